@@ -1,0 +1,109 @@
+// What the programs need of the machine besides record files: paths, the
+// console, program ends, the wall clock, the memory status, the beep and
+// run-time arrays that may be refused.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// ---- Paths ---------------------------------------------------------------------
+
+// Maps a system path onto this machine: "C:\ZOLT\..." lies under the
+// directory named by the environment variable ZOLT_HOME (a build-time default
+// when it is unset), backslashes become slashes, "..\NAME" is NAME in the
+// working directory's parent, a plain NAME lies in the working directory.
+// Names keep their exact spelling.
+std::filesystem::path host_path(std::string_view name);
+// The directory that stands for "C:\ZOLT".
+std::filesystem::path zolt_home();
+bool file_exists(std::string_view name);
+
+// ---- Console ---------------------------------------------------------------------
+
+void console_line(std::string_view line);
+// Writes the prompt without a line end and returns one typed line (without
+// its line end); an empty string when standard input is closed.
+std::string console_prompt(std::string_view prompt);
+// Waits until the user presses Enter; returns at once when standard input is
+// closed or at its end, so that unattended runs never hang.
+void console_pause();
+
+// ---- Program ends -------------------------------------------------------------------
+
+// Every end flushes and closes all channels first.
+// Ends with a stop code as exit status.  A code that does not fit in 8 bits
+// leaves the status modulo 256 and also writes "STOP <code>" on standard error.
+[[noreturn]] void stop_with_code(int code);
+// Ends with the message on the console and exit status 0.
+[[noreturn]] void stop_with_message(std::string_view message);
+// Ends normally with exit status 0.
+[[noreturn]] void stop_normally();
+
+// The file layer's error path: the program's hook runs first (it writes the
+// program's error status), then one line naming the file, the channel and
+// the fault goes to standard error and the program ends with exit status 2.
+// The hook runs at most once; a fault inside the hook ends the program at once.
+[[noreturn]] void file_error(int unit, std::string_view file, std::string_view fault);
+// The same path for faults that are not tied to a file (a subscript outside
+// its bounds): the hook, the message on standard error, exit status 2.
+[[noreturn]] void fatal_error(std::string_view message);
+void set_error_hook(std::function<void()> hook);
+
+// Program ends throw this instead of calling exit() while a test has asked
+// for it, so that tests can run a whole program road in-process.
+struct ProgramExit {
+    int status;          // the process exit status
+    int code;            // the stop code as the program gave it
+    std::string message; // what went to the console or standard error
+};
+void set_exit_throws(bool throws);
+
+// ---- Wall clock, memory status, beep (replaceable in tests) --------------------------
+
+struct WallClock {
+    int hour, minute, second, hundredths;
+};
+WallClock wall_clock();
+void set_wall_clock_source(std::function<WallClock()> source);  // empty: the real clock
+
+struct MemoryStatus {
+    std::uint32_t memory_load_percent = 0;
+    std::uint64_t total_physical = 0, available_physical = 0;
+    std::uint64_t total_pageable = 0, available_pageable = 0;
+    std::uint64_t total_virtual = 0, available_virtual = 0;
+};
+// False with a non-zero error code when the status cannot be had.
+bool memory_status(MemoryStatus& status, std::uint32_t& error_code);
+void set_memory_status_source(std::function<bool(MemoryStatus&, std::uint32_t&)> source);
+
+// A tone of the given frequency and duration: a terminal bell, silent when
+// standard output is not a terminal.
+void beep(int frequency_hz, int duration_ms);
+void set_beep_sink(std::function<void(int, int)> sink);
+
+// ---- Run-time arrays ------------------------------------------------------------------
+
+// Sizes `array` to n elements (zeroed); false instead of an abort when the
+// memory is refused.
+template <class T>
+bool try_allocate(std::vector<T>& array, std::size_t n) {
+    try {
+        array.assign(n, T{});
+        return true;
+    } catch (const std::bad_alloc&) {
+        array = std::vector<T>();
+        return false;
+    } catch (const std::length_error&) {
+        array = std::vector<T>();
+        return false;
+    }
+}
+
+}  // namespace platform

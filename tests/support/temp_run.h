@@ -1,0 +1,54 @@
+// A throw-away setting for one test: a temporary directory holding the data
+// directory (ZOLT_HOME, standing for C:\ZOLT, with QV\QVDATA, its DEBUG and
+// Kurvo folders), a project directory and, inside it, the working directory
+// in which the programs run.  The test's process is moved into the working
+// directory and ZOLT_HOME points at the data directory until the object is
+// destroyed; then everything is removed.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testsupport {
+
+class TempRun {
+public:
+    TempRun();
+    ~TempRun();
+    TempRun(const TempRun&) = delete;
+    TempRun& operator=(const TempRun&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+    const std::filesystem::path& home() const { return home_; }        // C:\ZOLT
+    std::filesystem::path data_dir() const { return home_ / "QV" / "QVDATA"; }  // C:\ZOLT\QV\QVDATA
+    const std::filesystem::path& project() const { return project_; }  // ..\ (the parent)
+    const std::filesystem::path& work() const { return work_; }        // working directory
+
+    // Writes a file (creating folders) and returns its path.
+    std::filesystem::path write(const std::filesystem::path& file, std::string_view contents) const;
+
+private:
+    std::filesystem::path root_, home_, project_, work_, old_cwd_;
+    std::string old_home_;
+    bool had_home_ = false;
+};
+
+// Reads a whole file; empty when it does not exist.
+std::string read_file(const std::filesystem::path& file);
+// Splits text into lines (without line ends).
+std::vector<std::string> lines_of(std::string_view text);
+
+// Result of running one of the built programs.
+struct RunResult {
+    int exit_status = -1;
+    std::string out;  // standard output
+    std::string err;  // standard error
+};
+// Runs build/bin/<program> in `workdir` with ZOLT_HOME = `home`, standard
+// input taken from `input` (closed when empty).
+RunResult run_program(std::string_view program, const std::filesystem::path& workdir,
+                      const std::filesystem::path& home, std::string_view input = {});
+
+}  // namespace testsupport
