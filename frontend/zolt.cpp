@@ -1,0 +1,221 @@
+// zolt: the runner that plays the front end for the 3D edition.
+//
+// The three programs of a run never start each other and take no arguments;
+// they expect a data directory of settings, a working directory whose parent
+// is the project directory, and TFNAME.TMP naming the project file.  This
+// runner prepares that setting, starts the input reader, the preprocessor and
+// the solver in turn, shows their console output as it comes, and reads each
+// program's status file after it ends.  On a failure it prints the program's
+// MESSAGE.INP lines and stops without starting the next program.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kUsage =
+    "usage: zolt run PROJECT_FILE\n"
+    "       zolt --help\n"
+    "\n"
+    "Runs a 3D model from the user's files to results: the input reader RzoltT3,\n"
+    "the preprocessor KurvoT3i and the solver ZoltT3i, one after another.\n"
+    "\n"
+    "PROJECT_FILE names the mesh, model and plot-request files.  The programs run\n"
+    "in the folder 'work' beside it (created when absent); the result files\n"
+    "(ELTEMP.DAT, CONTSS.DAT, ...) land beside the project file.\n"
+    "\n"
+    "The data directory is $ZOLT_HOME/QV/QVDATA (ZOLT_HOME defaults to the build's\n"
+    "zolt-home folder); settings files missing there are created with defaults,\n"
+    "a user's own files are never overwritten.\n";
+
+// Settings the programs need in the data directory, with the defaults a new
+// installation gets: front-end mode, SI-style units (N, m, s, J, degrees C),
+// empty plot text blocks, preprocessor memory mode 1 (keep arrays).
+struct DefaultFile {
+    const char* path;
+    const char* contents;
+};
+const DefaultFile kDefaults[] = {
+    {"MANUAL.DAT", "0\n"},
+    {"UNIT.DAT",
+     "* Unit system of the plot labels\n"
+     "*\n"
+     "* Codes: force 1-7, length 1-4 (cm m in ft), time 1-4 (sec min hr day),\n"
+     "*        energy 1-4, temperature 1-4 (C F R K)\n"
+     "SI units: N, m, s, J, degrees C\n"
+     "*\n*\n*\n*\n*\n*\n*\n*\n*\n*\n"
+     "1 2 1 1 1\n"},
+    {"PLTD1.TXT", "0\n"},
+    {"PLTD2.TXT", "0\n"},
+    {"Kurvo/Kurvo_T3.dat", "0 0 1\n"},
+    {"Kurvo/Kurvo_T2.dat", "0 0 1\n"},
+};
+
+fs::path zolt_home() {
+    if (const char* home = std::getenv("ZOLT_HOME"); home && *home) return fs::path(home);
+    return fs::path(ZOLT_DEFAULT_HOME);
+}
+
+void prepare_data_directory(const fs::path& data) {
+    fs::create_directories(data / "DEBUG");
+    fs::create_directories(data / "Kurvo");
+    for (const DefaultFile& f : kDefaults) {
+        const fs::path target = data / f.path;
+        if (fs::exists(target)) continue;
+        std::ofstream out(target, std::ios::binary);
+        out << f.contents;
+    }
+}
+
+// Starts one program in the working directory and waits for it; its console
+// output goes straight to ours.  Returns the exit status, or -1 when it could
+// not be started.
+int run_program(const fs::path& exe, const fs::path& workdir) {
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        ::signal(SIGINT, SIG_DFL);  // the runner ignores Ctrl-C; the program must not
+        if (::chdir(workdir.c_str()) != 0) ::_exit(127);
+        // The programs never read from the console in front-end mode; give them
+        // no input, so that a pause can never wait.
+        if (FILE* null_in = std::freopen("/dev/null", "rb", stdin); !null_in) ::_exit(127);
+        ::execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return 128 + WTERMSIG(status);
+}
+
+// The first integer of a status file; false when the file is missing or holds none.
+bool read_status(const fs::path& file, int& status) {
+    std::ifstream in(file);
+    return static_cast<bool>(in >> status);
+}
+
+void print_messages(const fs::path& message_file) {
+    std::ifstream in(message_file);
+    if (!in) {
+        std::cerr << "zolt: no MESSAGE.INP was written\n";
+        return;
+    }
+    std::string line;
+    std::getline(in, line);  // the line count
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::cerr << "  " << line << '\n';
+    }
+}
+
+struct Step {
+    const char* program;
+    const char* status_file;
+    const char* what;
+};
+
+int run_model(const fs::path& project_file_arg) {
+    std::error_code ec;
+    const fs::path project_file = fs::absolute(project_file_arg, ec);
+    if (ec || !fs::is_regular_file(project_file)) {
+        std::cerr << "zolt: project file not found: " << project_file_arg.string() << '\n';
+        return 2;
+    }
+    const fs::path project_dir = project_file.parent_path();
+    const fs::path workdir = project_dir / "work";
+    const fs::path bin_dir = fs::canonical("/proc/self/exe", ec).parent_path();
+    const fs::path data = zolt_home() / "QV" / "QVDATA";
+
+    const Step steps[] = {
+        {"RzoltT3", "RZOLT.DAT", "input reader"},
+        {"KurvoT3i", "KURVO.DAT", "preprocessor"},
+        {"ZoltT3i", "ZOLTMS.DAT", "solver"},
+    };
+    for (const Step& step : steps) {
+        if (!fs::exists(bin_dir / step.program)) {
+            std::cerr << "zolt: program " << step.program << " not found in " << bin_dir.string() << '\n';
+            return 2;
+        }
+    }
+    try {
+        prepare_data_directory(data);
+        fs::create_directories(workdir);
+    } catch (const fs::filesystem_error& e) {
+        std::cerr << "zolt: cannot prepare the data or working directory: " << e.what() << '\n';
+        return 2;
+    }
+    {
+        // The input reader opens the name as it stands; the working directory's
+        // parent is the project directory.
+        std::ofstream tfname(workdir / "TFNAME.TMP", std::ios::binary);
+        tfname << "..\\" << project_file.filename().string() << '\n';
+        if (!tfname) {
+            std::cerr << "zolt: cannot write " << (workdir / "TFNAME.TMP").string() << '\n';
+            return 2;
+        }
+    }
+
+    for (const Step& step : steps) {
+        const fs::path status_file = data / step.status_file;
+        // A status left by an earlier run must not pass for this run's.
+        fs::remove(status_file, ec);
+        fs::remove(workdir / "MESSAGE.INP", ec);
+        std::cout << "zolt: running the " << step.what << " " << step.program << std::endl;
+        const int exit_status = run_program(bin_dir / step.program, workdir);
+        int status = -1;
+        const bool have_status = read_status(status_file, status);
+        if (exit_status < 0) {
+            std::cerr << "zolt: could not start " << step.program << '\n';
+            return 2;
+        }
+        if (!have_status || status != 0) {
+            std::cerr << "zolt: the " << step.what << " " << step.program << " failed (exit status "
+                      << exit_status << ", end status "
+                      << (have_status ? std::to_string(status) : std::string("none")) << ")\n";
+            print_messages(workdir / "MESSAGE.INP");
+            return 1;
+        }
+    }
+
+    std::cout << "zolt: results in " << project_dir.string() << '\n';
+    const char* const results[] = {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT",
+                                   "THDIS.DAT",  "THPWD.DAT",  "Phase_Change_Info.out"};
+    for (const char* name : results) {
+        const fs::path file = project_dir / name;
+        if (fs::exists(file)) std::cout << "  " << name << "  " << fs::file_size(file) << " bytes\n";
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        std::cout << kUsage;
+        return args.empty() ? 2 : 0;
+    }
+    if (args[0] == "run" && args.size() == 2) {
+        // Ctrl-C reaches the running program (same process group); the runner
+        // itself ignores it while it waits, then reports the program's end.
+        ::signal(SIGINT, SIG_IGN);
+        return run_model(args[1]);
+    }
+    std::cerr << kUsage;
+    return 2;
+}
