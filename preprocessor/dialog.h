@@ -1,0 +1,17 @@
+// The error dialog shared by the preprocessor and the input reader of both
+// editions: after a program has written its error lines to an output deck,
+// DODIALOG2 reads the last of them back and shows them to the user, on the
+// console with a pause in manual mode, or in MESSAGE.INP for the front end.
+#pragma once
+
+namespace kurvo {
+
+// Shows the last `nlines` records written to channel `unit` (a sequential
+// file open for writing).  Reads the mode from C:\ZOLT\QV\QVDATA\MANUAL.DAT:
+// 0 (front end) writes the count and eight "(A60)" lines to MESSAGE.INP in the
+// working directory; any other value writes the eight lines to the console and
+// waits for Enter.  On return `unit` stands after its last record again.  The
+// caller then writes its error status and stops.
+void DODIALOG2(int unit, int nlines);
+
+}  // namespace kurvo
