@@ -1,0 +1,160 @@
+// Planning, allocation and partition views of the four work arrays.
+#include "solver/work_arrays.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <new>
+
+namespace zolt {
+
+namespace {
+
+std::array<std::int8_t, 99990> neltp_store{};
+std::array<std::int8_t, 99990> ngrad_store{};
+
+// Lays the partitions of one array back to back from element 1 and returns
+// the array's total: the sum of the lengths plus one.
+template <std::size_t N>
+std::int64_t lay_out(std::array<Partition, N>& parts, const std::array<std::int64_t, N>& lengths) {
+    std::int64_t sum = 0;
+    for (std::size_t k = 0; k < N; ++k) {
+        const std::int64_t length = std::max<std::int64_t>(lengths[k], 0);
+        parts[k] = Partition{1 + sum, length};
+        sum += length;
+    }
+    return sum + 1;
+}
+
+template <class T>
+bool allocate(std::unique_ptr<T[]>& array, std::int64_t capacity, std::int64_t used) {
+    array.reset();
+    if (capacity < 0) capacity = 0;
+    if (static_cast<std::uint64_t>(capacity) > std::numeric_limits<std::size_t>::max() / sizeof(T)) return false;
+    T* block = new (std::nothrow) T[static_cast<std::size_t>(capacity)];
+    if (block == nullptr) return false;
+    std::fill(block, block + std::clamp<std::int64_t>(used, 0, capacity), T{});
+    array.reset(block);
+    return true;
+}
+
+template <class T>
+platform::View1<T> view1(T* base, const Partition& part, const char* name) {
+    return platform::View1<T>(base + (part.start - 1), part.length, name);
+}
+
+template <class T>
+platform::View2<T> view2(T* base, const Partition& part, std::int64_t rows, std::int64_t cols, const char* name) {
+    return platform::View2<T>(base + (part.start - 1), rows, cols, name);
+}
+
+}  // namespace
+
+WorkArrays WORK;
+platform::View1<std::int8_t> NELTP(neltp_store.data(), static_cast<std::int64_t>(neltp_store.size()), "NELTP");
+platform::View1<std::int8_t> NGRAD(ngrad_store.data(), static_cast<std::int64_t>(ngrad_store.size()), "NGRAD");
+
+bool WorkPlan::fits_32bit() const {
+    constexpr std::int64_t limit = std::numeric_limits<std::int32_t>::max();
+    return N_IA4 <= limit && N_RA8 <= limit && N_IB4 <= limit;
+}
+
+WorkPlan plan_work_arrays(const PlanCounts& c) {
+    WorkPlan plan;
+    const std::int64_t jnt = c.IRENUM == 1 ? c.NUMNP : 0;
+    plan.N_IA4 = lay_out(plan.ia4, {jnt, c.NUMNP, c.NUMNP, c.NUMNP, IX_SLOTS * c.NCONT, c.NCONT, c.NMAT,
+                                    c.NCONT, c.NPIPE, c.NPIPE, c.NPIPE, c.NPIPE, c.MAXNODP * c.NPIPE});
+
+    const std::int64_t temps = c.NUMNP + c.NPTS;
+    const std::int64_t tfun = (2 * c.NTEMF + 1) * c.NTFROWS;
+    const std::int64_t daaa = c.INCORE == 1 ? DAAA_RECORD * c.NCONT : DAAA_RECORD;
+    const std::int64_t phase = c.NPC >= 1 ? c.NCONT : 0;
+    plan.N_RA8 = lay_out(plan.ra8, {c.NUMNP, c.NUMNP, c.NUMNP, temps, temps, c.NUMNP, c.NMAT, c.NMAT, c.NMAT,
+                                    HLAT_VALUES * c.NMAT, c.NPSET, c.NPSET, c.NPSET, c.NPSET, c.NPSET, c.NPSET,
+                                    c.NPIPE, CVBS_VALUES * c.NCONV, (c.NTIMF + 1) * c.NTROWS, tfun, tfun,
+                                    c.NUMNP, c.NCONT, daaa, phase, phase});
+
+    plan.N_IB4 = lay_out(plan.ib4, {c.NFLOW, c.NTEMP, c.NHEAT});
+
+    const std::int64_t neq = c.NUMNP;
+    plan.N_RC8 = lay_out(plan.rc8, {c.MBAND * neq, c.MBAND * neq, c.NTEMP * neq, 3 * c.NUMNP});
+    plan.N_TOT = plan.N_IA4 + plan.N_RA8 + plan.N_IB4 + plan.N_RC8;
+    return plan;
+}
+
+bool allocate_ints(std::unique_ptr<std::int32_t[]>& array, std::int64_t capacity, std::int64_t used) {
+    return allocate(array, capacity, used);
+}
+
+bool allocate_reals(std::unique_ptr<double[]>& array, std::int64_t capacity, std::int64_t used) {
+    return allocate(array, capacity, used);
+}
+
+void bind_model_tables(const WorkPlan& plan, const PlanCounts& c, WorkArrays& work, ModelTables& m) {
+    std::int32_t* ia = work.IA4.get();
+    m.JNT = view1(ia, plan[IA4Part::JNT], "JNT");
+    m.JNP = view1(ia, plan[IA4Part::JNP], "JNP");
+    m.ID = view1(ia, plan[IA4Part::ID], "ID");
+    m.IDF = view1(ia, plan[IA4Part::IDF], "IDF");
+    m.IX = view2(ia, plan[IA4Part::IX], IX_SLOTS, c.NCONT, "IX");
+    m.IH = view1(ia, plan[IA4Part::IH], "IH");
+    m.MATFN = view1(ia, plan[IA4Part::MATFN], "MATFN");
+    m.ICVB = view1(ia, plan[IA4Part::ICVB], "ICVB");
+    m.IDP = view1(ia, plan[IA4Part::IDP], "IDP");
+    m.MATP = view1(ia, plan[IA4Part::MATP], "MATP");
+    m.IDFNP = view1(ia, plan[IA4Part::IDFNP], "IDFNP");
+    m.NODP = view1(ia, plan[IA4Part::NODP], "NODP");
+    m.NODEP = view2(ia, plan[IA4Part::NODEP], c.MAXNODP, c.NPIPE, "NODEP");
+
+    double* ra = work.RA8.get();
+    m.X = view1(ra, plan[RA8Part::X], "X");
+    m.Y = view1(ra, plan[RA8Part::Y], "Y");
+    m.Z = view1(ra, plan[RA8Part::Z], "Z");
+    m.T = view1(ra, plan[RA8Part::T], "T");
+    m.T_OLD = view1(ra, plan[RA8Part::T_OLD], "T_OLD");
+    m.CF = view1(ra, plan[RA8Part::CF], "CF");
+    m.XCON = view1(ra, plan[RA8Part::XCON], "XCON");
+    m.SPH = view1(ra, plan[RA8Part::SPH], "SPH");
+    m.RO = view1(ra, plan[RA8Part::RO], "RO");
+    m.HLAT = view2(ra, plan[RA8Part::HLAT], HLAT_VALUES, c.NMAT, "HLAT");
+    m.FVOL = view1(ra, plan[RA8Part::FVOL], "FVOL");
+    m.SPHL = view1(ra, plan[RA8Part::SPHL], "SPHL");
+    m.ROL = view1(ra, plan[RA8Part::ROL], "ROL");
+    m.HCL = view1(ra, plan[RA8Part::HCL], "HCL");
+    m.DOL = view1(ra, plan[RA8Part::DOL], "DOL");
+    m.PRL = view1(ra, plan[RA8Part::PRL], "PRL");
+    m.FMP = view1(ra, plan[RA8Part::FMP], "FMP");
+    m.CVBS = view2(ra, plan[RA8Part::CVBS], CVBS_VALUES, c.NCONV, "CVBS");
+    m.TIF = view2(ra, plan[RA8Part::TIF], c.NTIMF + 1, c.NTROWS, "TIF");
+    m.TFUN = view2(ra, plan[RA8Part::TFUN], c.NTFROWS, 2 * c.NTEMF + 1, "TFUN");
+    m.GHFUN = view2(ra, plan[RA8Part::GHFUN], c.NTFROWS, 2 * c.NTEMF + 1, "GHFUN");
+    m.Q = view1(ra, plan[RA8Part::Q], "Q");
+    m.VOL = view1(ra, plan[RA8Part::VOL], "VOL");
+    m.DAAA = view2(ra, plan[RA8Part::DAAA], DAAA_RECORD, plan[RA8Part::DAAA].length / DAAA_RECORD, "DAAA");
+    m.TIME_FR = view1(ra, plan[RA8Part::TIME_FR], "TIME_FR");
+    m.TIME_TH = view1(ra, plan[RA8Part::TIME_TH], "TIME_TH");
+}
+
+void bind_solution_tables(const WorkPlan& plan, const PlanCounts& c, WorkArrays& work, ModelTables& m) {
+    std::int32_t* ib = work.IB4.get();
+    m.KFLOW = view1(ib, plan[IB4Part::KFLOW], "KFLOW");
+    m.KTEMP = view1(ib, plan[IB4Part::KTEMP], "KTEMP");
+    m.KHEAT = view1(ib, plan[IB4Part::KHEAT], "KHEAT");
+    double* rc = work.RC8.get();
+    if (rc == nullptr) {
+        m.A = m.B = m.ASTEMP = m.AGRAD = platform::View2<double>();
+        return;
+    }
+    m.A = view2(rc, plan[RC8Part::A], c.NUMNP, c.MBAND, "A");
+    m.B = view2(rc, plan[RC8Part::B], c.NUMNP, c.MBAND, "B");
+    m.ASTEMP = view2(rc, plan[RC8Part::ASTEMP], c.NUMNP, c.NTEMP, "ASTEMP");
+    m.AGRAD = view2(rc, plan[RC8Part::AGRAD], 3, c.NUMNP, "AGRAD");
+}
+
+void reset_work_arrays() {
+    WORK = WorkArrays{};
+    neltp_store.fill(0);
+    ngrad_store.fill(0);
+}
+
+}  // namespace zolt

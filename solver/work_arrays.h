@@ -1,0 +1,152 @@
+// The solver's four work arrays IA4, RA8, IB4 and RC8, the plan that cuts
+// them into named partitions, and the 1-based views of the model tables that
+// the routines receive (ID, X, T, IX, HLAT, A, ...).  Also the two fixed
+// one-byte tables NELTP and NGRAD.  IA4 and RA8 are planned and allocated
+// after the control records, IB4 and RC8 after the model reader has found the
+// bandwidth; none is released before the run ends.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "platform/view.h"
+
+namespace zolt {
+
+// ---- Partition names, in plan order ------------------------------------------------
+
+enum class IA4Part { JNT, JNP, ID, IDF, IX, IH, MATFN, ICVB, IDP, MATP, IDFNP, NODP, NODEP, Count };
+enum class RA8Part {
+    X, Y, Z, T, T_OLD, CF, XCON, SPH, RO, HLAT, FVOL, SPHL, ROL, HCL, DOL, PRL, FMP, CVBS, TIF, TFUN,
+    GHFUN, Q, VOL, DAAA, TIME_FR, TIME_TH, Count
+};
+enum class IB4Part { KFLOW, KTEMP, KHEAT, Count };
+enum class RC8Part { A, B, ASTEMP, AGRAD, Count };
+
+inline constexpr int DAAA_RECORD = 168;  // values of one element-matrix record
+inline constexpr int IX_SLOTS = 9;       // eight node slots and the material number
+inline constexpr int HLAT_VALUES = 8;
+inline constexpr int CVBS_VALUES = 8;
+
+// One partition: its first element (1-based) and its length, in elements.
+struct Partition {
+    std::int64_t start = 1;
+    std::int64_t length = 0;
+};
+
+// The counts that size the partitions.  The IA4 and RA8 lengths need only
+// the control records; NFLOW, NTEMP, NHEAT and MBAND come from the model reader
+// and size IB4 and RC8.
+struct PlanCounts {
+    std::int64_t NUMNP = 0, NCONT = 0, IRENUM = 0, NMAT = 0, NPSET = 0, NPIPE = 0, MAXNODP = 1,
+                 NPTS = 0, NCONV = 0, NTIMF = 0, NTROWS = 0, NTEMF = 0, NTFROWS = 1, INCORE = 0,
+                 NPC = 0;
+    std::int64_t NFLOW = 0, NTEMP = 0, NHEAT = 0, MBAND = 0;
+};
+
+// Starts and lengths of every partition; the totals are the sums plus one.
+// Everything is planned in 64 bits; N_IA4, N_RA8 and N_IB4 must then fit in
+// 32 bits (fits_32bit), N_RC8 and N_TOT are 64-bit counts.
+struct WorkPlan {
+    std::array<Partition, static_cast<int>(IA4Part::Count)> ia4{};
+    std::array<Partition, static_cast<int>(RA8Part::Count)> ra8{};
+    std::array<Partition, static_cast<int>(IB4Part::Count)> ib4{};
+    std::array<Partition, static_cast<int>(RC8Part::Count)> rc8{};
+    std::int64_t N_IA4 = 1, N_RA8 = 1, N_IB4 = 1, N_RC8 = 1, N_TOT = 4;
+
+    const Partition& operator[](IA4Part p) const { return ia4[static_cast<int>(p)]; }
+    const Partition& operator[](RA8Part p) const { return ra8[static_cast<int>(p)]; }
+    const Partition& operator[](IB4Part p) const { return ib4[static_cast<int>(p)]; }
+    const Partition& operator[](RC8Part p) const { return rc8[static_cast<int>(p)]; }
+    // True when the three 32-bit totals fit their type.
+    bool fits_32bit() const;
+};
+
+WorkPlan plan_work_arrays(const PlanCounts& counts);
+
+// ---- The arrays ---------------------------------------------------------------------
+
+// The four work arrays.  Capacities are what was allocated; in the build with
+// fixed capacities they are larger than the plan.
+struct WorkArrays {
+    std::unique_ptr<std::int32_t[]> IA4;
+    std::unique_ptr<double[]> RA8;
+    std::unique_ptr<std::int32_t[]> IB4;
+    std::unique_ptr<double[]> RC8;
+    std::int64_t IA4_capacity = 0, RA8_capacity = 0, IB4_capacity = 0, RC8_capacity = 0;
+};
+extern WorkArrays WORK;
+
+// Fixed capacities of the build with work arrays of fixed size.
+inline constexpr std::int64_t FIXED_IA4 = 9'400'000;
+inline constexpr std::int64_t FIXED_RA8 = 9'400'000;
+inline constexpr std::int64_t FIXED_IB4 = 9'400'000;
+inline constexpr std::int64_t FIXED_RC8 = 199'970'000;
+
+// Obtains `capacity` elements for a work array and clears the first `used`
+// (the rest stays untouched until a partition owner fills it).  False when the
+// machine refuses the memory.
+bool allocate_ints(std::unique_ptr<std::int32_t[]>& array, std::int64_t capacity, std::int64_t used);
+bool allocate_reals(std::unique_ptr<double[]>& array, std::int64_t capacity, std::int64_t used);
+
+// ---- Model tables: views of the partitions ---------------------------------------------
+
+// Every model-sized table as a 1-based view into its work array.  2D tables
+// are stored column by column: IX(slot, element), HLAT(value, material),
+// NODEP(slot, pipe), CVBS(value, row), TIF(column, row) (one time row after
+// the other), TFUN(row, column) and GHFUN(row, column) (one column after the
+// other), DAAA(value, element), A(equation, band column), ASTEMP(equation,
+// prescribed node), AGRAD(component, node).
+struct ModelTables {
+    // IA4
+    platform::View1<std::int32_t> JNT, JNP, ID, IDF;
+    platform::View2<std::int32_t> IX;
+    platform::View1<std::int32_t> IH, MATFN, ICVB, IDP, MATP, IDFNP, NODP;
+    platform::View2<std::int32_t> NODEP;
+    // RA8
+    platform::View1<double> X, Y, Z, T, T_OLD, CF, XCON, SPH, RO;
+    platform::View2<double> HLAT;
+    platform::View1<double> FVOL, SPHL, ROL, HCL, DOL, PRL, FMP;
+    platform::View2<double> CVBS, TIF, TFUN, GHFUN;
+    platform::View1<double> Q, VOL;
+    platform::View2<double> DAAA;
+    platform::View1<double> TIME_FR, TIME_TH;
+    // IB4
+    platform::View1<std::int32_t> KFLOW, KTEMP, KHEAT;
+    // RC8
+    platform::View2<double> A, B, ASTEMP, AGRAD;
+};
+
+// Views of the IA4 and RA8 partitions (after their allocation).
+void bind_model_tables(const WorkPlan& plan, const PlanCounts& counts, WorkArrays& work,
+                       ModelTables& tables);
+// Views of the IB4 partitions (after its allocation), and of RC8's once it
+// exists (RC8 null: the RC8 views stay empty).
+void bind_solution_tables(const WorkPlan& plan, const PlanCounts& counts, WorkArrays& work,
+                          ModelTables& tables);
+
+// ---- Fixed one-byte tables --------------------------------------------------------------
+
+// Element state by element number: 1 active, -1 inactive, 0 no record.
+extern platform::View1<std::int8_t> NELTP;
+// Per node, the number of elements that added to its gradient sum.
+extern platform::View1<std::int8_t> NGRAD;
+
+// Values of the main program that size the tables and go to DATIN and SOLVE.
+struct MainValues {
+    std::int32_t NTIMF = 0;    // time functions
+    std::int32_t NTEMF = 0;    // temperature functions
+    std::int32_t MAXNODP = 1;  // largest wall-node count of one pipe (at least 1)
+    std::int32_t IBATCH = 0;   // run option for progress lines and beeps
+    std::int32_t NEQ = 0;      // equations (= NUMNP)
+    std::int32_t NSYM = 0;     // memory-check code parts
+    std::int32_t IOPTDB = 1;
+    std::int64_t N_TOT = 0;    // total elements of the four work arrays
+};
+
+// Clears the work arrays and the fixed tables (tests run several roads in one
+// process).
+void reset_work_arrays();
+
+}  // namespace zolt
