@@ -1,0 +1,56 @@
+// Card reading of the input reader.  Every value taken from the user's files
+// passes through these routines: CKCOMT strips the comment lines of a user
+// file, CKNVAR reads one card, counts its fields and either takes its values
+// into VALUES or ends the run with the field-count error block, DBLANK
+// measures a text line for its echo, and READ_VALUE_LIST reads a free-format
+// list into VALUES within the buffer's capacity.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "platform/io.h"
+#include "platform/view.h"
+#include "reader/reader_state.h"
+
+namespace rzolt {
+
+// One card: 132 columns, a shorter line padded with blanks.
+using CardColumns = std::array<char, CARD_COLUMNS>;
+
+// Reads the next line of channel IU as a card; a carriage return ending the
+// line is not part of it.  End at the end of the file.
+platform::IoStatus READ_CARD_COLUMNS(int IU, CardColumns& card);
+// The same; the end of the file takes the file layer's error path.
+void READ_CARD_COLUMNS_OR_FAIL(int IU, CardColumns& card);
+
+// Copies every line of channel IN whose column 1 is not "*" to channel OUT,
+// then rewinds OUT.  IN is left at its end.
+void CKCOMT(int IN, int OUT);
+
+// The field count of a card: fields are runs of characters other than blank
+// and comma, and a field counts only where a separator follows it, so that a
+// field running into column 132 is not counted.  `last_end` is the column
+// where the last counted field ends (0 when none).
+struct FieldCount {
+    int count = 0;
+    int last_end = 0;
+};
+FieldCount COUNT_FIELDS(std::span<const char, CARD_COLUMNS> card);
+
+// Reads one card from channel IU.  With NMIN <= count <= NMAX its values go
+// into VALUES(1) to VALUES(count), every other entry keeping its preset;
+// otherwise the eight-line error block is written to the card deck and the
+// run ends (status 1, stop code 300).  LABEL is the card group number.
+void CKNVAR(int IU, std::string_view LABEL, int NMIN, int NMAX, platform::View1<float> VALUES);
+
+// The column where the last word of LINE ends, at most 80; 0 when none.
+int DBLANK(std::span<const char, CARD_COLUMNS> LINE);
+
+// One free-format read of N values into VALUES(1) to VALUES(N), from as many
+// lines as it needs; N of 0 or below still consumes one line.  A list longer
+// than VALUES holds is a size error naming LABEL.
+void READ_VALUE_LIST(int IU, std::string_view LABEL, int N, platform::View1<float> VALUES);
+
+}  // namespace rzolt

@@ -1,0 +1,88 @@
+#include "reader/project_files.h"
+
+#include <algorithm>
+
+#include "platform/host.h"
+#include "platform/io.h"
+#include "reader/card_reading.h"
+#include "reader/reader_state.h"
+#include "reader/status.h"
+
+namespace rzolt {
+
+namespace {
+
+constexpr int BACKSLASH_COLUMNS = 30;  // a backslash here marks a name with a path
+constexpr int KEPT_COLUMNS = 129;      // columns of a bare name that are kept
+
+// The next line of the project file that is not a comment; the end of the
+// file ends the run.
+void next_project_line(int IU, CardColumns& line) {
+    do {
+        if (READ_CARD_COLUMNS(IU, line) != platform::IoStatus::Ok)
+            EARLY_END_STOP(file_name_of(platform::channel_name(IU)));
+    } while (line[0] == '*');
+}
+
+// One pair of the project file: a heading line, then the line holding the name.
+std::string read_name_pair(int IU) {
+    CardColumns line;
+    next_project_line(IU, line);  // heading, its text is not used
+    next_project_line(IU, line);
+    std::string name(line.data(), line.size());
+    FILEPATH(name);
+    return name;
+}
+
+}  // namespace
+
+std::string columns_132(std::string_view text) {
+    std::string columns(text.substr(0, CARD_COLUMNS));
+    columns.resize(CARD_COLUMNS, ' ');
+    return columns;
+}
+
+std::string file_name_of(std::string_view name) {
+    const std::size_t end = name.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string() : std::string(name.substr(0, end + 1));
+}
+
+void FILEPATH(std::string& NAME) {
+    NAME = columns_132(NAME);
+    if (NAME.substr(0, BACKSLASH_COLUMNS).find('\\') != std::string::npos) return;
+
+    const std::size_t leading_blanks = std::min(NAME.find_first_not_of(' '), NAME.size());
+    std::string kept;
+    if (leading_blanks < KEPT_COLUMNS)
+        kept = NAME.substr(leading_blanks, KEPT_COLUMNS - leading_blanks);
+    NAME = columns_132("..\\" + kept);
+}
+
+void FILETYPE(int IU, int IUMESH, int IUTMPMESH, int IUPOST, int IUTMPPOST) {
+    FILES.mesh = read_name_pair(IU);
+    FILES.model = read_name_pair(IU);
+    FILES.post = read_name_pair(IU);
+    platform::close_channel(IU);
+
+    platform::open_channel(IUMESH, file_name_of(FILES.mesh), platform::OpenMode::Old);
+    platform::open_channel(IUTMPMESH, "TEMPMESH.TMP", platform::OpenMode::New);
+    platform::open_channel(IUPOST, file_name_of(FILES.post), platform::OpenMode::Old);
+    platform::open_channel(IUTMPPOST, "TEMPPOST.TMP", platform::OpenMode::New);
+    CKCOMT(IUMESH, IUTMPMESH);
+    CKCOMT(IUPOST, IUTMPPOST);
+    platform::close_channel(IUMESH);
+    platform::close_channel(IUPOST);
+    platform::close_channel(IUTMPPOST);
+
+    READ_MESH_HEADER(IUTMPMESH);
+}
+
+void READ_MESH_HEADER(int IU) {
+    CardColumns heading;
+    for (int line = 1; line <= 2; ++line) {
+        if (READ_CARD_COLUMNS(IU, heading) != platform::IoStatus::Ok) EARLY_END_STOP(file_name_of(FILES.mesh));
+    }
+    platform::read_list(IU, MESHHD.NUMNP, MESHHD.unused[0], MESHHD.unused[1], MESHHD.unused[2]);
+}
+
+}  // namespace rzolt

@@ -1,0 +1,23 @@
+#include "reader/reader_state.h"
+
+namespace rzolt {
+
+DebugState DEBUGC;
+RunFiles FILES;
+PassState PASSCTL;
+MeshHeader MESHHD;
+ModelCounts COUNTS;
+PlotFlags PLOTFL;
+std::array<float, MAXVAL> VALUES_STORE{};
+
+void RESET_READER_STATE() {
+    DEBUGC = DebugState{};
+    FILES = RunFiles{};
+    PASSCTL = PassState{};
+    MESHHD = MeshHeader{};
+    COUNTS = ModelCounts{};
+    PLOTFL = PlotFlags{};
+    VALUES_STORE.fill(0.0f);
+}
+
+}  // namespace rzolt

@@ -1,0 +1,99 @@
+// Program-wide state of the input reader, kept from start to exit: the debug
+// trace, the mode and the file names of the run, the model-pass machinery,
+// the counts of the model cards, the plot flags and the card-value buffer.
+// Every count starts at 0; RESET_READER_STATE puts everything back to its
+// start value at the head of a run.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/view.h"
+
+namespace rzolt {
+
+// Capacities of the input reader.
+inline constexpr int MAXVAL = 5000;          // entries of VALUES
+inline constexpr int MAXNODE = 99990;        // nodes, elements, node marks
+inline constexpr int CARD_COLUMNS = 132;     // columns of a card and of a file name
+inline constexpr int LABEL_COLUMNS = 11;     // columns of a card label
+
+// Channels of the run.
+inline constexpr int CH_FILE = 4;           // MANUAL.DAT, TFNAME.TMP, project file, model file
+inline constexpr int CH_CARDS = 5;          // TT55.TMP, later TEMPPOST.TMP
+inline constexpr int CH_DECK = 6;           // MESSAGE.TMP
+inline constexpr int CH_MESH = 103;         // mesh file
+inline constexpr int CH_MESH_COPY = 104;    // TEMPMESH.TMP
+inline constexpr int CH_POST = 105;         // plot-request file
+inline constexpr int CH_POST_COPY = 106;    // TEMPPOST.TMP
+inline constexpr int CH_STATUS = 88;        // RZOLT.DAT
+inline constexpr int CH_DEBUG_CONTROL = 804;
+inline constexpr int CH_TRACE = 888;
+
+// DEBUGC in the input reader's form: trace level, trace channel and the stop
+// value, held in single precision.
+struct DebugState {
+    int iDEBUG = 0;
+    int IUDEB = CH_TRACE;
+    float DEBSTP = 0.0f;
+    bool trace_open = false;  // the trace file is open and may be written
+};
+extern DebugState DEBUGC;
+
+// Mode and file names of the run (132 columns each, blank padded).
+struct RunFiles {
+    int mode = 0;             // first value of MANUAL.DAT; 1 is manual mode
+    std::string project;      // project file
+    std::string mesh;         // mesh file
+    std::string model;        // model file
+    std::string post;         // plot-request file
+};
+extern RunFiles FILES;
+
+// The model-pass machinery: pass number, node marks, the field count of the
+// first node card and the switch that lets CKNVAR capture it.
+struct PassState {
+    int IPASS = 0;
+    int NMARK = 0;
+    std::vector<int> NODEMARK = std::vector<int>(MAXNODE, 0);
+    int NFNODE = 0;
+    bool capture = true;  // on: CKNVAR leaves NFNODE alone
+};
+extern PassState PASSCTL;
+
+// The mesh header: the node count and the three integers read after it.
+struct MeshHeader {
+    int NUMNP = 0;
+    std::array<int, 3> unused{};
+};
+extern MeshHeader MESHHD;
+
+// Counts of the model cards that the run itself touches; the card groups
+// keep the rest.
+struct ModelCounts {
+    int NCONT = 0;
+    int NMAT = 0;
+    int NDTVAL = 0;
+};
+extern ModelCounts COUNTS;
+
+// Flags of the plot-request groups.
+struct PlotFlags {
+    int IDEFXY = 0;  // default x-y plot requests were made
+    int IPLT2D = 0;
+    int IPLTXY = 0;
+};
+extern PlotFlags PLOTFL;
+
+// VALUES: the buffer every card and every free-format list is read into,
+// from entry 1.
+extern std::array<float, MAXVAL> VALUES_STORE;
+inline platform::View1<float> VALUES_VIEW() {
+    return platform::View1<float>(VALUES_STORE.data(), MAXVAL, "VALUES");
+}
+
+// Puts every block back to its start value.
+void RESET_READER_STATE();
+
+}  // namespace rzolt

@@ -1,0 +1,40 @@
+#include "reader/status.h"
+
+#include <string>
+
+#include "platform/host.h"
+#include "platform/io.h"
+#include "preprocessor/dialog.h"
+#include "reader/reader_state.h"
+
+namespace rzolt {
+
+void END_PROG(int IU, int ISTAT) {
+    platform::open_channel(IU, RZOLT_STATUS_FILE, platform::OpenMode::New);
+    platform::write_list(IU, ISTAT);
+    platform::close_channel(IU);
+}
+
+void INSTALL_ERROR_HOOK() {
+    platform::set_error_hook([] { END_PROG(CH_STATUS, 1); });
+}
+
+void REPORTED_ERROR_STOP(int nlines, int stop_code) {
+    kurvo::DODIALOG2(CH_DECK, nlines);
+    END_PROG(CH_STATUS, 1);
+    platform::stop_with_code(stop_code);
+}
+
+void SIZE_LIMIT_STOP(std::string_view message) {
+    platform::write_list(CH_DECK, ERROR_HEADER);
+    platform::write_list(CH_DECK, message);
+    REPORTED_ERROR_STOP(2, 100);
+}
+
+void EARLY_END_STOP(std::string_view file) {
+    END_PROG(CH_STATUS, 1);
+    platform::console_line(" END OF FILE REACHED TOO EARLY IN " + std::string(file));
+    platform::stop_with_code(1111);
+}
+
+}  // namespace rzolt

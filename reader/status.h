@@ -1,0 +1,33 @@
+// The input reader's end status and its error ends.  Every failure the
+// reader reports, and every fault of the file layer, first leaves status 1 in
+// RZOLT.DAT, so that no failed run shows the previous run's success.
+#pragma once
+
+#include <string_view>
+
+namespace rzolt {
+
+inline constexpr std::string_view RZOLT_STATUS_FILE = "C:\\ZOLT\\QV\\QVDATA\\RZOLT.DAT";
+inline constexpr std::string_view ERROR_HEADER = "************* ERROR IN THE USER INPUT **************";
+
+// Writes ISTAT (0 normal end, 1 error) as the only record of RZOLT.DAT on
+// channel IU.  It does not end the program.
+void END_PROG(int IU, int ISTAT);
+
+// Registers the file layer's error hook: status 1 through END_PROG.
+void INSTALL_ERROR_HOOK();
+
+// The common end of a reported error: the dialog showing the last `nlines`
+// lines of the card deck, status 1, and the stop with `stop_code`.
+[[noreturn]] void REPORTED_ERROR_STOP(int nlines, int stop_code);
+
+// A capacity of the reader exceeded: the error header and `message` written
+// free-format to the card deck, the dialog of those two lines, status 1,
+// stop code 100.
+[[noreturn]] void SIZE_LIMIT_STOP(std::string_view message);
+
+// The project file or the mesh heading ended too early: status 1 and stop
+// code 1111, without the dialog.  `file` names the file for the console.
+[[noreturn]] void EARLY_END_STOP(std::string_view file);
+
+}  // namespace rzolt
