@@ -61,6 +61,7 @@ const Edition EDITION_3D = {
     kResultChannels3D,
 };
 const Edition* EDITION = &EDITION_3D;
+Capacity CAPACITY = Capacity::Sized;
 
 RunControl RUNCTL;
 RunSwitches SWITCHES;

@@ -59,6 +59,11 @@ struct Edition {
     std::span<const int> result_channels;  // channels CLOSE_FILES closes
 };
 
+// The builds: work arrays sized from the deck, or kept at fixed capacities
+// (no memory check, no bandwidth lines, a size block only at trace level 11).
+enum class Capacity { Sized, Fixed };
+extern Capacity CAPACITY;
+
 extern const Edition EDITION_3D;
 // The edition of this run; the program entry sets it before anything else.
 extern const Edition* EDITION;

@@ -1,0 +1,49 @@
+// Faults of the solver deck: one line into ERROR.TMP and the error stop.
+#include "solver/deck_reader.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "solver/run_data.h"
+#include "solver/status_files.h"
+
+namespace zolt {
+
+void deck_fault(solverdeck::Record kind, std::int64_t index, std::string_view fault) {
+    std::string where(EDITION->deck);
+    where.append(" ").append(solverdeck::spec(kind).name);
+    if (index > 0) where.append(" ").append(std::to_string(index));
+    where.append(":");
+    // The front end shows 60 characters of a line: a longer message keeps the
+    // fault whole on a line of its own.
+    if (where.size() + 1 + fault.size() <= 60) {
+        where.append(" ").append(fault);
+        error_stop(where);
+    }
+    error_stop_lines(where, fault);
+}
+
+void deck_read_fault(solverdeck::Record kind, std::int64_t index, platform::IoStatus status) {
+    deck_fault(kind, index, status == platform::IoStatus::End ? "DECK ENDS TOO EARLY" : "VALUE NOT A NUMBER");
+}
+
+void check_deck_value(solverdeck::Record kind, std::int64_t index, std::string_view field, std::int64_t value,
+                      std::int64_t lo, std::int64_t hi) {
+    if (value >= lo && value <= hi) return;
+    deck_fault(kind, index,
+               std::string(field) + "=" + std::to_string(value) + " NOT IN " + std::to_string(lo) + ".." +
+                   std::to_string(hi));
+}
+
+void check_deck_number(solverdeck::Record kind, std::int64_t index, std::string_view field, double value,
+                       std::int64_t lo, std::int64_t hi) {
+    const double whole = std::trunc(value);
+    if (whole >= static_cast<double>(lo) && whole <= static_cast<double>(hi)) return;
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.6G", value);
+    deck_fault(kind, index,
+               std::string(field) + "=" + shown + " NOT IN " + std::to_string(lo) + ".." + std::to_string(hi));
+}
+
+}  // namespace zolt

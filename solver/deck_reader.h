@@ -1,0 +1,38 @@
+// The solver's side of the solver deck: one read per record through the
+// shared record table, and the checks that keep every count and number of
+// the deck inside the tables it indexes.  A record that cannot be read and a
+// value out of range both end the run through error_stop with one line
+// naming the deck, the record and the fault.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/io.h"
+#include "solver/deck_format.h"
+#include "solver/run_data.h"
+
+namespace zolt {
+
+// Ends the run for a fault in record `index` (0: the record has no number)
+// of kind `kind`.
+[[noreturn]] void deck_fault(solverdeck::Record kind, std::int64_t index, std::string_view fault);
+
+// Ends the run unless lo <= value <= hi.
+void check_deck_value(solverdeck::Record kind, std::int64_t index, std::string_view field, std::int64_t value,
+                      std::int64_t lo, std::int64_t hi);
+// The same for a number carried as a real (boundary-face rows); the value is
+// taken by truncation.
+void check_deck_number(solverdeck::Record kind, std::int64_t index, std::string_view field, double value,
+                       std::int64_t lo, std::int64_t hi);
+
+[[noreturn]] void deck_read_fault(solverdeck::Record kind, std::int64_t index, platform::IoStatus status);
+
+// Reads one record of the deck on the solver's deck channel.
+template <class Rec>
+void read_deck(Rec& record, std::int64_t index = 0) {
+    const platform::IoStatus status = solverdeck::read_deck_record(IU_DECK, record);
+    if (status != platform::IoStatus::Ok) deck_read_fault(Rec::kind, index, status);
+}
+
+}  // namespace zolt
