@@ -257,37 +257,27 @@ PlanCounts plan_counts(const MainValues& run) {
     error_stop(line);
 }
 
-// The fixed-capacity build: the capacities and required lengths of the four
-// arrays on the console, in the trace and in ERROR.TMP, then the error stop.
-[[noreturn]] void report_dimensions(const WorkPlan& plan) {
-    platform::write_fmt(platform::kConsole, "('Information on array dimensions',/)");
-    platform::write_fmt(platform::kConsole,
+void write_dimension_blocks(int unit, const WorkPlan& plan) {
+    platform::write_fmt(unit, "('Information on array dimensions',/)");
+    platform::write_fmt(unit,
                         "(' Maximum integer dimension set for IA ---------- = ',I10,/,"
                         "' Required integer dimension -------------------- = ',I10,/,"
                         "' Maximum integer dimension set for IB ---------- = ',I10,/,"
                         "' Required integer dimension -------------------- = ',I10,/)",
                         FIXED_IA4, plan.N_IA4, FIXED_IB4, plan.N_IB4);
-    platform::write_fmt(platform::kConsole,
+    platform::write_fmt(unit,
                         "(' Max. double pr. dimension set for RA ---------- = ',I10,/,"
                         "' Required double precision dimension ----------- = ',I10,/,"
                         "' Max. double pr. dimension set for RC ---------- = ',I10,/,"
                         "' Required double precision dimension ----------- = ',I10,/)",
                         FIXED_RA8, plan.N_RA8, FIXED_RC8, plan.N_RC8);
-    if (trace_writable()) {
-        platform::write_fmt(DEBUGC.IUDEB, "('Information on array dimensions',/)");
-        platform::write_fmt(DEBUGC.IUDEB,
-                            "(' Maximum integer dimension set for IA ---------- = ',I10,/,"
-                            "' Required integer dimension -------------------- = ',I10,/,"
-                            "' Maximum integer dimension set for IB ---------- = ',I10,/,"
-                            "' Required integer dimension -------------------- = ',I10,/)",
-                            FIXED_IA4, plan.N_IA4, FIXED_IB4, plan.N_IB4);
-        platform::write_fmt(DEBUGC.IUDEB,
-                            "(' Max. double pr. dimension set for RA ---------- = ',I10,/,"
-                            "' Required double precision dimension ----------- = ',I10,/,"
-                            "' Max. double pr. dimension set for RC ---------- = ',I10,/,"
-                            "' Required double precision dimension ----------- = ',I10,/)",
-                            FIXED_RA8, plan.N_RA8, FIXED_RC8, plan.N_RC8);
-    }
+}
+
+// The fixed-capacity build: the capacities and required lengths of the four
+// arrays on the console, in the trace and in ERROR.TMP, then the error stop.
+[[noreturn]] void report_dimensions(const WorkPlan& plan) {
+    write_dimension_blocks(platform::kConsole, plan);
+    if (trace_writable()) write_dimension_blocks(DEBUGC.IUDEB, plan);
     // The front end shows 60 characters of a line: the same figures in lines
     // that keep every digit.
     open_error_file();
