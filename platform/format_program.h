@@ -6,10 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/io.h"
 
 namespace platform::fmt {
 
@@ -53,5 +56,10 @@ std::shared_ptr<const Program> program_for(std::string_view format);
 
 // Parses without the cache.
 Program parse_format(std::string_view format);
+
+// A formatted read.  Records of a file let a comma end a numeric field early
+// ("1,2" read with (2I5)); text held in memory does not.
+IoStatus read_with_format(std::string_view format, const std::function<bool(std::string&)>& next_record,
+                          std::span<const InItem> items, bool comma_ends_field);
 
 }  // namespace platform::fmt

@@ -1,6 +1,7 @@
-// gfortran as the oracle for formatted and list-directed writes: a Fortran
-// program is generated from a table of (format, values) cases, compiled and
-// run, and its output must match the format engine's byte for byte.
+// gfortran as the oracle for formatted and list-directed writes and for
+// formatted reads: a Fortran program is generated from a table of cases,
+// compiled and run, and its output must match the format engine's byte for
+// byte (reads print what they stored, reals as their bit patterns).
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -415,13 +417,16 @@ std::string describe(const WriteCase& c) {
     return s;
 }
 
-// Compiles and runs `source`; returns its standard output, or why it failed.
-bool run_fortran(const std::string& source, std::string& output) {
+// Compiles and runs `source` in a fresh directory holding `files`; gives its
+// standard output, or why it failed.
+bool run_fortran(const std::string& source, std::string& output,
+                 const std::vector<std::pair<std::string, std::string>>& files = {}) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("zolt-format-oracle-" + std::to_string(::getpid()) + "-" +
                                                       std::to_string(reinterpret_cast<std::uintptr_t>(&source)));
     fs::create_directories(dir);
     std::ofstream(dir / "oracle.f90") << source;
+    for (const auto& [name, content] : files) std::ofstream(dir / name) << content;
     const std::string command = "cd '" + dir.string() + "' && " ZOLT_GFORTRAN
                                 " -O0 -ffree-line-length-none oracle.f90 -o oracle > build.log 2>&1 && ./oracle > out.txt 2> run.log";
     const int status = std::system(command.c_str());
@@ -480,6 +485,261 @@ TEST(FormatOracle, WritesMatchGfortran) {
         }
     }
     EXPECT_GT(cases.size(), 400u);
+}
+
+
+// ---- Formatted reads -------------------------------------------------------------
+
+// A read case: the records of the file (or, when `internal`, of a text held in
+// memory) and the variables read, each "i" (integer), "l" (64-bit integer),
+// "f" (single), "d" (double), "a" (one character of an array) or "cN" (a text
+// of declared length N).
+struct ReadCase {
+    std::string format;
+    std::vector<std::string> records;
+    std::vector<std::string> kinds;
+    bool internal = false;
+};
+
+std::vector<ReadCase> read_cases() {
+    std::vector<ReadCase> cases = {
+        {"(2I5)", {"    1    2"}, {"i", "i"}},
+        {"(2I5)", {"1,2"}, {"i", "i"}},
+        {"(2I5)", {"1,2"}, {"i", "i"}, true},
+        {"(2I5)", {" 1 2  3 4"}, {"i", "i"}},
+        {"(2I5)", {""}, {"i", "i"}},
+        {"(2I5)", {}, {"i", "i"}},
+        {"(I5)", {"  +"}, {"i"}},
+        {"(I5)", {"abc"}, {"i"}},
+        {"(I5)", {"1.5"}, {"i"}},
+        {"(I5)", {" -12 "}, {"i"}},
+        {"(I11,I11)", {"99999999999-2147483648"}, {"i", "i"}},
+        {"(I11,I20)", {"99999999999-9223372036854775808"}, {"l", "l"}},
+        {"(I1,I1,I2)", {"  12"}, {"i", "i", "i"}},
+        {"(F10.2)", {"12345"}, {"d"}},
+        {"(F10.2)", {"12345"}, {"f"}},
+        {"(F10.2,F10.2)", {"1.5E2     1 5 e 1"}, {"d", "f"}},
+        {"(F10.2,F10.2)", {"1-1       e5"}, {"d", "d"}},
+        {"(F4.2,F4.2,F4.2)", {"-   .   +.5 "}, {"d", "d", "f"}},
+        {"(F10.2)", {"1.5e"}, {"d"}},
+        {"(F4.1,F4.1,F4.1,F4.1,E8.1)", {"-0.0-0  -.  -e1 -0.0E+00"}, {"d", "d", "d", "d", "f"}},
+        {"(F10.2)", {"0x10"}, {"d"}},
+        {"(F10.2,F10.2,F10.2)", {"1e400     1e-400    inf"}, {"d", "d", "d"}},
+        {"(3F15.2)", {"-Infinity      3.4028236e38   1e-46"}, {"d", "f", "f"}},
+        {"(3F15.2)", {"1.4e-45        0.1            0.1"}, {"f", "f", "d"}},
+        {"(3F15.2)", {"1.5,2.5,-3", "x"}, {"f", "d", "d"}},
+        {"(E12.5,E12.5,E12.5)", {" 0.12345E+02       12345    1.0D-3"}, {"d", "d", "f"}},
+        {"(ES12.5,E12.5,F8.3)", {" 1.23450E+01  1.0Q1        -0.125"}, {"d", "f", "d"}},
+        {"(F10.0,F10.3)", {"     12345     12345"}, {"d", "d"}},
+        {"(F10.2)", {"  1.5 +1"}, {"d"}},
+        {"(A)", {"abcdefgh"}, {"c5"}},
+        {"(A8)", {"abcdefgh"}, {"c5"}},
+        {"(A3)", {"ab"}, {"c5"}},
+        {"(A5,I3)", {"ab"}, {"c5", "i"}},
+        {"(A3,A2)", {"ab,cd"}, {"c5", "c5"}},
+        {"(10A1)", {"abc"}, {"a", "a", "a", "a", "a", "a", "a", "a", "a", "a"}},
+        {"(3A2)", {"abcdef"}, {"a", "a", "a"}},
+        {"(A5,3X,I2)", {"hello   42"}, {"c5", "i"}},
+        {"(5X,I3,2X,I3)", {"xxxxx  7yy  8"}, {"i", "i"}},
+        {"(I2,/,I2)", {"1", "2"}, {"i", "i"}},
+        {"(I2,/,I2)", {"1"}, {"i", "i"}},
+        {"(I2,2/,I2)", {"1", "x", "3"}, {"i", "i"}},
+        {"(2I3)", {"  1  2", "  3  4", "  5"}, {"i", "i", "i", "i", "i"}},
+        {"(I3,2(I2,I3))", {"  1 2  3 4  5", " 6  7 8  9", "10 11"}, {"i", "i", "i", "i", "i", "i", "i", "i", "i", "i", "i"}},
+        {"(I5,:,I5)", {"    1    2"}, {"i"}},
+        {"(I2)", {"1 ", "2 "}, {}},
+        {"(i3, 2x, f6.2)", {"  3  -1.25"}, {"i", "f"}},
+    };
+
+    // Records written by the engine with the formats the programs use, read
+    // back by gfortran and by the engine with the same format.
+    std::size_t counter = 7;
+    for (const char* format : kProgramFormats) {
+        const std::string f = format;
+        if (f.find('\'') != std::string::npos || f.find('\\') != std::string::npos) continue;
+        const std::vector<Value> values = values_for(f, (counter % 2) == 0, counter, -1, 1);
+        ReadCase c{f, {}, {}};
+        const platform::fmt::Program program = platform::fmt::parse_format(f);
+        std::vector<platform::OutItem> items;
+        std::size_t next_text = 0;
+        std::vector<int> text_widths;
+        for (const auto& step : program.steps) {
+            for (int r = 0; step.kind == platform::fmt::StepKind::Chars && r < step.count; ++r) {
+                text_widths.push_back(step.w);
+            }
+        }
+        for (const Value& v : values) {
+            if (const auto* i = std::get_if<std::int32_t>(&v)) {
+                items.emplace_back(*i);
+                c.kinds.emplace_back("i");
+            } else if (const auto* x = std::get_if<float>(&v)) {
+                items.emplace_back(*x);
+                c.kinds.emplace_back("f");
+            } else if (const auto* y = std::get_if<double>(&v)) {
+                items.emplace_back(*y);
+                c.kinds.emplace_back("d");
+            } else {
+                items.emplace_back(std::string_view(std::get<std::string>(v)));
+                const int w = text_widths.empty() ? -1 : text_widths[next_text++ % text_widths.size()];
+                c.kinds.emplace_back(w == 1 ? std::string("a") : "c" + std::to_string(w < 0 ? 12 : w));
+            }
+        }
+        c.records = platform::fmt::format_items(f, items, platform::Overflow::Asterisks).records;
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+std::string fortran_read_program(const std::vector<ReadCase>& cases) {
+    std::ostringstream src;
+    src << "program reads\n  implicit none\n  character(len=4000) :: f\n  character(len=200) :: buf(10)\n"
+           "  integer :: iv(200), ios, k\n  integer(8) :: lv(200)\n  real :: fv(200)\n  real(8) :: dv(200)\n"
+           "  character(len=200) :: cv(200)\n";
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        const ReadCase& c = cases[n];
+        src << "  iv = -77; lv = -77; fv = -77.0; dv = -77d0; cv = repeat('?', 200); buf = ' '\n";
+        src << "  f = " << fortran_text(c.format) << "\n";
+        std::string items;
+        std::string shows;
+        int counts[4] = {0, 0, 0, 0};
+        for (const std::string& kind : c.kinds) {
+            std::string item;
+            if (kind == "i") {
+                item = "iv(" + std::to_string(++counts[0]) + ")";
+                shows += "  write(*,'(I0)') " + item + "\n";
+            } else if (kind == "l") {
+                item = "lv(" + std::to_string(++counts[0]) + ")";
+                shows += "  write(*,'(I0)') " + item + "\n";
+            } else if (kind == "f") {
+                item = "fv(" + std::to_string(++counts[1]) + ")";
+                shows += "  write(*,'(Z8.8)') transfer(" + item + ", 0)\n";
+            } else if (kind == "d") {
+                item = "dv(" + std::to_string(++counts[2]) + ")";
+                shows += "  write(*,'(Z16.16)') transfer(" + item + ", 0_8)\n";
+            } else {
+                const std::string length = kind == "a" ? "1" : kind.substr(1);
+                item = "cv(" + std::to_string(++counts[3]) + ")(1:" + length + ")";
+                shows += "  write(*,'(3A)') '[', " + item + ", ']'\n";
+            }
+            items += (items.empty() ? " " : ", ") + item;
+        }
+        if (c.internal) {
+            for (std::size_t r = 0; r < c.records.size(); ++r) {
+                src << "  buf(" << r + 1 << ") = " << fortran_text(c.records[r]) << "\n";
+            }
+            src << "  read(buf(1:" << std::max<std::size_t>(c.records.size(), 1) << "), f, iostat=ios)" << items
+                << "\n";
+        } else {
+            src << "  open(10, file='r" << n << ".txt', status='old')\n";
+            src << "  read(10, f, iostat=ios)" << items << "\n  close(10)\n";
+        }
+        src << "  write(*,'(A)') '@@" << n << "'\n";
+        src << "  k = 0; if (ios < 0) k = -1; if (ios > 0) k = 1\n  write(*,'(A,I0)') 'status ', k\n";
+        src << shows;
+    }
+    src << "end program reads\n";
+    return src.str();
+}
+
+std::string hex(std::uint64_t bits, int digits) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string s(static_cast<std::size_t>(digits), '0');
+    for (int i = digits - 1; i >= 0; --i, bits >>= 4) s[static_cast<std::size_t>(i)] = kDigits[bits & 15];
+    return s;
+}
+
+std::string engine_read_output(const ReadCase& c) {
+    std::vector<std::int32_t> ints(c.kinds.size(), -77);
+    std::vector<std::int64_t> longs(c.kinds.size(), -77);
+    std::vector<float> singles(c.kinds.size(), -77.0f);
+    std::vector<double> doubles(c.kinds.size(), -77.0);
+    std::vector<std::string> texts(c.kinds.size());
+    std::vector<char> chars(c.kinds.size(), '?');
+    std::vector<platform::InItem> items;
+    for (std::size_t k = 0; k < c.kinds.size(); ++k) {
+        const std::string& kind = c.kinds[k];
+        if (kind == "i") {
+            items.emplace_back(&ints[k]);
+        } else if (kind == "l") {
+            items.emplace_back(&longs[k]);
+        } else if (kind == "f") {
+            items.emplace_back(&singles[k]);
+        } else if (kind == "d") {
+            items.emplace_back(&doubles[k]);
+        } else if (kind == "a") {
+            items.emplace_back(std::span<char>(&chars[k], 1));
+        } else {
+            const std::size_t length = std::stoul(kind.substr(1));
+            texts[k].assign(length, '?');
+            items.emplace_back(platform::text(texts[k], length));
+        }
+    }
+    platform::IoStatus status;
+    if (c.internal) {
+        std::vector<std::string> records = c.records;
+        if (records.empty()) records.emplace_back();
+        for (auto& r : records) r.resize(200, ' ');
+        status = platform::try_read_fmt_text(records, c.format, items);
+    } else {
+        std::size_t next = 0;
+        status = platform::fmt::read_items(
+            c.format,
+            [&](std::string& record) {
+                if (next >= c.records.size()) return false;
+                record = c.records[next++];
+                return true;
+            },
+            items);
+    }
+    std::string out = "status ";
+    out += status == platform::IoStatus::Ok ? "0" : status == platform::IoStatus::End ? "-1" : "1";
+    for (std::size_t k = 0; k < c.kinds.size(); ++k) {
+        const std::string& kind = c.kinds[k];
+        out += '\n';
+        if (kind == "i") {
+            out += std::to_string(ints[k]);
+        } else if (kind == "l") {
+            out += std::to_string(longs[k]);
+        } else if (kind == "f") {
+            std::uint32_t bits;
+            std::memcpy(&bits, &singles[k], 4);
+            out += hex(bits, 8);
+        } else if (kind == "d") {
+            std::uint64_t bits;
+            std::memcpy(&bits, &doubles[k], 8);
+            out += hex(bits, 16);
+        } else if (kind == "a") {
+            out += std::string("[") + chars[k] + "]";
+        } else {
+            out += "[" + texts[k] + "]";
+        }
+    }
+    return out;
+}
+
+TEST(FormatOracle, ReadsMatchGfortran) {
+    const std::vector<ReadCase> cases = read_cases();
+    std::vector<std::pair<std::string, std::string>> files;
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        std::string content;
+        for (const std::string& r : cases[n].records) content += r + "\n";
+        files.emplace_back("r" + std::to_string(n) + ".txt", content);
+    }
+    std::string output;
+    ASSERT_TRUE(run_fortran(fortran_read_program(cases), output, files)) << output;
+    const auto expected = split_cases(output, cases.size());
+    int failures = 0;
+    for (std::size_t i = 0; i < cases.size() && failures < 25; ++i) {
+        const std::string ours = engine_read_output(cases[i]);
+        if (ours != expected[i]) {
+            ++failures;
+            std::string records;
+            for (const auto& r : cases[i].records) records += " [" + r + "]";
+            ADD_FAILURE() << "case " << i << ": " << cases[i].format << (cases[i].internal ? " (internal)" : "")
+                          << " <-" << records << "\n gfortran:\n" << expected[i] << "\n ours:\n" << ours;
+        }
+    }
+    EXPECT_GT(cases.size(), 100u);
 }
 
 }  // namespace
