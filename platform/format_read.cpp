@@ -9,6 +9,7 @@
 
 #include "platform/format.h"
 #include "platform/format_program.h"
+#include "platform/format_values.h"
 #include "platform/io.h"
 
 namespace platform::fmt {
@@ -22,49 +23,30 @@ struct InTarget {
     std::size_t length = 0;  // declared length of a fixed text
 };
 
+InTarget target_of(std::int8_t* p) { return {InTarget::Int8, p}; }
+InTarget target_of(std::int16_t* p) { return {InTarget::Int16, p}; }
+InTarget target_of(std::int32_t* p) { return {InTarget::Int32, p}; }
+InTarget target_of(std::int64_t* p) { return {InTarget::Int64, p}; }
+InTarget target_of(float* p) { return {InTarget::Single, p}; }
+InTarget target_of(double* p) { return {InTarget::Double, p}; }
+InTarget target_of(std::string* p) { return {InTarget::String, p}; }
+InTarget target_of(char* p) { return {InTarget::Char, p, 1}; }
+InTarget target_of(FixedText t) { return {InTarget::Fixed, t.target, t.length}; }
+template <class T>
+InTarget target_of(T& element) {  // an element of an array item
+    return target_of(&element);
+}
+
 class InCursor {
 public:
-    explicit InCursor(std::span<const InItem> items) : items_(items) {}
-
-    bool more() {
-        while (index_ < items_.size()) {
-            if (element_ < std::visit([](const auto& x) { return length(x); }, items_[index_])) return true;
-            ++index_;
-            element_ = 0;
-        }
-        return false;
-    }
-
+    explicit InCursor(std::span<const InItem> items) : cursor_(items) {}
+    bool more() { return cursor_.more(); }
     InTarget next() {
-        InTarget target = std::visit([this](const auto& x) { return take(x); }, items_[index_]);
-        ++element_;
-        return target;
+        return cursor_.next([](auto& x) { return target_of(x); });
     }
 
 private:
-    template <class T>
-    static std::size_t length(const std::span<T>& s) { return s.size(); }
-    template <class T>
-    static std::size_t length(const T&) { return 1; }
-
-    static InTarget of(std::int8_t* p) { return {InTarget::Int8, p}; }
-    static InTarget of(std::int16_t* p) { return {InTarget::Int16, p}; }
-    static InTarget of(std::int32_t* p) { return {InTarget::Int32, p}; }
-    static InTarget of(std::int64_t* p) { return {InTarget::Int64, p}; }
-    static InTarget of(float* p) { return {InTarget::Single, p}; }
-    static InTarget of(double* p) { return {InTarget::Double, p}; }
-    static InTarget of(std::string* p) { return {InTarget::String, p}; }
-    static InTarget of(char* p) { return {InTarget::Char, p, 1}; }
-    static InTarget of(FixedText t) { return {InTarget::Fixed, t.target, t.length}; }
-
-    template <class T>
-    InTarget take(const std::span<T>& s) const { return of(&s[element_]); }
-    template <class T>
-    InTarget take(const T& x) const { return of(x); }
-
-    std::span<const InItem> items_;
-    std::size_t index_ = 0;
-    std::size_t element_ = 0;
+    ElementCursor<InItem> cursor_;
 };
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
