@@ -258,6 +258,8 @@ std::vector<WriteCase> write_cases() {
         {"(F20.10,F20.10,E16.9,E16.9,ES25.17)", {0.1f, 0.1, 0.1f, 0.1, 0.1}},
         {"(F20.2,F20.2,F30.5,F12.9)", {1e15f, 1e15, 1e20, 1.0 / 3}},
         {"(F10.2,F10.2,F10.2,F10.2)", {0.005f, 0.015, 0.025, 1e-100}},
+        {"(E30.20,ES30.20,E12.5,ES12.5,F40.30)", {0.1, 0.1f, 5e-324, 1e-40f, 1.0 / 3}},
+        {"(E9.2,E9.2,ES9.2,ES9.2)", {1e100, 1e-100, 9.999e99, 9.999e-100}},
         // Texts.
         {"(A5,A2,A,A5,A1)", {std::string("abc"), std::string("abc"), std::string("abc"), std::string(""),
                               std::string("xyz")}},
@@ -314,6 +316,7 @@ std::vector<WriteCase> write_cases() {
                      99999999999999999.0, 123456789012345678.0, 1e-5, -1e-5, 1e-300, 1e300, 3.4e38, 1.2e-38}) {
         lists.push_back({"*", {as_single(v), v, -v}});
     }
+    lists.push_back({"*", {1e-40f, 5e-324, 2.2250738585072014e-308, 1.7976931348623157e308}});
     std::vector<Value> many;
     for (int i = 0; i < 30; ++i) many.emplace_back(I{i * 37 - 400});
     lists.push_back({"*", many});
