@@ -301,8 +301,7 @@ IoStatus read_with_format(std::string_view format, const std::function<bool(std:
         }
         switch (step.kind) {
             case StepKind::Literal:
-                in.skip(step.text.size());
-                break;
+                mismatch(format, "quoted text cannot be read into");
             case StepKind::Skip:
                 in.skip(static_cast<std::size_t>(step.count));
                 break;

@@ -88,6 +88,9 @@ TEST(FormatRead, RecordsAskedForAndStatus) {
     EXPECT_EQ(read("(I2,/,I2)", {"1", "2", "3"}, {&a, &b}, &asked), IoStatus::Ok);
     EXPECT_EQ(asked, 2u);
     EXPECT_EQ(b, 2);
+    // A slash after the last item still passes its record, as gfortran does.
+    EXPECT_EQ(read("(I2,/)", {"1", "2", "3"}, {&a}, &asked), IoStatus::Ok);
+    EXPECT_EQ(asked, 2u);
     EXPECT_EQ(read("(I2,/,I2)", {"5"}, {&a, &b}), IoStatus::End);
     EXPECT_EQ(a, 5);
     EXPECT_EQ(read("(I2)", {}, {&a}), IoStatus::End);
@@ -105,6 +108,7 @@ TEST(FormatRead, MismatchedItemsAndBadFormatsAreErrors) {
     EXPECT_THROW(read("(I5)", {"1"}, {&x}), fmt::FormatError);
     EXPECT_THROW(read("(F5.1)", {"1"}, {&a}), fmt::FormatError);
     EXPECT_THROW(read("(I5", {"1"}, {&a}), fmt::FormatError);
+    EXPECT_THROW(read("('ab',I2)", {"ab 1"}, {&a}), fmt::FormatError);
 }
 
 TEST(FormatRead, TextHeldInMemory) {
