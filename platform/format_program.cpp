@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kMaxNumber = 1000000;  // larger widths and counts are typing errors
 constexpr int kMaxDepth = 32;
-constexpr std::size_t kMaxSteps = 1000000;
+constexpr std::size_t kMaxSteps = 100000;  // after expanding repeated groups
 
 class Parser {
 public:

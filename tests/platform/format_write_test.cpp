@@ -92,7 +92,8 @@ TEST(FormatWrite, WidenGivesAnIntegerThatDoesNotFitItsOwnField) {
 
 TEST(FormatWrite, MalformedFormatsAndMismatchedItemsAreErrors) {
     for (const char* bad : {"", "I5", "(I5", "(I5))", "(Q5)", "(F5)", "(F.2)", "(E12.0)", "('abc)", "(,I5)",
-                            "(I5,)", "(I5,,I5)", "(0I5)", "(A0)", "(2'x')", "(I99999999)", "(E12.5E0)"}) {
+                            "(I5,)", "(I5,,I5)", "(0I5)", "(A0)", "(2'x')", "(I99999999)", "(E12.5E0)",
+                            "(1000(1000(I5)))", "(T5,I2)", "(1P,E12.5)"}) {
         EXPECT_THROW(records(bad, {1}), fmt::FormatError) << bad;
     }
     EXPECT_THROW(records("(I5)", {1.5}), fmt::FormatError);
