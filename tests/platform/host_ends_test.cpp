@@ -1,0 +1,179 @@
+// How programs end: stop codes, messages, and the file layer's error path
+// with the program's hook; every end completes the open files first.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/host.h"
+#include "platform/io.h"
+#include "tests/support/temp_run.h"
+
+namespace {
+
+using platform::OpenMode;
+using platform::ProgramExit;
+
+// Runs `road` with program ends throwing; returns how it ended.
+template <class Road>
+ProgramExit end_of(Road road) {
+    platform::set_exit_throws(true);
+    try {
+        road();
+    } catch (const ProgramExit& end) {
+        platform::set_exit_throws(false);
+        return end;
+    }
+    platform::set_exit_throws(false);
+    ADD_FAILURE() << "the road did not end the program";
+    return ProgramExit{-1, -1, {}};
+}
+
+struct StopCase {
+    int code;
+    int status;
+    const char* stderr_text;
+};
+
+const StopCase kStopCases[] = {
+    {0, 0, ""},          {1, 1, ""},           {100, 100, ""},          {255, 255, ""},
+    {256, 0, "STOP 256\n"}, {300, 44, "STOP 300\n"}, {1111, 87, "STOP 1111\n"}, {1201, 177, "STOP 1201\n"},
+    {-1, 255, "STOP -1\n"},
+};
+
+class StopCodes : public testing::TestWithParam<StopCase> {};
+
+TEST_P(StopCodes, StatusIsCodeModulo256AndWideCodesAreWritten) {
+    const StopCase& c = GetParam();
+    testing::internal::CaptureStderr();
+    const ProgramExit end = end_of([&] { platform::stop_with_code(c.code); });
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.stderr_text);
+    EXPECT_EQ(end.status, c.status);
+    EXPECT_EQ(end.code, c.code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, StopCodes, testing::ValuesIn(kStopCases));
+
+TEST(HostEnds, RealExitStatusCarriesTheCode) {
+    EXPECT_EXIT(platform::stop_with_code(300), testing::ExitedWithCode(44), "STOP 300");
+    EXPECT_EXIT(platform::stop_with_code(100), testing::ExitedWithCode(100), "");
+    EXPECT_EXIT(platform::stop_normally(), testing::ExitedWithCode(0), "");
+}
+
+TEST(HostEnds, MessageEndGoesToConsoleWithStatusZero) {
+    testing::internal::CaptureStdout();
+    const ProgramExit end = end_of([] { platform::stop_with_message("Run finished"); });
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Run finished\n");
+    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(end.message, "Run finished");
+}
+
+TEST(HostEnds, EveryEndCompletesOpenFiles) {
+    testsupport::TempRun run;
+    platform::open_channel(991, "C:\\ZOLT\\QV\\QVDATA\\ZOLTMS.DAT", OpenMode::Unknown);
+    platform::write_record(991, "           1");
+    platform::open_channel(66, "PROMPT.TXT", OpenMode::New);
+    platform::write_fmt(66, "(A\\)", std::string("open record"));
+    testing::internal::CaptureStderr();
+    end_of([] { platform::stop_with_code(1201); });
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(platform::channel_open(991));
+    EXPECT_EQ(testsupport::read_file(run.data_dir() / "ZOLTMS.DAT"), "           1\n");
+    EXPECT_EQ(testsupport::read_file(run.work() / "PROMPT.TXT"), "open record\n");
+}
+
+// A file fault: what the road does, and what the message must name.
+struct FaultCase {
+    const char* name;
+    const char* deck;  // contents of DECK.DAT (nullptr: absent)
+    void (*road)();
+    const char* must_name[3];
+};
+
+const FaultCase kFaultCases[] = {
+    {"missing_file", nullptr, [] { platform::open_channel(5, "DECK.DAT", OpenMode::Old); },
+     {"channel 5", "DECK.DAT", "does not exist"}},
+    {"end_of_file", "1 2\n",
+     [] {
+         platform::open_channel(5, "DECK.DAT", OpenMode::Old);
+         int a = 0, b = 0, c = 0;
+         platform::read_list(5, a, b, c);
+     },
+     {"channel 5", "DECK.DAT", "end of file"}},
+    {"bad_value", "1 x2 3\n",
+     [] {
+         platform::open_channel(5, "DECK.DAT", OpenMode::Old);
+         int a = 0, b = 0;
+         platform::read_list(5, a, b);
+     },
+     {"channel 5", "DECK.DAT", "1 x2 3"}},
+    {"channel_not_open", nullptr, [] { platform::write_record(17, "x"); }, {"channel 17", "not open", ""}},
+    {"direct_record_number", nullptr,
+     [] {
+         platform::open_direct(10, "BW.TMP", 100);
+         std::int32_t v[1] = {1};
+         platform::write_direct(10, 0, v);
+     },
+     {"channel 10", "BW.TMP", "record number 0"}},
+};
+
+class FileFaults : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(FileFaults, HookRunsThenOneLineNamesFileChannelAndFault) {
+    const FaultCase& c = GetParam();
+    testsupport::TempRun run;
+    if (c.deck != nullptr) run.write("DECK.DAT", c.deck);
+    int hook_runs = 0;
+    platform::set_error_hook([&] {
+        ++hook_runs;
+        // The hook writes the program's error status before anything else.
+        platform::open_channel(991, "C:\\ZOLT\\QV\\QVDATA\\ZOLTMS.DAT", OpenMode::Unknown);
+        platform::write_list(991, 1);
+    });
+    testing::internal::CaptureStderr();
+    const ProgramExit end = end_of(c.road);
+    const std::string err = testing::internal::GetCapturedStderr();
+    platform::set_error_hook(nullptr);
+    EXPECT_EQ(end.status, 2);
+    EXPECT_EQ(hook_runs, 1);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    for (const char* part : c.must_name) EXPECT_NE(err.find(part), std::string::npos) << err;
+    EXPECT_TRUE(platform::file_exists("C:\\ZOLT\\QV\\QVDATA\\ZOLTMS.DAT"));
+    EXPECT_FALSE(platform::channel_open(991));
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, FileFaults, testing::ValuesIn(kFaultCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HostEnds, FaultInsideTheHookEndsAtOnce) {
+    testsupport::TempRun run;
+    int hook_runs = 0;
+    platform::set_error_hook([&] {
+        ++hook_runs;
+        platform::open_channel(88, "ALSO_MISSING.DAT", OpenMode::Old);
+    });
+    testing::internal::CaptureStderr();
+    const ProgramExit end = end_of([] { platform::open_channel(5, "MISSING.DAT", OpenMode::Old); });
+    const std::string err = testing::internal::GetCapturedStderr();
+    platform::set_error_hook(nullptr);
+    EXPECT_EQ(end.status, 2);
+    EXPECT_EQ(hook_runs, 1);
+    EXPECT_NE(err.find("ALSO_MISSING.DAT"), std::string::npos) << err;
+}
+
+TEST(HostEnds, RealErrorEndExitsWithStatusTwo) {
+    testsupport::TempRun run;
+    EXPECT_EXIT(platform::open_channel(5, "MISSING.DAT", OpenMode::Old), testing::ExitedWithCode(2),
+                "channel 5, file MISSING.DAT: the file does not exist");
+    EXPECT_EXIT(platform::fatal_error("Subscript 1 of array X"), testing::ExitedWithCode(2), "array X");
+}
+
+TEST(HostEnds, TryFormsReturnStatusInsteadOfEnding) {
+    testsupport::TempRun run;
+    run.write("DECK.DAT", "1 abc\n");
+    platform::open_channel(5, "DECK.DAT", OpenMode::Old);
+    int a = 0, b = 0;
+    EXPECT_EQ(platform::try_read_list(5, a, b), platform::IoStatus::BadValue);
+    EXPECT_EQ(platform::try_read_list(5, a), platform::IoStatus::End);
+}
+
+}  // namespace
