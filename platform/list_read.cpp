@@ -117,8 +117,9 @@ private:
         token.quoted = true;
         while (true) {
             if (pos_ >= record_.size()) {
-                // The text runs on into the next record; the record end adds nothing.
-                if (!fetch()) return Token{Token::End, {}, false};
+                // The text runs on into the next record; the record end adds
+                // nothing.  The end of the file closes the text.
+                if (!fetch()) return token;
                 continue;
             }
             const char c = record_[pos_++];
