@@ -40,6 +40,8 @@ const StopCase kStopCases[] = {
     {-1, 255, "STOP -1\n"},
 };
 
+void PrintTo(const StopCase& c, std::ostream* os) { *os << "stop " << c.code; }
+
 class StopCodes : public testing::TestWithParam<StopCase> {};
 
 TEST_P(StopCodes, StatusIsCodeModulo256AndWideCodesAreWritten) {
@@ -115,6 +117,8 @@ const FaultCase kFaultCases[] = {
      },
      {"channel 10", "BW.TMP", "record number 0"}},
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class FileFaults : public testing::TestWithParam<FaultCase> {};
 

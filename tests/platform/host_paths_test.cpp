@@ -34,6 +34,8 @@ const PathCase kPathCases[] = {
     {"C:\\ZOLTX\\a.dat", Base::Work, "C:/ZOLTX/a.dat"},  // only the C:\ZOLT folder itself maps
 };
 
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+
 class HostPaths : public testing::TestWithParam<PathCase> {};
 
 TEST_P(HostPaths, MapOntoThisMachine) {

@@ -52,6 +52,8 @@ const ChannelCase kChannelCases[] = {
     {"write_after_end_of_file", "a\n", OpenMode::Old, "r e w:b", "a", "a\nb\n"},
 };
 
+void PrintTo(const ChannelCase& c, std::ostream* os) { *os << c.name; }
+
 class ChannelCases : public testing::TestWithParam<ChannelCase> {};
 
 TEST_P(ChannelCases, ReadsAndFileMatch) {
