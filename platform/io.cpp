@@ -40,11 +40,24 @@ struct Channel {
     bool open_record = false;  // the last write left its record open (a prompt)
     bool at_endfile = false;   // the last read met the end of the file
     std::size_t direct_ints = 0;  // > 0: direct access, this many integers per record
+    dev_t device = 0;             // the file's identity, to find it on other channels
+    ino_t inode = 0;
+};
+
+std::string finish_file(Channel& c, bool delete_file);
+
+// The open channels.  A program that returns from main instead of ending
+// through host.h still gets its files completed when the table goes away.
+struct ChannelTable {
+    std::unordered_map<int, Channel> channels;
+    ~ChannelTable() {
+        for (auto& [unit, c] : channels) finish_file(c, false);
+    }
 };
 
 std::unordered_map<int, Channel>& table() {
-    static std::unordered_map<int, Channel> channels;
-    return channels;
+    static ChannelTable open;
+    return open.channels;
 }
 
 bool g_console_open_record = false;
@@ -284,6 +297,16 @@ std::string open_file(int unit, std::string_view name, int flags, Channel& c) {
     close_channel(unit);
     c.name = std::string(name);
     c.path = host_path(name);
+    struct stat existing {};
+    if (::stat(c.path.c_str(), &existing) == 0) {
+        // The same file still open on another channel: what was written
+        // there must be in the file before this channel opens it.
+        for (auto& [other_unit, other] : table()) {
+            if (other.device != existing.st_dev || other.inode != existing.st_ino || other.pending.empty()) continue;
+            const std::string failed = flush_pending(other);
+            if (!failed.empty()) file_error(other_unit, other.name, failed);
+        }
+    }
     c.fd = ::open(c.path.c_str(), flags | O_CLOEXEC, 0666);
     if (c.fd < 0 && (errno == EACCES || errno == EROFS) && !(flags & O_CREAT)) {
         // An existing file without write permission can still be read.
@@ -299,6 +322,8 @@ std::string open_file(int unit, std::string_view name, int flags, Channel& c) {
         ::close(c.fd);
         return "cannot open the file (it is a directory)";
     }
+    c.device = info.st_dev;
+    c.inode = info.st_ino;
     c.size = static_cast<std::uint64_t>(info.st_size);
     return std::string();
 }

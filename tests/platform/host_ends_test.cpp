@@ -2,6 +2,7 @@
 // with the program's hook; every end completes the open files first.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/host.h"
@@ -81,6 +82,19 @@ TEST(HostEnds, EveryEndCompletesOpenFiles) {
     EXPECT_FALSE(platform::channel_open(991));
     EXPECT_EQ(testsupport::read_file(run.data_dir() / "ZOLTMS.DAT"), "           1\n");
     EXPECT_EQ(testsupport::read_file(run.work() / "PROMPT.TXT"), "open record\n");
+}
+
+// Writes a record and leaves main's way, without a program end of host.h.
+void write_and_exit() {
+    platform::open_channel(8, "..\\THSTR.DAT", OpenMode::New);
+    platform::write_record(8, "buffered record");
+    std::exit(0);
+}
+
+TEST(HostEnds, LeavingWithoutAProgramEndStillCompletesFiles) {
+    testsupport::TempRun run;
+    EXPECT_EXIT(write_and_exit(), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(testsupport::read_file(run.project() / "THSTR.DAT"), "buffered record\n");
 }
 
 // A file fault: what the road does, and what the message must name.

@@ -174,4 +174,17 @@ TEST(IoChannels, FreeFormatReadsSpanRecordsAndDropTheRest) {
     EXPECT_EQ(platform::try_read_list(5, d), IoStatus::End);
 }
 
+TEST(IoChannels, FileWrittenOnOneChannelReadsCompleteOnAnother) {
+    testsupport::TempRun run;
+    platform::open_channel(992, "ERROR.TMP", OpenMode::New);
+    platform::write_record(992, "first line");
+    platform::write_record(992, "second line");
+    platform::open_channel(66, "ERROR.TMP", OpenMode::Old);
+    std::string record;
+    ASSERT_EQ(platform::try_read_record(66, record), IoStatus::Ok);
+    ASSERT_EQ(platform::try_read_record(66, record), IoStatus::Ok);
+    EXPECT_EQ(record, "second line");
+    platform::close_all_channels();
+}
+
 }  // namespace
