@@ -9,8 +9,9 @@ namespace platform::channels {
 
 // Flushes and closes every open channel on the way out of the program.
 // Never reports through the error path (the program is already ending); a
-// file that cannot be completed is named on standard error.
-void close_all_at_end();
+// file that cannot be completed is named on standard error and the result
+// is false.
+bool close_all_at_end();
 
 // Console output: one record, or text that leaves the record open (a prompt).
 void console_write(std::string_view text, bool end_record);

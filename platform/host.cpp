@@ -121,7 +121,8 @@ std::function<void()> g_error_hook;
 bool g_in_hook = false;
 
 [[noreturn]] void end_program(int status, int code, std::string message) {
-    channels::close_all_at_end();
+    // A result file that could not be completed must not end as a success.
+    if (!channels::close_all_at_end() && status == 0) status = 2;
     std::fflush(stdout);
     std::fflush(stderr);
     if (g_exit_throws) throw ProgramExit{status, code, std::move(message)};

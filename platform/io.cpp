@@ -543,7 +543,8 @@ void read_direct(int unit, std::int64_t record, std::span<std::int32_t> values) 
 
 namespace channels {
 
-void close_all_at_end() {
+bool close_all_at_end() {
+    bool complete = true;
     while (!table().empty()) {
         auto it = table().begin();
         const int unit = it->first;
@@ -551,6 +552,7 @@ void close_all_at_end() {
         table().erase(it);
         const std::string failed = finish_file(c, false);
         if (!failed.empty()) {
+            complete = false;
             std::fflush(stdout);
             std::fprintf(stderr, "*** File error on channel %d, file %s: %s\n", unit, c.name.c_str(),
                          failed.c_str());
@@ -561,6 +563,7 @@ void close_all_at_end() {
         g_console_open_record = false;
     }
     std::fflush(stdout);
+    return complete;
 }
 
 void console_write(std::string_view text, bool end_record) { console_out(text, end_record); }

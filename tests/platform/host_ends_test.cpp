@@ -84,6 +84,16 @@ TEST(HostEnds, EveryEndCompletesOpenFiles) {
     EXPECT_EQ(testsupport::read_file(run.work() / "PROMPT.TXT"), "open record\n");
 }
 
+TEST(HostEnds, NormalEndWithAnIncompleteFileIsNoSuccess) {
+    platform::open_channel(21, "/dev/full", OpenMode::Unknown);
+    platform::write_record(21, "a record that cannot be kept");
+    testing::internal::CaptureStderr();
+    const ProgramExit end = end_of([] { platform::stop_normally(); });
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(end.status, 2);
+    EXPECT_NE(err.find("/dev/full"), std::string::npos) << err;
+}
+
 // Writes a record and leaves main's way, without a program end of host.h.
 void write_and_exit() {
     platform::open_channel(8, "..\\THSTR.DAT", OpenMode::New);
@@ -123,6 +133,13 @@ const FaultCase kFaultCases[] = {
      },
      {"channel 5", "DECK.DAT", "1 x2 3"}},
     {"channel_not_open", nullptr, [] { platform::write_record(17, "x"); }, {"channel 17", "not open", ""}},
+    {"disk_full", nullptr,
+     [] {
+         platform::open_channel(21, "/dev/full", OpenMode::Unknown);
+         platform::write_record(21, "a record that cannot be kept");
+         platform::close_channel(21);
+     },
+     {"channel 21", "/dev/full", "cannot write"}},
     {"direct_record_number", nullptr,
      [] {
          platform::open_direct(10, "BW.TMP", 100);
