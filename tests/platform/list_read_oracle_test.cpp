@@ -111,6 +111,12 @@ const ReadCase kReadCases[] = {
     {"a b c\n", "C3"},
     {"abc,de,'f g'\n", "C3"},
     {"x,,z\n", "C3"},
+    {"'ab\r\ncd' 1\r\n", "SI"},
+    {"'a,b/c' 'd''' \n", "S2"},
+    // a last record without its line end
+    {"1 2", "I3"},
+    {"5", "I1 I1"},
+    {"x y", "S2 Z"},
     // mixed
     {"12 3.25 word 1.0D-3\n", "M"},
     {"12,\n3.25\n'two words'\n1\n", "M"},
