@@ -38,6 +38,7 @@ struct Channel {
     std::vector<char> cache; // bytes [cache_base, cache_base + cache.size()) as on disk
     std::uint64_t cache_base = 0;
     bool open_record = false;  // the last write left its record open (a prompt)
+    bool unterminated = false; // the file as opened ends in a record without its line end
     bool at_endfile = false;   // the last read met the end of the file
     std::size_t direct_ints = 0;  // > 0: direct access, this many integers per record
     dev_t device = 0;             // the file's identity, to find it on other channels
@@ -132,7 +133,16 @@ void append(int unit, Channel& c, std::string_view bytes) {
         if (::ftruncate(c.fd, static_cast<off_t>(c.pos)) != 0) fault(unit, c, system_fault("cannot truncate"));
         c.size = c.pos;
         c.cache.clear();
+        c.unterminated = false;
     }
+    if (c.unterminated && c.pos == c.size && !c.open_record) {
+        // A new record after a last record that lacks its line end starts a
+        // line of its own instead of running on into that record.
+        c.pending.push_back('\n');
+        c.pos += 1;
+        c.size += 1;
+    }
+    c.unterminated = false;
     c.pending.append(bytes);
     c.pos += bytes.size();
     c.size += bytes.size();
@@ -325,6 +335,10 @@ std::string open_file(int unit, std::string_view name, int flags, Channel& c) {
     c.device = info.st_dev;
     c.inode = info.st_ino;
     c.size = static_cast<std::uint64_t>(info.st_size);
+    if (c.size > 0 && S_ISREG(info.st_mode)) {
+        char last = '\n';
+        if (::pread(c.fd, &last, 1, static_cast<off_t>(c.size - 1)) == 1) c.unterminated = last != '\n';
+    }
     return std::string();
 }
 

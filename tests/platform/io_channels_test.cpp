@@ -36,7 +36,10 @@ const ChannelCase kChannelCases[] = {
     {"unknown_creates_absent_file", nullptr, OpenMode::Unknown, "w:1 w:2", "", "1\n2\n"},
     {"new_replaces_existing", "old\nold\n", OpenMode::New, "w:1", "", "1\n"},
     {"append_writes_after_existing", "a\n", OpenMode::Append, "w:b e", "", "a\nb\n"},
-    {"append_to_unterminated_last_line", "a", OpenMode::Append, "w:b", "", "ab\n"},
+    // A last record without its line end stays a record of its own.
+    {"append_to_unterminated_last_line", "a", OpenMode::Append, "w:b", "", "a\nb\n"},
+    {"write_after_unterminated_last_line", "a\nb", OpenMode::Unknown, "r r w:c", "a|b", "a\nb\nc\n"},
+    {"rewrite_before_unterminated_last_line", "a\nb", OpenMode::Unknown, "r w:c", "a", "a\nc\n"},
     {"written_file_read_back_after_backspaces", nullptr, OpenMode::New, "w:1 w:2 w:3 b b r r e", "2|3",
      "1\n2\n3\n"},
     {"backspace_then_write_replaces_last_record", nullptr, OpenMode::New, "w:1 w:2 b w:9", "", "1\n9\n"},
