@@ -1,0 +1,50 @@
+// What tells one build of the preprocessor from another: the edition's file
+// names (3D "Kurvo_T3", 2D "Kurvo_T2") and the differences of the earlier
+// builds KurvoT3w and KurvoT3 from KurvoT3i.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace kurvo {
+
+struct Edition {
+    std::string_view debug_control;  // debug control card in the data directory's DEBUG folder
+    std::string_view trace_file;     // checkpoint trace in the working directory
+    std::string_view settings_file;  // memory mode in the data directory's Kurvo folder
+};
+
+inline constexpr Edition kEdition3D{
+    "C:\\ZOLT\\QV\\QVDATA\\DEBUG\\Kurvo_T3.dat",
+    "Kurvo_T3.deb",
+    "C:\\ZOLT\\QV\\QVDATA\\Kurvo\\Kurvo_T3.dat",
+};
+
+// The neighbour-table bound of the current builds: a 64-bit program keeps far
+// more neighbour entries in memory than a 32-bit one.
+inline constexpr std::int64_t kNeighbourBound = sizeof(void*) >= 8 ? 10'000'000'000LL : 200'000'000LL;
+
+struct Build {
+    Edition edition = kEdition3D;
+    // Which value of the settings file is the memory mode (1-based); 0: the
+    // build reads neither the settings file nor the dimension file and works
+    // in tables of fixed capacity.
+    int memory_mode_value = 3;
+    std::int64_t MTOTL = kNeighbourBound;
+    // Arrays the renumbering releases in memory mode 0.
+    int released_arrays = 3;
+    // The size errors of the deck passes end with stop code 100 instead of
+    // 301, 501 and 801.
+    bool size_errors_stop_100 = false;
+    // Checkpoint 13.0 is written also when there are no convection groups.
+    bool checkpoint_13_always = false;
+    // Renumbering and the second reading of the card deck run only when
+    // card 2.1 field 2 is 1.
+    bool renumber_on_request = false;
+};
+
+inline constexpr Build kBuildT3i{};
+inline constexpr Build kBuildT3w{kEdition3D, 1, 200'000'000LL, 4, true, true, false};
+inline constexpr Build kBuildT3{kEdition3D, 0, 2'831'540LL, 0, true, false, true};
+
+}  // namespace kurvo

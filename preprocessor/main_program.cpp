@@ -1,0 +1,128 @@
+// The main program.  It reads the memory mode, announces itself, sets up the
+// trace, sizes the seven work arrays from KEYDIM.TMP and runs the two deck
+// passes.  In memory mode 0 the renumbering at the end of pass 1 releases
+// IDCODE, IWORK and IELEM; they are created again before pass 2.
+#include "preprocessor/main_program.h"
+
+#include <string>
+
+#include "platform/host.h"
+#include "platform/io.h"
+#include "preprocessor/debug.h"
+#include "preprocessor/deck_passes.h"
+#include "preprocessor/status.h"
+#include "preprocessor/work_arrays.h"
+
+namespace kurvo {
+
+MainValues MAINP;
+
+namespace {
+constexpr int kSettingsChannel = 7;
+
+// Memory mode from the settings file; any mode but 0 keeps every array.
+int read_memory_mode(const Build& build) {
+    if (build.memory_mode_value == 0) return 1;
+    int values[3] = {0, 0, 0};
+    platform::open_channel(kSettingsChannel, build.edition.settings_file, platform::OpenMode::Old);
+    platform::read_list(kSettingsChannel, values[0], values[1], values[2]);
+    platform::close_channel(kSettingsChannel);
+    return values[build.memory_mode_value - 1] == 0 ? 0 : 1;
+}
+
+// The fixed table capacities of the build without a dimension file.
+DimensionCounts fixed_capacities() {
+    DimensionCounts d;
+    d.NUMNP = 99990;
+    d.NCONT = 99990;
+    d.NPSET = 100;
+    d.NDTV = 10000;
+    d.NMAT = 1000;
+    d.NPIPE = 100;
+    d.NumCVBS = 11110;
+    d.MAXNODP = 1000;
+    d.NTIMF = 20;
+    d.NTROWS = 1000;
+    d.NTEMF = 20;
+    d.NTFROWS = 1000;
+    d.N_HPRT = 1000;
+    d.N_HPM = 1000;
+    d.NTIME = 1000;
+    return d;
+}
+
+void banner() {
+    platform::write_list(platform::kConsole, std::string(24, ' '));
+    platform::write_list(platform::kConsole, " Program is running ... ");
+    platform::write_list(platform::kConsole, " Please wait ... .....");
+    platform::write_list(platform::kConsole, " ");
+    platform::write_list(platform::kConsole, " ");
+}
+}  // namespace
+
+void KURVO_MAIN(const Build& build) {
+    install_error_hook();
+    MAINP = MainValues{};
+    MAINP.build = build;
+    MAINP.IDMAL = read_memory_mode(build);
+    MAINP.MTOTL = build.MTOTL;
+
+    banner();
+    OPEN_DEBUG_FILE(build.edition);
+    WDEBUG(0.0f, 1);
+    WDEBUG(0.10f, 2);
+    const std::string idmal_line = platform::format_line("(' IDMAL = ',I3)", MAINP.IDMAL);
+    platform::console_line(idmal_line);
+    trace_record(idmal_line);
+
+    const DimensionCounts dims = build.memory_mode_value == 0 ? fixed_capacities() : read_dimension_file();
+    const bool release = MAINP.IDMAL == 0;
+    WDEBUG(0.20f, 2);
+    MAINP.IPASS = 0;
+
+    WorkArrays& work = WORK;
+    create_array(work.IDCODE, idcode_length(dims.NUMNP), "IDCODE");
+    WDEBUG(0.21f, 2);
+    create_array(work.NODFLG, static_cast<std::int64_t>(dims.NUMNP) + 1, "NODFLG");
+    WDEBUG(0.22f, 2);
+    create_array(work.IELTYP, static_cast<std::int64_t>(dims.NELTOT()) + 1, "IELTYP");
+    WDEBUG(0.23f, 2);
+    create_array(work.IWORK, iwork_length(dims, !release), "IWORK");
+    WDEBUG(0.24f, 2);
+    create_array(work.RWORK, rwork_length(dims), "RWORK");
+    WDEBUG(0.25f, 2);
+    create_array(work.IELEM, ielem_length(dims), "IELEM");
+    WDEBUG(0.26f, 2);
+    create_array(work.JNT, static_cast<std::int64_t>(dims.NUMNP) + 1, "JNT");
+    WDEBUG(0.27f, 2);
+
+    PassCounts counts;
+    counts.NUMNP = dims.NUMNP;
+    counts.NELTOT = dims.NELTOT();
+    counts.NCONT = dims.NCONT;
+    counts.NPIPE = dims.NPIPE;
+    counts.MAXNODP = dims.MAXNODP;
+    counts.NTIMF = dims.NTIMF;
+    counts.NTEMF = dims.NTEMF;
+
+    KURVO(lay_out_tables(work, dims, dims.NUMNP, !release), counts);
+    MAINP.IPASS = 1;
+    WDEBUG(0.3f, 2);
+
+    int idcode_nodes = dims.NUMNP;
+    if (release) {
+        // Pass 2 rebuilds every table from the deck; ID and IDF now cover the
+        // nodes up to the largest number pass 1 found.
+        idcode_nodes = counts.NUMNP;
+        create_array(work.IDCODE, idcode_length(idcode_nodes), "IDCODE");
+        WDEBUG(0.31f, 2);
+        create_array(work.IWORK, iwork_length(dims, true), "IWORK");
+        WDEBUG(0.32f, 2);
+        create_array(work.IELEM, ielem_length(dims), "IELEM");
+        WDEBUG(0.33f, 2);
+        if (work.RWORK.empty()) create_array(work.RWORK, rwork_length(dims), "RWORK");
+    }
+    KURVO(lay_out_tables(work, dims, idcode_nodes, true), counts);
+}
+
+}  // namespace kurvo

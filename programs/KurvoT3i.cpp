@@ -1,0 +1,9 @@
+// KurvoT3i: the 3D preprocessor.
+#include "platform/host.h"
+#include "preprocessor/edition.h"
+#include "preprocessor/main_program.h"
+
+int main() {
+    kurvo::KURVO_MAIN(kurvo::kBuildT3i);
+    platform::stop_normally();
+}
