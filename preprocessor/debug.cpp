@@ -19,6 +19,7 @@ DebugState DEBUGP;
 namespace {
 constexpr int kCardChannel = 804;
 constexpr int kCardWidth = 132;
+constexpr std::string_view kCardGroup = "1.0        ";  // the card group name, 11 characters
 
 bool is_separator(char c) { return c == ' ' || c == ',' || c == '\0'; }
 
@@ -30,7 +31,7 @@ bool is_separator(char c) { return c == ' ' || c == ',' || c == '\0'; }
                         "(' Card Group No: ',A11,' requires ',I5,' data entry',/,"
                         "' But user input contains ',I5,' data ',/,"
                         "' Please check the following listing of input data   ',/)",
-                        std::string_view("1.0"), 3, fields.count);
+                        kCardGroup, 3, fields.count);
     if (fields.count == 0) {
         platform::write_list(console, "------------");
         platform::write_list(console, " Blank data ");

@@ -32,11 +32,11 @@ struct Setting {
 };
 
 RunResult run_kurvo(TempRun& run, const TestDeck& deck, const Setting& setting = {},
-                    const std::string& program = "KurvoT3i") {
+                    const std::string& program = "KurvoT3i", const std::string& dimensions = {}) {
     run.write(run.data_dir() / "Kurvo" / "Kurvo_T3.dat", setting.memory + "\n");
     run.write(run.data_dir() / "MANUAL.DAT", setting.manual + "\n");
     if (!setting.debug_card.empty()) run.write(run.data_dir() / "DEBUG" / "Kurvo_T3.dat", setting.debug_card + "\n");
-    run.write("KEYDIM.TMP", deck.dimension_file());
+    run.write("KEYDIM.TMP", dimensions.empty() ? deck.dimension_file() : dimensions);
     deck.write_deck("MESSAGE.TMP");
     return testsupport::run_program(program, run.work(), run.home());
 }
@@ -111,11 +111,12 @@ TEST(KurvoRun, MemoryModesZeroAndOneGiveTheSameOutputs) {
     std::vector<std::string> mode0, mode1 = outcomes[1].trace;
     for (const std::string& line : outcomes[0].trace)
         if (line != " Pass   0.31" && line != " Pass   0.32" && line != " Pass   0.33") mode0.push_back(line);
-    ASSERT_GE(mode0.size(), 2u);
-    EXPECT_EQ(mode0[1], " IDMAL =   0");
-    EXPECT_EQ(mode1[1], " IDMAL =   1");
-    mode0.erase(mode0.begin() + 1);
-    mode1.erase(mode1.begin() + 1);
+    ASSERT_GE(mode0.size(), 4u);
+    ASSERT_GE(mode1.size(), 4u);
+    EXPECT_EQ(mode0[3], " IDMAL =   0");
+    EXPECT_EQ(mode1[3], " IDMAL =   1");
+    mode0.erase(mode0.begin() + 3);
+    mode1.erase(mode1.begin() + 3);
     EXPECT_EQ(mode0, mode1);
     EXPECT_EQ(outcomes[0].trace.size(), outcomes[1].trace.size() + 3);
     EXPECT_EQ(outcomes[1].trace.back(), " Pass  End ");
@@ -257,7 +258,8 @@ TEST(KurvoRun, NumbersOutsideTheirTableEndThroughTheErrorPath) {
         run.write(run.data_dir() / "KURVO.DAT", "0\n");
         TestDeck deck;
         c.spoil(deck);
-        const RunResult result = run_kurvo(run, deck);
+        // The dimension file counts the model before the number was spoilt.
+        const RunResult result = run_kurvo(run, deck, Setting{}, "KurvoT3i", TestDeck{}.dimension_file());
         EXPECT_EQ(result.exit_status, 100) << result.out << result.err;
         EXPECT_EQ(status_value(run.data_dir() / "KURVO.DAT"), 1);
         EXPECT_EQ(status_value(run.data_dir() / "KURVO_L2.DAT"), 1);
