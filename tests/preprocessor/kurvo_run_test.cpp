@@ -266,7 +266,7 @@ TEST(KurvoRun, NumbersOutsideTheirTableEndThroughTheErrorPath) {
         const std::vector<std::string> message = lines_of(read_file(run.work() / "MESSAGE.INP"));
         ASSERT_EQ(message.size(), 9u);
         EXPECT_EQ(std::stoi(message[0]), 2);
-        EXPECT_EQ(trimmed(message[1]), "  ************* ERROR IN THE USER INPUT ************");
+        EXPECT_EQ(trimmed(message[1]), " ************* ERROR IN THE USER INPUT ************");
         EXPECT_EQ(trimmed(message[2]), c.message);
         for (int line = 3; line < 9; ++line) EXPECT_EQ(message[line], std::string(60, ' '));
     }
