@@ -158,7 +158,7 @@ bool best_numbering(const NeighbourLists& n, int& mbest, platform::View1<std::in
 
 // ---- COMPBW ------------------------------------------------------------------------
 
-void COMPBW(platform::View1<std::int32_t> jnt, int ncont, int numnp, int nslots, int& accepted,
+void COMPBW(platform::View1<std::int32_t> jnt, [[maybe_unused]] int ncont, int numnp, int nslots, int& accepted,
             platform::View1<std::int8_t> nodflg, platform::View1<std::int16_t> ieltyp) {
     WDEBUG(9.31f, 2);
     if (MAINP.IDMAL == 0) {

@@ -31,6 +31,13 @@ struct Setting {
     std::string debug_card;        // DEBUG\Kurvo_T3.dat, none when empty
 };
 
+Setting memory_setting(const std::string& memory, const std::string& manual = "0") {
+    Setting setting;
+    setting.memory = memory;
+    setting.manual = manual;
+    return setting;
+}
+
 RunResult run_kurvo(TempRun& run, const TestDeck& deck, const Setting& setting = {},
                     const std::string& program = "KurvoT3i", const std::string& dimensions = {}) {
     run.write(run.data_dir() / "Kurvo" / "Kurvo_T3.dat", setting.memory + "\n");
@@ -57,7 +64,7 @@ TEST(KurvoRun, EarlierBuildsRunTheSameDeck) {
     for (const std::string program : {"KurvoT3w", "KurvoT3"}) {
         TempRun run;
         // KurvoT3w takes the memory mode from the first value.
-        const RunResult result = run_kurvo(run, TestDeck{}, Setting{"0 1 1"}, program);
+        const RunResult result = run_kurvo(run, TestDeck{}, memory_setting("0 1 1"), program);
         EXPECT_EQ(result.exit_status, 0) << program << result.out << result.err;
         EXPECT_NE(result.out.find(" IDMAL =   " + std::string(program == "KurvoT3" ? "1" : "0")),
                   std::string::npos)
@@ -124,7 +131,7 @@ TEST(KurvoRun, MemoryModesZeroAndOneGiveTheSameOutputs) {
 
 TEST(KurvoRun, MemoryModeOtherThanZeroOrOneIsTakenAsOne) {
     TempRun run;
-    const RunResult result = run_kurvo(run, TestDeck{}, Setting{"0 0 7"});
+    const RunResult result = run_kurvo(run, TestDeck{}, memory_setting("0 0 7"));
     EXPECT_EQ(result.exit_status, 0) << result.err;
     EXPECT_NE(result.out.find(" IDMAL =   1\n"), std::string::npos) << result.out;
 }
@@ -293,7 +300,7 @@ TEST(KurvoRun, ManualModeShowsTheErrorOnTheConsoleAndDoesNotWait) {
     TempRun run;
     TestDeck deck;
     deck.nodes[0].node = 0;
-    const RunResult result = run_kurvo(run, deck, Setting{"0 0 1", "1"});
+    const RunResult result = run_kurvo(run, deck, memory_setting("0 0 1", "1"));
     EXPECT_EQ(result.exit_status, 100);
     EXPECT_NE(result.out.find("  CARD 4.3: NODE NUMBER 0 NOT IN 1 TO 12"), std::string::npos) << result.out;
     EXPECT_FALSE(fs::exists(run.work() / "MESSAGE.INP"));
