@@ -97,7 +97,7 @@ void read_elements(const MainValues& run, const ModelTables& m) {
         check_deck_value(Record::ELEMENT_REC, k, "MATNO", rec.MATNO, active ? 1 : 0, RUNCTL.NMAT);
         check_deck_value(Record::ELEMENT_REC, k, "IDH", rec.IDH, 0, run.NTIMF);
         if (active && !slots_fit_a_shape(rec.I)) {
-            deck_fault(Record::ELEMENT_REC, k, "EMPTY NODE SLOTS OTHER THAN 4 AND 8");
+            deck_fault(Record::ELEMENT_REC, k, "EMPTY SLOTS OTHER THAN 4 AND 8");
         }
         for (int slot = 0; slot < 8; ++slot) m.IX(slot + 1, number) = rec.I[slot];
         m.IX(9, number) = rec.MATNO;

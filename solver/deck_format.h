@@ -290,7 +290,12 @@ void write_deck_record(int unit, Rec record) {
     constexpr const RecordSpec& s = spec(Rec::kind);
     std::apply(
         [&](auto&... values) {
-            if constexpr (s.write_format.empty()) {
+            if constexpr (s.write_format == "(A60)") {
+                // Text lines are 60-character fields, blank-padded on the right.
+                std::string line(std::string_view(values...).substr(0, 60));
+                line.resize(60, ' ');
+                platform::write_fmt(unit, s.write_format, line);
+            } else if constexpr (s.write_format.empty()) {
                 platform::write_list(unit, values...);
             } else {
                 platform::write_fmt_widen(unit, s.write_format, values...);

@@ -51,6 +51,8 @@ platform::View2<T> view2(T* base, const Partition& part, std::int64_t rows, std:
 }  // namespace
 
 WorkArrays WORK;
+ModelTables MODEL;
+MainValues RUNVAL;
 platform::View1<std::int8_t> NELTP(neltp_store.data(), static_cast<std::int64_t>(neltp_store.size()), "NELTP");
 platform::View1<std::int8_t> NGRAD(ngrad_store.data(), static_cast<std::int64_t>(ngrad_store.size()), "NGRAD");
 
@@ -153,6 +155,8 @@ void bind_solution_tables(const WorkPlan& plan, const PlanCounts& c, WorkArrays&
 
 void reset_work_arrays() {
     WORK = WorkArrays{};
+    MODEL = ModelTables{};
+    RUNVAL = MainValues{};
     neltp_store.fill(0);
     ngrad_store.fill(0);
 }

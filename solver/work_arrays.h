@@ -145,6 +145,10 @@ struct MainValues {
     std::int64_t N_TOT = 0;    // total elements of the four work arrays
 };
 
+// The model tables and the main program's values of the current run.
+extern ModelTables MODEL;
+extern MainValues RUNVAL;
+
 // Clears the work arrays and the fixed tables (tests run several roads in one
 // process).
 void reset_work_arrays();

@@ -386,7 +386,7 @@ void ZOLTT3W(const Edition& edition, Capacity capacity) {
     EDITION = &edition;
     CAPACITY = capacity;
     install_error_hook();
-    MainValues run;
+    MainValues& run = RUNVAL;
 
     OPEN_DEBUG_FILE();
     platform::open_channel(IUERR, "ERROR.TMP", platform::OpenMode::Unknown);
@@ -417,7 +417,7 @@ void ZOLTT3W(const Edition& edition, Capacity capacity) {
     read_output_lists();
     WDEBUG(7.0F, 1);
 
-    ModelTables tables;
+    ModelTables& tables = MODEL;
     WorkPlan plan = plan_work_arrays(plan_counts(run));
     allocate_model_arrays(plan);
     bind_model_tables(plan, plan_counts(run), WORK, tables);

@@ -1,0 +1,178 @@
+// Small solver decks for the tests, written through the deck's own record
+// table.  A TestDeck holds every record; complete() derives the counts from
+// the lists, and a test may spoil any field afterwards to make a bad deck.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <algorithm>
+
+#include "platform/io.h"
+#include "solver/deck_format.h"
+
+namespace decktest {
+
+struct Pipe {
+    solverdeck::PipeRec rec;
+    std::vector<std::int32_t> wall;
+};
+
+struct TestDeck {
+    std::string title = "TEST MODEL FOR THE SOLVER RUN CONTROL";
+    solverdeck::ModelCtl model{.INCORE = 0, .NUMNP = 0, .NCONT = 0, .IRENUM = 0, .IBATCH = 0, .IELTEMP = 0};
+    solverdeck::StepCtl step{.NSTEP = 3, .NREFORM = 1, .MAXITER = 1, .ISPARE = 0};
+    solverdeck::IterCtl iter{.TOLER = 0.001, .IRANGE = 0, .INODCK = 0, .RELAX = 1.0};
+    std::int32_t NRANGE = 0;  // written when IRANGE >= 1
+    std::vector<solverdeck::RangePair> ranges;
+    std::int32_t NLRNODE = 0;  // written when INODCK >= 1
+    std::vector<std::int32_t> check_nodes;
+    solverdeck::PipeCtl pipe_ctl;
+    solverdeck::BoundCtl bound;
+    solverdeck::TableCtl table;
+    solverdeck::TimeCtl time{.ISCHEME = 0, .IDT = 0, .TETA = 0.5, .DT = 0.25};
+    solverdeck::OffsetCtl offset;
+    std::vector<double> times;
+    std::int32_t NTIME = 0;
+    solverdeck::HistoryCtl history{.N_HPRT = 0, .N_HPM = 0, .NHSTEP = 1};
+    std::vector<std::int32_t> history_elements, history_nodes;
+    std::vector<solverdeck::NodeRec> nodes;
+    std::vector<std::int32_t> jnt;
+    std::vector<solverdeck::ElementRec> elements;
+    std::vector<solverdeck::MaterialRec> materials;
+    std::vector<solverdeck::FluidRec> fluids;
+    std::vector<std::vector<double>> tif_rows, tfun_rows;
+    std::vector<Pipe> pipes;
+    std::vector<solverdeck::CvbsRow> cvbs;
+    std::vector<double> dts;
+
+    // Counts from the lists (NUMNP, NCONT, NMAT, NPSET, NPIPE, MAXNODP, NPTS,
+    // NumCVBS, NTROWS, NTFROWS, list counts).
+    TestDeck& complete();
+    // Writes the deck to `path` through the record table.
+    void write(const std::string& path) const;
+};
+
+// Two hexahedra and a wedge on 16 nodes, one material, no loads.
+TestDeck small_model();
+
+
+namespace {
+constexpr int kUnit = 61;
+}
+
+inline TestDeck& TestDeck::complete() {
+    model.NUMNP = static_cast<std::int32_t>(nodes.size());
+    model.NCONT = static_cast<std::int32_t>(elements.size());
+    model.IRENUM = jnt.empty() ? 0 : 1;
+    NRANGE = static_cast<std::int32_t>(ranges.size());
+    NLRNODE = static_cast<std::int32_t>(check_nodes.size());
+    pipe_ctl.NPIPE = static_cast<std::int32_t>(pipes.size());
+    pipe_ctl.NPSET = static_cast<std::int32_t>(fluids.size());
+    pipe_ctl.NPTS = 0;
+    pipe_ctl.MAXNODP = 0;
+    for (const Pipe& p : pipes) {
+        pipe_ctl.NPTS += static_cast<std::int32_t>(p.wall.size());
+        pipe_ctl.MAXNODP = std::max(pipe_ctl.MAXNODP, static_cast<std::int32_t>(p.wall.size()));
+    }
+    bound.NMAT = static_cast<std::int32_t>(materials.size());
+    bound.NumCVBS = static_cast<std::int32_t>(cvbs.size());
+    table.NTROWS = static_cast<std::int32_t>(tif_rows.size());
+    table.NTFROWS = static_cast<std::int32_t>(tfun_rows.size());
+    NTIME = static_cast<std::int32_t>(times.size());
+    history.N_HPRT = static_cast<std::int32_t>(history_elements.size());
+    history.N_HPM = static_cast<std::int32_t>(history_nodes.size());
+    return *this;
+}
+
+inline void TestDeck::write(const std::string& path) const {
+    using namespace solverdeck;
+    platform::open_channel(kUnit, path, platform::OpenMode::New);
+    write_deck_record(kUnit, Title{title});
+    write_deck_record(kUnit, model);
+    write_deck_record(kUnit, step);
+    write_deck_record(kUnit, iter);
+    if (iter.IRANGE >= 1) {
+        write_deck_record(kUnit, RangeCount{NRANGE});
+        for (const RangePair& pair : ranges) write_deck_record(kUnit, pair);
+    }
+    if (iter.INODCK >= 1) {
+        write_deck_record(kUnit, NodeCheckCount{NLRNODE});
+        if (!check_nodes.empty()) {
+            std::vector<std::int32_t> list = check_nodes;
+            write_deck_record(kUnit, NodeCheckList{list});
+        }
+    }
+    write_deck_record(kUnit, pipe_ctl);
+    write_deck_record(kUnit, bound);
+    write_deck_record(kUnit, table);
+    write_deck_record(kUnit, time);
+    write_deck_record(kUnit, offset);
+    write_deck_record(kUnit, OutputTimesCount{NTIME});
+    if (!times.empty()) {
+        std::vector<double> list = times;
+        write_deck_record(kUnit, OutputTimesList{list});
+    }
+    write_deck_record(kUnit, history);
+    if (!history_elements.empty()) {
+        std::vector<std::int32_t> list = history_elements;
+        write_deck_record(kUnit, HistoryElements{list});
+    }
+    if (!history_nodes.empty()) {
+        std::vector<std::int32_t> list = history_nodes;
+        write_deck_record(kUnit, HistoryNodes{list});
+    }
+    for (const NodeRec& node : nodes) write_deck_record(kUnit, node);
+    if (!jnt.empty()) {
+        std::vector<std::int32_t> list = jnt;
+        write_deck_record(kUnit, JntRec{list});
+    }
+    for (const ElementRec& element : elements) write_deck_record(kUnit, element);
+    for (const MaterialRec& material : materials) write_deck_record(kUnit, material);
+    for (const FluidRec& fluid : fluids) write_deck_record(kUnit, fluid);
+    for (std::vector<double> row : tif_rows) write_deck_record(kUnit, TifRow{row});
+    for (std::vector<double> row : tfun_rows) write_deck_record(kUnit, TfunRow{row});
+    for (const Pipe& pipe : pipes) {
+        write_deck_record(kUnit, PipeComment{"PIPE"});
+        write_deck_record(kUnit, pipe.rec);
+        std::vector<std::int32_t> wall = pipe.wall;
+        write_deck_record(kUnit, PipeNodes{wall});
+    }
+    if (!cvbs.empty()) {
+        write_deck_record(kUnit, CvbsComment{std::string(kCvbsComment)});
+        for (const CvbsRow& row : cvbs) write_deck_record(kUnit, row);
+    }
+    for (const double dt : dts) write_deck_record(kUnit, DtRec{dt});
+    platform::close_channel(kUnit);
+}
+
+inline TestDeck small_model() {
+    TestDeck deck;
+    // A 2 x 1 x 1 block of hexahedra (nodes 1..12) and a wedge above the
+    // first (base 7, 8, 10, top 13, 14, 15); node 16 belongs to no element.
+    const double xs[3] = {0.0, 1.0, 2.0};
+    std::int32_t n = 0;
+    for (int k = 0; k < 2; ++k) {
+        for (int j = 0; j < 2; ++j) {
+            for (int i = 0; i < 3; ++i) {
+                ++n;
+                deck.nodes.push_back({.N = n, .ID = 0, .IDF = 0, .X = xs[i], .Y = double(j), .Z = double(k),
+                                      .T = 20.0, .CF = 1.0});
+            }
+        }
+    }
+    for (int extra = 0; extra < 4; ++extra) {
+        ++n;
+        deck.nodes.push_back({.N = n, .ID = 0, .IDF = 0, .X = double(extra % 2), .Y = double(extra / 2),
+                              .Z = 2.0, .T = 20.0, .CF = 1.0});
+    }
+    deck.elements.push_back({.M = 1, .I = {1, 2, 5, 4, 7, 8, 11, 10}, .MATNO = 1, .IDH = 0, .ICVB = 0});
+    deck.elements.push_back({.M = 2, .I = {2, 3, 6, 5, 8, 9, 12, 11}, .MATNO = 1, .IDH = 0, .ICVB = 0});
+    deck.elements.push_back({.M = 3, .I = {7, 8, 10, 0, 13, 14, 15, 0}, .MATNO = 1, .IDH = 0, .ICVB = 0});
+    deck.materials.push_back({.M = 1, .MATFN = 0, .XCON = 2.5, .SPH = 900.0, .RO = 2400.0, .HLAT = {0.0, 0.0, 0.0}});
+    return deck.complete(), deck;
+}
+
+
+}  // namespace decktest

@@ -1,0 +1,282 @@
+// Bad decks and bad option files: every one ends as an error stop with end
+// status 1 and a message line naming the file, the record and the fault,
+// never with a crash or an earlier run's status 0.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "tests/solver/deck_builder.h"
+#include "tests/solver/solver_run.h"
+
+namespace {
+
+using decktest::TestDeck;
+using testsupport::read_file;
+
+struct BadDeck {
+    const char* name;
+    std::function<void(TestDeck&)> spoil;
+    const char* message;  // expected in MESSAGE.INP
+};
+
+void add_pipe(TestDeck& deck, std::vector<std::int32_t> wall) {
+    deck.fluids.push_back({.J = 1, .FVOL = 1, .SPHL = 1, .ROL = 1, .HCL = 1, .DOL = 1, .PRL = 1});
+    deck.pipes.push_back({.rec = {.IDP = 1, .MATP = 1, .IDFNP = 0, .NODP = static_cast<std::int32_t>(wall.size()),
+                                  .FMP = 1.0},
+                          .wall = std::move(wall)});
+    deck.complete();
+}
+
+const BadDeck kBadDecks[] = {
+    {"NegativeNodeCount", [](TestDeck& d) { d.model.NUMNP = -1; }, "ZOT3IP.DAT MODEL_CTL: NUMNP=-1 NOT IN 0..99990"},
+    {"TooManyNodes", [](TestDeck& d) { d.model.NUMNP = 99991; }, "MODEL_CTL: NUMNP=99991 NOT IN 0..99990"},
+    {"NegativeElementCount", [](TestDeck& d) { d.model.NCONT = -3; }, "MODEL_CTL: NCONT=-3 NOT IN 0..99990"},
+    {"NoSteps", [](TestDeck& d) { d.step.NSTEP = 0; }, "STEP_CTL: NSTEP=0 NOT IN 1..2147483647"},
+    {"TooManyRanges",
+     [](TestDeck& d) {
+         d.iter.IRANGE = 1;
+         d.ranges.assign(101, {.FROM = 1, .TO = 2});
+         d.complete();
+     },
+     "RANGE_LIST: NRANGE=101 NOT IN 1..100"},
+    {"TooManyCheckNodes",
+     [](TestDeck& d) {
+         d.iter.INODCK = 1;
+         d.check_nodes.assign(1001, 1);
+         d.complete();
+     },
+     "NODE_CHECK_LIST: NLRNODE=1001 NOT IN 1..1000"},
+    {"CheckNodeOutside",
+     [](TestDeck& d) {
+         d.iter.INODCK = 1;
+         d.check_nodes = {1, 17};
+         d.complete();
+     },
+     "NODE_CHECK_LIST 2: LRNODE=17 NOT IN 1..16"},
+    {"NegativePipeSets", [](TestDeck& d) { d.pipe_ctl.NPSET = -1; }, "PIPE_CTL: NPSET=-1 NOT IN"},
+    {"NegativePipes", [](TestDeck& d) { d.pipe_ctl.NPIPE = -2; }, "PIPE_CTL: NPIPE=-2 NOT IN"},
+    {"NegativePipePoints", [](TestDeck& d) { d.pipe_ctl.NPTS = -1; }, "PIPE_CTL: NPTS=-1 NOT IN"},
+    {"NegativeMaterials", [](TestDeck& d) { d.bound.NMAT = -1; }, "BOUND_CTL: NMAT=-1 NOT IN"},
+    {"TooManyFaceRows", [](TestDeck& d) { d.bound.NumCVBS = 11111; }, "BOUND_CTL: NumCVBS=11111 NOT IN 0..11110"},
+    {"NegativeTimeFunctions", [](TestDeck& d) { d.table.NTIMF = -1; }, "TABLE_CTL: NTIMF=-1 NOT IN"},
+    {"NegativeTimeRows", [](TestDeck& d) { d.table.NTROWS = -4; }, "TABLE_CTL: NTROWS=-4 NOT IN"},
+    {"NegativeTemperatureFunctions", [](TestDeck& d) { d.table.NTEMF = -1; }, "TABLE_CTL: NTEMF=-1 NOT IN"},
+    {"TooManyOutputTimes",
+     [](TestDeck& d) {
+         d.times.assign(1001, 1.0);
+         d.complete();
+     },
+     "OUTPUT_TIMES: NTIME=1001 NOT IN 0..1000"},
+    {"NegativeHistoryCount", [](TestDeck& d) { d.history.N_HPM = -1; }, "HISTORY_CTL: N_HPM=-1 NOT IN 0..99990"},
+    {"HistoryElementOutside",
+     [](TestDeck& d) {
+         d.history_elements = {2, 4};
+         d.complete();
+     },
+     "HISTORY_ELEMENTS 2: NHPRT=4 NOT IN 1..3"},
+    {"HistoryNodeOutside",
+     [](TestDeck& d) {
+         d.history_nodes = {0};
+         d.complete();
+     },
+     "HISTORY_NODES 1: NHPM=0 NOT IN 1..16"},
+    {"NodeNumberOutside", [](TestDeck& d) { d.nodes[4].N = 17; }, "NODE_REC 5: N=17 NOT IN 1..16"},
+    {"NodeGivenTwice", [](TestDeck& d) { d.nodes[4].N = 2; }, "NODE_REC 5: N=2 GIVEN TWICE"},
+    {"NodeFunctionOutside", [](TestDeck& d) { d.nodes[0].IDF = 1; }, "NODE_REC 1: IDF=1 NOT IN 0..0"},
+    {"RenumberingOutside",
+     [](TestDeck& d) {
+         for (int n = 1; n <= 16; ++n) d.jnt.push_back(n);
+         d.jnt[6] = 99;
+         d.complete();
+     },
+     "JNT_REC: JNT(7)=99 NOT IN 1..16"},
+    {"ElementNumberOutside", [](TestDeck& d) { d.elements[2].M = 4; }, "ELEMENT_REC 3: |M|=4 NOT IN 1..3"},
+    {"ElementNumberZero", [](TestDeck& d) { d.elements[2].M = 0; }, "ELEMENT_REC 3: |M|=0 NOT IN 1..3"},
+    {"ElementGivenTwice", [](TestDeck& d) { d.elements[2].M = -1; }, "ELEMENT_REC 3: |M|=1 GIVEN TWICE"},
+    {"ElementNodeOutside", [](TestDeck& d) { d.elements[0].I[6] = 17; }, "ELEMENT_REC 1: I7=17 NOT IN 0..16"},
+    {"ElementNodeNegative", [](TestDeck& d) { d.elements[1].I[0] = -5; }, "ELEMENT_REC 2: I1=-5 NOT IN 0..16"},
+    {"EmptySlotThree", [](TestDeck& d) { d.elements[0].I[2] = 0; }, "ELEMENT_REC 1: EMPTY NODE SLOTS OTHER THAN 4 AND 8"},
+    {"OnlySlotFourEmpty", [](TestDeck& d) { d.elements[2].I[7] = 16; }, "ELEMENT_REC 3: EMPTY SLOTS OTHER THAN 4 AND 8"},
+    {"ActiveWithoutMaterial", [](TestDeck& d) { d.elements[0].MATNO = 0; }, "ELEMENT_REC 1: MATNO=0 NOT IN 1..1"},
+    {"MaterialOutside", [](TestDeck& d) { d.elements[1].MATNO = 2; }, "ELEMENT_REC 2: MATNO=2 NOT IN 1..1"},
+    {"HeatFunctionOutside", [](TestDeck& d) { d.elements[1].IDH = 1; }, "ELEMENT_REC 2: IDH=1 NOT IN 0..0"},
+    {"MaterialNumberOutside", [](TestDeck& d) { d.materials[0].M = 2; }, "MATERIAL_REC 1: M=2 NOT IN 1..1"},
+    {"MaterialFunctionOutside", [](TestDeck& d) { d.materials[0].MATFN = 1; }, "MATERIAL_REC 1: MATFN=1 NOT IN 0..0"},
+    {"FluidSetOutside",
+     [](TestDeck& d) {
+         add_pipe(d, {1});
+         d.fluids[0].J = 2;
+     },
+     "FLUID_REC 1: J=2 NOT IN 1..1"},
+    {"PipeFluidSetOutside",
+     [](TestDeck& d) {
+         add_pipe(d, {1});
+         d.pipes[0].rec.MATP = 0;
+     },
+     "PIPE_REC 1: MATP=0 NOT IN 1..1"},
+    {"PipeFunctionOutside",
+     [](TestDeck& d) {
+         add_pipe(d, {1});
+         d.pipes[0].rec.IDFNP = 3;
+     },
+     "PIPE_REC 1: IDFNP=3 NOT IN 0..0"},
+    {"PipeLongerThanMaxnodp",
+     [](TestDeck& d) {
+         add_pipe(d, {1, 2, 3});
+         d.pipe_ctl.MAXNODP = 2;
+     },
+     "PIPE_REC 1: NODP=3 NOT IN 0..2"},
+    {"WallNodeOutside", [](TestDeck& d) { add_pipe(d, {1, 0}); }, "PIPE_GROUP 1: NODEP=0 NOT IN 1..16"},
+    {"MorePipePointsThanNpts",
+     [](TestDeck& d) {
+         add_pipe(d, {1, 2, 3});
+         d.pipe_ctl.NPTS = 2;
+     },
+     "PIPE_GROUP 1: MORE WALL NODES THAN NPTS=2"},
+    {"FaceRowElementOutside",
+     [](TestDeck& d) {
+         d.cvbs.push_back({.I_NO = 1, .CVBS = {4.0, 1.0, 1.0, 0.0, 0.0, 1.0, 1.0, 0.0}});
+         d.complete();
+     },
+     "CVBS_ROW 1: ELEMENT=4 NOT IN 1..3"},
+    {"FaceNumberOutside",
+     [](TestDeck& d) {
+         d.cvbs.push_back({.I_NO = 1, .CVBS = {1.0, 7.0, 1.0, 0.0, 0.0, 1.0, 1.0, 0.0}});
+         d.complete();
+     },
+     "CVBS_ROW 1: FACE=7 NOT IN 1..6"},
+    {"FaceFunctionOutside",
+     [](TestDeck& d) {
+         d.cvbs.push_back({.I_NO = 1, .CVBS = {1.0, 2.0, 1.0, 0.0, 5.0, 1.0, 1.0, 0.0}});
+         d.complete();
+     },
+     "CVBS_ROW 1: FUNCTION B=5 NOT IN 0..0"},
+    {"WorkArrayBeyondItsIndexRange",
+     [](TestDeck& d) {
+         add_pipe(d, {1});
+         d.pipe_ctl.MAXNODP = 2000000000;
+         d.pipes.push_back(d.pipes[0]);
+         d.complete();
+         d.pipe_ctl.MAXNODP = 2000000000;
+     },
+     "NOT ENOUGH MEMORY FOR IA4"},
+};
+
+class BadDeckTest : public ::testing::TestWithParam<BadDeck> {};
+
+// The end of every bad run: exit status 0 with the termination message,
+// MESSAGE.INP with the fault, then status 1 over the earlier run's 0.
+void expect_error_stop(const testsupport::TempRun& run, const platform::ProgramExit& end, const std::string& message) {
+    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(end.message, " PROGRAM IS TERMINATED DUE TO ERROR ");
+    EXPECT_EQ(decktest::end_status(run), "           1\n");
+    const auto lines = decktest::message_lines(run);
+    ASSERT_GE(lines.size(), 2U);
+    std::string shown;
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        EXPECT_EQ(lines[k].size(), 60U);
+        shown += lines[k] + "|";
+    }
+    EXPECT_NE(shown.find(message), std::string::npos) << shown;
+    EXPECT_EQ(std::stoi(lines[0]), static_cast<int>(lines.size()) - 1);
+}
+
+TEST_P(BadDeckTest, EndsWithStatusOneAndAMessageLine) {
+    testsupport::TempRun run;
+    run.write(run.data_dir() / "ZOLTMS.DAT", " 0\n");
+    TestDeck deck = decktest::small_model();
+    GetParam().spoil(deck);
+    deck.write("ZOT3IP.DAT");
+    expect_error_stop(run, decktest::run_solver(), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(DeckChecks, BadDeckTest, ::testing::ValuesIn(kBadDecks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Faults found while reading, and faults of the files around the deck.
+struct BadFile {
+    const char* name;
+    std::function<void(const testsupport::TempRun&)> prepare;
+    const char* message;
+};
+
+std::string small_deck_text() {
+    decktest::small_model().write("ZOT3IP.DAT");
+    return read_file("ZOT3IP.DAT");
+}
+
+const BadFile kBadFiles[] = {
+    {"MissingDeck", [](const testsupport::TempRun&) {}, "ZOT3IP.DAT: FILE NOT FOUND"},
+    {"UnreadableValue",
+     [](const testsupport::TempRun& run) {
+         std::string text = small_deck_text();
+         const auto at = text.find(" 0.20000E+02");  // first node's temperature
+         text.replace(at, 12, "      2O.0  ");
+         run.write(run.work() / "ZOT3IP.DAT", text);
+     },
+     "ZOT3IP.DAT NODE_REC 1: VALUE NOT A NUMBER"},
+    {"DeckEndsInsideTheModel",
+     [](const testsupport::TempRun& run) {
+         std::string text = small_deck_text();
+         text.resize(text.rfind("\n", text.size() - 2) + 1);  // drop the material record
+         run.write(run.work() / "ZOT3IP.DAT", text);
+     },
+     "ZOT3IP.DAT MATERIAL_REC 1: DECK ENDS TOO EARLY"},
+    {"DeckEndsInTheControlRecords",
+     [](const testsupport::TempRun& run) { run.write(run.work() / "ZOT3IP.DAT", "TITLE\n 0 16 3 0 0 0\n"); },
+     "ZOT3IP.DAT STEP_CTL: DECK ENDS TOO EARLY"},
+    {"DebugControlWithoutStopValue",
+     [](const testsupport::TempRun& run) {
+         small_deck_text();
+         run.write(run.data_dir() / "DEBUG" / "Zolt_T3.dat", "1\n");
+     },
+     "Zolt_T3.dat: LEVEL OR STOP VALUE MISSING"},
+    {"DebugControlNotANumber",
+     [](const testsupport::TempRun& run) {
+         small_deck_text();
+         run.write(run.data_dir() / "DEBUG" / "Zolt_T3.dat", "one 100\n");
+     },
+     "Zolt_T3.dat: LEVEL OR STOP VALUE NOT A NUMBER"},
+    {"PhaseChangeFileCut",
+     [](const testsupport::TempRun& run) {
+         small_deck_text();
+         run.write(run.project() / "Phase_Change_Info.inp", "1\n0.0 10.0\n");
+     },
+     "Phase_Change_Info.inp: FILE ENDS TOO EARLY"},
+    {"PhaseChangeFileNotANumber",
+     [](const testsupport::TempRun& run) {
+         small_deck_text();
+         run.write(run.project() / "Phase_Change_Info.inp", "x\n");
+     },
+     "Phase_Change_Info.inp: VALUE NOT A NUMBER"},
+};
+
+class BadFileTest : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadFileTest, EndsWithStatusOneAndAMessageLine) {
+    testsupport::TempRun run;
+    run.write(run.data_dir() / "ZOLTMS.DAT", " 0\n");
+    GetParam().prepare(run);
+    expect_error_stop(run, decktest::run_solver(), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileChecks, BadFileTest, ::testing::ValuesIn(kBadFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A message longer than a front-end line keeps the fault whole on a line of
+// its own.
+TEST(DeckChecks, LongMessageSplitsBeforeTheFault) {
+    testsupport::TempRun run;
+    TestDeck deck = decktest::small_model();
+    deck.history_elements.assign(12, 1);
+    deck.history_elements.back() = -2147483647;
+    deck.complete();
+    deck.write("ZOT3IP.DAT");
+    expect_error_stop(run, decktest::run_solver(), "NHPRT=-2147483647 NOT IN 1..3");
+    const auto lines = decktest::message_lines(run);
+    ASSERT_EQ(lines.size(), 3U);
+    EXPECT_EQ(lines[1].substr(0, 31), "ZOT3IP.DAT HISTORY_ELEMENTS 12:");
+}
+
+}  // namespace
