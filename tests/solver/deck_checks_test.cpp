@@ -96,7 +96,7 @@ const BadDeck kBadDecks[] = {
     {"ElementGivenTwice", [](TestDeck& d) { d.elements[2].M = -1; }, "ELEMENT_REC 3: |M|=1 GIVEN TWICE"},
     {"ElementNodeOutside", [](TestDeck& d) { d.elements[0].I[6] = 17; }, "ELEMENT_REC 1: I7=17 NOT IN 0..16"},
     {"ElementNodeNegative", [](TestDeck& d) { d.elements[1].I[0] = -5; }, "ELEMENT_REC 2: I1=-5 NOT IN 0..16"},
-    {"EmptySlotThree", [](TestDeck& d) { d.elements[0].I[2] = 0; }, "ELEMENT_REC 1: EMPTY NODE SLOTS OTHER THAN 4 AND 8"},
+    {"EmptySlotThree", [](TestDeck& d) { d.elements[0].I[2] = 0; }, "ELEMENT_REC 1: EMPTY SLOTS OTHER THAN 4 AND 8"},
     {"OnlySlotFourEmpty", [](TestDeck& d) { d.elements[2].I[7] = 16; }, "ELEMENT_REC 3: EMPTY SLOTS OTHER THAN 4 AND 8"},
     {"ActiveWithoutMaterial", [](TestDeck& d) { d.elements[0].MATNO = 0; }, "ELEMENT_REC 1: MATNO=0 NOT IN 1..1"},
     {"MaterialOutside", [](TestDeck& d) { d.elements[1].MATNO = 2; }, "ELEMENT_REC 2: MATNO=2 NOT IN 1..1"},
