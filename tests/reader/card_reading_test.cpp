@@ -1,0 +1,236 @@
+// Card reading: the field count of a card, the values it leaves in VALUES,
+// the field-count error block with its dialog and status, the text-line
+// measure and the comment-free copies.
+#include "reader/card_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "reader/echo_formats.h"
+#include "reader/status.h"
+#include "tests/reader/reader_fixture.h"
+
+namespace {
+
+using readertest::padded;
+using readertest::ReaderTest;
+using readertest::run_to_end;
+
+constexpr float PRESET = -7.0f;
+
+struct CountCase {
+    const char* name;
+    std::string card;
+    int count;
+    std::vector<float> values;  // VALUES(1), VALUES(2), ... after the read
+};
+
+std::string field_into_column_132() {
+    std::string card = "1 2";
+    card.resize(128, ' ');
+    return card + "3456";  // the third field ends in column 132
+}
+
+class FieldCountTest : public ReaderTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(FieldCountTest, CountsFieldsAndReadsThatManyValues) {
+    const CountCase& c = GetParam();
+    run.write("cards.txt", c.card + "\n" + "9 8\n");
+    platform::open_channel(5, "cards.txt", platform::OpenMode::Old);
+    const platform::View1<float> VALUES = rzolt::VALUES_VIEW();
+    for (int k = 1; k <= 6; ++k) VALUES(k) = PRESET;
+
+    rzolt::PASSCTL.capture = false;  // let the count show in NFNODE
+    rzolt::CKNVAR(5, "4.3", 0, 20, VALUES);
+    EXPECT_EQ(rzolt::PASSCTL.NFNODE, c.count);
+    for (std::size_t k = 0; k < c.values.size(); ++k)
+        EXPECT_EQ(VALUES(static_cast<int>(k) + 1), c.values[k]) << "VALUES(" << k + 1 << ")";
+
+    // The channel stands after the card: the next card is the next line.
+    rzolt::CKNVAR(5, "4.3", 2, 2, VALUES);
+    EXPECT_EQ(VALUES(1), 9.0f);
+    EXPECT_EQ(VALUES(2), 8.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cards, FieldCountTest,
+    ::testing::Values(CountCase{"single_blanks", "1 2 3", 3, {1, 2, 3, PRESET}},
+                      CountCase{"blank_and_comma_separators", " 1, 2 , 3", 3, {1, 2, 3, PRESET}},
+                      CountCase{"blank_card", "", 0, {PRESET, PRESET}},
+                      CountCase{"field_into_column_132", field_into_column_132(), 2, {1, 2, PRESET}},
+                      CountCase{"empty_value_between_commas", "1,,3", 2, {1, PRESET, PRESET}},
+                      CountCase{"slash_ends_the_values", "1 2 /", 3, {1, 2, PRESET}},
+                      CountCase{"carriage_return_line_end", "1 2 3\r", 3, {1, 2, 3, PRESET}}),
+    [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
+
+// ---- The field-count error -------------------------------------------------
+
+struct ErrorCase {
+    const char* name;
+    std::string card;
+    int nmin, nmax;
+    std::vector<std::string> block;  // the eight lines ending the card deck
+};
+
+const std::string HEADER = " ************* ERROR IN THE USER INPUT **************";
+const std::string CHECK = " Please check the following listing of input data   ";
+
+class FieldCountErrorTest : public ReaderTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(FieldCountErrorTest, WritesTheBlockShowsItAndStopsWith300) {
+    const ErrorCase& c = GetParam();
+    set_mode(0);
+    set_status(0);
+    rzolt::INSTALL_ERROR_HOOK();
+    run.write("cards.txt", c.card + "\n");
+    platform::open_channel(5, "cards.txt", platform::OpenMode::Old);
+    platform::open_channel(6, "MESSAGE.TMP", platform::OpenMode::New);
+    platform::write_list(6, "an earlier record of the deck");
+
+    const platform::ProgramExit end =
+        run_to_end([&] { rzolt::CKNVAR(5, "2.1", c.nmin, c.nmax, rzolt::VALUES_VIEW()); });
+    EXPECT_EQ(end.code, 300);
+    EXPECT_EQ(status(), 1);
+
+    const std::vector<std::string> deck = work_lines("MESSAGE.TMP");
+    ASSERT_EQ(deck.size(), 9u);
+    EXPECT_EQ(std::vector<std::string>(deck.begin() + 1, deck.end()), c.block);
+
+    // The front end gets the count and the same eight lines, 60 columns each.
+    std::vector<std::string> expected_inp = {"           8"};
+    for (const std::string& line : c.block) expected_inp.push_back(padded(line, 60));
+    EXPECT_EQ(work_lines("MESSAGE.INP"), expected_inp);
+}
+
+std::string card_with_last_field_at_132() {
+    std::string card = "10 20";
+    card.resize(129, ' ');
+    return card + "300";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cards, FieldCountErrorTest,
+    ::testing::Values(
+        ErrorCase{"too_few_fields", "1 2 3", 4, 5,
+                  {HEADER, " Card Group No: 2.1         requires     5 data entry",
+                   " But user input contains     3 data ", CHECK, "", " -----", " 1 2 3", " -----"}},
+        ErrorCase{"too_many_fields", "1 2 3 4 5 6", 4, 5,
+                  {HEADER, " Card Group No: 2.1         requires     5 data entry",
+                   " But user input contains     6 data ", CHECK, "", " -----------", " 1 2 3 4 5 6",
+                   " -----------"}},
+        ErrorCase{"blank_card", "   ", 1, 1,
+                  {HEADER, " Card Group No: 2.1         requires     1 data entry",
+                   " But user input contains     0 data ", CHECK, "", " ------------", "  Blank data ",
+                   " ------------"}},
+        ErrorCase{"last_field_into_column_132", card_with_last_field_at_132(), 3, 3,
+                  {HEADER, " Card Group No: 2.1         requires     3 data entry",
+                   " But user input contains     2 data ", CHECK, "", " -----", " 10 20", " -----"}}),
+    [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ReaderTest, AListBeyondTheValueBufferIsASizeError) {
+    set_mode(0);
+    set_status(0);
+    run.write("cards.txt", "1 2 3\n");
+    platform::open_channel(5, "cards.txt", platform::OpenMode::Old);
+    platform::open_channel(6, "MESSAGE.TMP", platform::OpenMode::New);
+
+    const platform::ProgramExit end =
+        run_to_end([&] { rzolt::READ_VALUE_LIST(5, "10.2.1", rzolt::MAXVAL + 1, rzolt::VALUES_VIEW()); });
+    EXPECT_EQ(end.code, 100);
+    EXPECT_EQ(status(), 1);
+    EXPECT_EQ(work_lines("MESSAGE.TMP"),
+              (std::vector<std::string>{HEADER, "  CARD GROUP 10.2.1: A LIST IS LIMITED TO 5000 VALUES"}));
+}
+
+TEST_F(ReaderTest, AListOfNoValuesStillTakesOneLine) {
+    run.write("cards.txt", "1 2 3\n4\n");
+    platform::open_channel(5, "cards.txt", platform::OpenMode::Old);
+    const platform::View1<float> VALUES = rzolt::VALUES_VIEW();
+    rzolt::READ_VALUE_LIST(5, "3.2.2-1", 0, VALUES);
+    rzolt::READ_VALUE_LIST(5, "3.2.2-1", 1, VALUES);
+    EXPECT_EQ(VALUES(1), 4.0f);
+}
+
+// ---- Text lines and comment lines ------------------------------------------------
+
+TEST(DblankTest, MeasuresTheLastWordUpToColumn80) {
+    struct Case {
+        std::string line;
+        int length;
+    };
+    std::string to_132(90, 'x');
+    to_132.resize(128, ' ');
+    to_132 += "word";
+    const Case cases[] = {
+        {"", 0},
+        {"TITLE OF THE RUN   ", 16},
+        {"  two  words", 12},
+        {std::string(100, 'A'), 80},
+        {std::string(128, ' ') + "WORD", 0},  // the only word runs to column 132
+        {to_132, 80},
+    };
+    for (const Case& c : cases) {
+        rzolt::CardColumns line;
+        line.fill(' ');
+        std::copy_n(c.line.begin(), std::min<std::size_t>(c.line.size(), line.size()), line.begin());
+        EXPECT_EQ(rzolt::DBLANK(line), c.length) << "'" << c.line << "'";
+    }
+}
+
+TEST_F(ReaderTest, TextLinesAreEchoedToTheirLastWordOrAsOneBlank) {
+    run.write("text.txt", "  HEAT RUN  \n\n" + std::string(100, 'B') + "\n");
+    platform::open_channel(5, "text.txt", platform::OpenMode::Old);
+    platform::open_channel(6, "MESSAGE.TMP", platform::OpenMode::New);
+    EXPECT_EQ(rzolt::ECHO_TEXT_LINE(5, 6), "  HEAT RUN");
+    EXPECT_EQ(rzolt::ECHO_TEXT_LINE(5, 6), " ");
+    rzolt::ECHO_TEXT_LINE(5, 6);
+    platform::close_channel(6);
+    EXPECT_EQ(work_lines("MESSAGE.TMP"), (std::vector<std::string>{"  HEAT RUN", " ", std::string(80, 'B')}));
+}
+
+TEST_F(ReaderTest, CommentLinesAreLeftOutOfTheCopy) {
+    run.write("user.txt", "* comment\nfirst card\r\n  * not a comment\n*\nlast card\n");
+    platform::open_channel(4, "user.txt", platform::OpenMode::Old);
+    platform::open_channel(5, "copy.tmp", platform::OpenMode::New);
+    rzolt::CKCOMT(4, 5);
+
+    // The copy is rewound and holds the three other lines, 132 columns each.
+    rzolt::CardColumns line;
+    std::vector<std::string> copied;
+    while (rzolt::READ_CARD_COLUMNS(5, line) == platform::IoStatus::Ok) copied.emplace_back(line.data(), line.size());
+    EXPECT_EQ(copied, (std::vector<std::string>{padded("first card", 132), padded("  * not a comment", 132),
+                                                padded("last card", 132)}));
+}
+
+// ---- Echo formats -----------------------------------------------------------------
+
+TEST(EchoFormatTest, EveryKeyHasItsFormat) {
+    for (char key : std::string_view("abcdefghjklmnIJRT")) EXPECT_FALSE(rzolt::echo_format(key).empty()) << key;
+    EXPECT_TRUE(rzolt::echo_format('i').empty());
+    EXPECT_EQ(rzolt::echo_format('a'), "(20(I5,1X))");
+    EXPECT_EQ(rzolt::echo_format('T'), "(132A1)");
+}
+
+TEST(EchoFormatTest, IntegerFieldsTruncateTowardZero) {
+    EXPECT_EQ(rzolt::truncate_to_int(2.9f), 2);
+    EXPECT_EQ(rzolt::truncate_to_int(-2.9f), -2);
+    EXPECT_EQ(rzolt::truncate_to_int(1.0e20f), 2147483647);
+    EXPECT_EQ(rzolt::truncate_to_int(-1.0e20f), -2147483647 - 1);
+}
+
+TEST_F(ReaderTest, EchoedValuesKeepABlankBetweenThemAndWideIntegersWiden) {
+    platform::open_channel(6, "MESSAGE.TMP", platform::OpenMode::New);
+    rzolt::ECHO(6, 'd', -1234, 2, 3, 4, -1.5f, -2345, -3456, 1.0f);
+    rzolt::ECHO(6, 'n', 1.0f, 1, 2, 3, -1.0f, -2.0f, -3.0f, -4.0f);
+    rzolt::ECHO(6, 'a', 123456, -7);
+    platform::close_channel(6);
+    EXPECT_EQ(work_lines("MESSAGE.TMP"),
+              (std::vector<std::string>{
+                  "-1234     2     3     4 -0.15000E+01 -2345 -3456  0.10000E+01 ",
+                  " 0.10000E+01     1     2     3 -0.10000E+01 -0.20000E+01 -0.30000E+01 -0.40000E+01 ",
+                  " 123456    -7 "}));
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// A throw-away setting for the input reader's tests: a temporary data
+// directory and working directory, program ends turned into exceptions, the
+// reader's state back at its start, and helpers to run a routine to its stop.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/io.h"
+#include "reader/reader_state.h"
+#include "tests/support/temp_run.h"
+
+namespace readertest {
+
+class ReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::set_exit_throws(true);
+        rzolt::RESET_READER_STATE();
+    }
+    void TearDown() override {
+        platform::close_all_channels();
+        platform::set_error_hook({});
+        platform::set_exit_throws(false);
+    }
+
+    // MANUAL.DAT with the given mode value.
+    void set_mode(int mode) const { run.write(run.data_dir() / "MANUAL.DAT", std::to_string(mode) + "\n"); }
+    // RZOLT.DAT as a previous run left it.
+    void set_status(int status) const {
+        run.write(run.data_dir() / "RZOLT.DAT", " " + std::to_string(status) + "\n");
+    }
+    // The status value in RZOLT.DAT; -1 when the file is missing.
+    int status() const {
+        const std::string text = testsupport::read_file(run.data_dir() / "RZOLT.DAT");
+        return text.empty() ? -1 : std::stoi(text);
+    }
+    std::vector<std::string> work_lines(std::string_view file) const {
+        return testsupport::lines_of(testsupport::read_file(run.work() / std::string(file)));
+    }
+
+    testsupport::TempRun run;
+};
+
+// Runs `body` and returns how the program ended; a body that returns is a
+// test failure.
+template <class Body>
+platform::ProgramExit run_to_end(Body&& body) {
+    try {
+        body();
+    } catch (const platform::ProgramExit& end) {
+        return end;
+    }
+    ADD_FAILURE() << "the routine returned instead of ending the program";
+    return platform::ProgramExit{-1, -1, ""};
+}
+
+// A line padded with blanks to `width` columns, as an "(An)" record holds it.
+inline std::string padded(std::string_view line, std::size_t width) {
+    std::string out(line.substr(0, width));
+    out.resize(width, ' ');
+    return out;
+}
+
+}  // namespace readertest
