@@ -33,6 +33,8 @@ std::string field_into_column_132() {
     return card + "3456";  // the third field ends in column 132
 }
 
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+
 class FieldCountTest : public ReaderTest, public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(FieldCountTest, CountsFieldsAndReadsThatManyValues) {
@@ -76,6 +78,8 @@ struct ErrorCase {
 
 const std::string HEADER = " ************* ERROR IN THE USER INPUT **************";
 const std::string CHECK = " Please check the following listing of input data   ";
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class FieldCountErrorTest : public ReaderTest, public ::testing::WithParamInterface<ErrorCase> {};
 
@@ -228,9 +232,9 @@ TEST_F(ReaderTest, EchoedValuesKeepABlankBetweenThemAndWideIntegersWiden) {
     platform::close_channel(6);
     EXPECT_EQ(work_lines("MESSAGE.TMP"),
               (std::vector<std::string>{
-                  "-1234     2     3     4 -0.15000E+01 -2345 -3456  0.10000E+01 ",
-                  " 0.10000E+01     1     2     3 -0.10000E+01 -0.20000E+01 -0.30000E+01 -0.40000E+01 ",
-                  " 123456    -7 "}));
+                  "-1234     2     3     4 -0.15000E+01 -2345 -3456  0.10000E+01",
+                  " 0.10000E+01     1     2     3 -0.10000E+01 -0.20000E+01 -0.30000E+01 -0.40000E+01",
+                  " 123456    -7"}));
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ std::string backslash_at(int column) {
     return name + "\\mesh.dat";
 }
 
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+
 class FilepathTest : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(FilepathTest, PutsBareNamesIntoTheProjectDirectory) {
@@ -51,7 +53,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ReaderTest, FiletypeReadsTheNamesCopiesTheFilesAndReadsTheMeshHeader) {
     run.write(run.project() / "mesh.dat", "* mesh\nMESH HEADING\n* more\nSECOND HEADING\n 12 3 4 5\nNODES\n");
     run.write(run.project() / "post.dat", "* plots\n0\n");
-    run.write("model.dat", "TITLE\n");
     run.write("proj.prj",
               "* a project\n"
               "MESH FILE\n"
@@ -88,6 +89,8 @@ struct EarlyEndCase {
     std::string project;
     std::string mesh;
 };
+
+void PrintTo(const EarlyEndCase& c, std::ostream* os) { *os << c.name; }
 
 class EarlyEndTest : public ReaderTest, public ::testing::WithParamInterface<EarlyEndCase> {};
 
