@@ -1,6 +1,9 @@
 #include "reader/echo_formats.h"
 
+#include <vector>
+
 #include "reader/card_reading.h"
+#include "reader/reader_state.h"
 
 namespace rzolt {
 
@@ -11,6 +14,19 @@ std::string ECHO_TEXT_LINE(int IN, int OUT) {
     const std::string written = length > 0 ? std::string(line.data(), static_cast<std::size_t>(length)) : " ";
     platform::write_fmt(OUT, echo_format('T'), std::span<const char>(written.data(), written.size()));
     return written;
+}
+
+void ECHO_VALUE_LIST(int IN, int OUT, std::string_view LABEL, int n, char key) {
+    const platform::View1<float> VALUES = VALUES_VIEW();
+    READ_VALUE_LIST(IN, LABEL, n, VALUES);
+    const int count = n > 0 ? n : 0;
+    if (key == 'I' || key == 'J') {
+        std::vector<int> numbers;
+        for (int k = 1; k <= count; ++k) numbers.push_back(truncate_to_int(VALUES(k)));
+        ECHO(OUT, key, numbers);
+    } else {
+        ECHO(OUT, key, VALUES.span(1, count));
+    }
 }
 
 }  // namespace rzolt

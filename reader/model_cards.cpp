@@ -1,7 +1,10 @@
 #include "reader/model_cards.h"
 
-#include <vector>
+#include <algorithm>
+#include <climits>
 
+#include "platform/host.h"
+#include "platform/io.h"
 #include "reader/card_reading.h"
 #include "reader/debug_trace.h"
 #include "reader/echo_formats.h"
@@ -12,40 +15,39 @@ namespace rzolt {
 
 namespace {
 
-// VALUES(1) to VALUES(n) truncated to integers, for the integer lists.
-std::vector<int> integers_of(platform::View1<float> VALUES, int n) {
-    std::vector<int> numbers;
-    for (int k = 1; k <= n; ++k) numbers.push_back(truncate_to_int(VALUES(k)));
-    return numbers;
+constexpr int CH_INITIAL_TEMP = 67;
+constexpr std::string_view PROJECT_INITIAL_TEMP = "..\\InitialTemp.dat";
+constexpr std::string_view PROGRAM_INITIAL_TEMP = "C:\\ZOLT\\ZOLTT3\\PROGRAM\\InitialTemp.dat";
+
+int field(int k) { return truncate_to_int(VALUES_VIEW()(k)); }
+float value(int k) { return VALUES_VIEW()(k); }
+
+// A count read from a card: never below 0.
+void check_count(std::string_view label, int count) { CHECK_RANGE(label, "COUNT", count, 0, INT_MAX); }
+
+// An element number: negative marks an inactive element.
+void check_element(std::string_view label, int number) {
+    const int magnitude = number == INT_MIN ? INT_MAX : (number < 0 ? -number : number);
+    CHECK_RANGE(label, "ELEMENT", magnitude, 1, COUNTS.NCONT);
 }
 
-// A free-format list of n values after its count card, echoed with `key`
-// (I: integers, R: reals); a count of 0 or below still takes one line and
-// writes one empty record.
-void read_and_echo_list(std::string_view label, int n, char key) {
-    const platform::View1<float> VALUES = VALUES_VIEW();
-    READ_VALUE_LIST(CH_CARDS, label, n, VALUES);
-    const int count = n > 0 ? n : 0;
-    if (key == 'I')
-        ECHO(CH_DECK, key, integers_of(VALUES, count));
-    else
-        ECHO(CH_DECK, key, VALUES.span(1, count));
+// Two heading lines of a block of the mesh copy; their text is not used.
+void skip_mesh_headings() {
+    CardColumns heading;
+    READ_CARD_COLUMNS_OR_FAIL(CH_MESH_COPY, heading);
+    READ_CARD_COLUMNS_OR_FAIL(CH_MESH_COPY, heading);
 }
 
-}  // namespace
-
-ModelPassEnd READ_MODEL_PASS() {
+// Title, card groups 2 and 3.
+void read_run_control() {
     const platform::View1<float> VALUES = VALUES_VIEW();
-    auto f = [&](int k) { return VALUES(k); };
-    auto i = [&](int k) { return truncate_to_int(VALUES(k)); };
 
-    // Title.
     ECHO_TEXT_LINE(CH_CARDS, CH_DECK);
 
     // Card 2.1.
     VALUES(5) = 0.0f;
     CKNVAR(CH_CARDS, "2.1", 4, 5, VALUES);
-    ECHO(CH_DECK, 'a', i(1), i(2), i(3), i(4), i(5));
+    ECHO(CH_DECK, 'a', field(1), field(2), field(3), field(4), field(5));
 
     // Card 3.1; its sixth and seventh values open cards 3.3 and 3.4.
     VALUES(3) = 1.0f;
@@ -55,60 +57,190 @@ ModelPassEnd READ_MODEL_PASS() {
     VALUES(7) = 0.0f;
     VALUES(8) = 1.0f;
     CKNVAR(CH_CARDS, "3.1", 2, 8, VALUES);
-    const int range_switch = i(6);
-    const int node_list_switch = i(7);
-    ECHO(CH_DECK, 'd', i(1), i(2), i(3), i(4), f(5), i(6), i(7), f(8));
+    const int range_switch = field(6);
+    const int node_list_switch = field(7);
+    ECHO(CH_DECK, 'd', field(1), field(2), field(3), field(4), value(5), field(6), field(7), value(8));
 
     // Cards 3.2 and 3.2.1; a first value of 3.2.1 other than 0 brings the
     // time-step values.
     VALUES(2) = 1.0f;
     CKNVAR(CH_CARDS, "3.2", 1, 2, VALUES);
-    ECHO(CH_DECK, 'b', i(1), f(2));
+    ECHO(CH_DECK, 'b', field(1), value(2));
     CKNVAR(CH_CARDS, "3.2.1", 2, 2, VALUES);
-    ECHO(CH_DECK, 'b', i(1), f(2));
+    ECHO(CH_DECK, 'b', field(1), value(2));
     COUNTS.NDTVAL = 0;
-    if (i(1) != 0) {
+    if (field(1) != 0) {
         CKNVAR(CH_CARDS, "3.2.2-1", 1, 1, VALUES);
-        COUNTS.NDTVAL = i(1);
+        COUNTS.NDTVAL = field(1);
         ECHO(CH_DECK, 'a', COUNTS.NDTVAL);
-        read_and_echo_list("3.2.2-1", COUNTS.NDTVAL, 'R');
+        check_count("3.2.2-1", COUNTS.NDTVAL);
+        ECHO_VALUE_LIST(CH_CARDS, CH_DECK, "3.2.2-1", COUNTS.NDTVAL, 'R');
     }
 
     // Card 3.3: the ranges of the convergence test.
     if (range_switch > 0) {
         CKNVAR(CH_CARDS, "3.3", 1, 1, VALUES);
-        const int ranges = i(1);
+        const int ranges = field(1);
         ECHO(CH_DECK, 'a', ranges);
+        check_count("3.3", ranges);
         for (int range = 1; range <= ranges; ++range) {
             CKNVAR(CH_CARDS, "3.3.1", 2, 2, VALUES);
-            ECHO(CH_DECK, 'c', f(1), f(2));
+            ECHO(CH_DECK, 'c', value(1), value(2));
         }
     }
 
     // Card 3.4: the nodes of the convergence test.
     if (node_list_switch > 0) {
         CKNVAR(CH_CARDS, "3.4", 1, 1, VALUES);
-        const int nodes = i(1);
+        const int nodes = field(1);
         ECHO(CH_DECK, 'a', nodes);
-        if (nodes > 0) read_and_echo_list("3.4", nodes, 'I');
+        check_count("3.4", nodes);
+        if (nodes > 0) {
+            ECHO_VALUE_LIST(CH_CARDS, CH_DECK, "3.4", nodes, 'I');
+            for (int k = 1; k <= nodes; ++k) CHECK_RANGE("3.4", "NODE", field(k), 1, MESHHD.NUMNP);
+        }
     }
+}
 
-    // The node count of the mesh header and its limit.
+// The initial temperature of the long node form: InitialTemp.dat of the
+// project directory, else of the program folder, else 0.0.
+void look_up_initial_temperature() {
+    std::string_view file;
+    if (platform::file_exists(PROJECT_INITIAL_TEMP)) {
+        WDEBUG(4.02f, 2);
+        file = PROJECT_INITIAL_TEMP;
+    } else {
+        WDEBUG(4.01f, 2);
+        if (platform::file_exists(PROGRAM_INITIAL_TEMP)) file = PROGRAM_INITIAL_TEMP;
+    }
+    COUNTS.TINIT = 0.0f;
+    if (file.empty()) return;
+    platform::open_channel(CH_INITIAL_TEMP, file, platform::OpenMode::Old);
+    platform::read_list(CH_INITIAL_TEMP, COUNTS.TINIT);
+    platform::close_channel(CH_INITIAL_TEMP);
+}
+
+// The node cards from the mesh copy, in the short form (8 fields) or the
+// long form (16 fields) chosen by the first card.  In the second pass a
+// short-form node that an element card marked is written with a prescribed
+// temperature following the time function of the mark.
+void read_node_cards() {
+    const platform::View1<float> VALUES = VALUES_VIEW();
+    skip_mesh_headings();
+
+    PASSCTL.capture = false;
+    CKNVAR(CH_MESH_COPY, "4.3", 8, 16, VALUES);
+    PASSCTL.capture = true;
+    platform::backspace_channel(CH_MESH_COPY);
+    WDEBUG(4.0f, 1);
+
+    if (PASSCTL.NFNODE > 8) look_up_initial_temperature();
+    WDEBUG(4.03f, 2);
+
+    const bool short_form = PASSCTL.NFNODE == 8;
+    WDEBUG(short_form ? 4.04f : 4.05f, 2);
+    for (int card = 1; card <= MESHHD.NUMNP; ++card) {
+        if (short_form) {
+            CKNVAR(CH_MESH_COPY, "4.3", 8, 8, VALUES);
+            const int node = field(1);
+            if (PASSCTL.IPASS == 1 && node >= 1 && node <= MAXNODE && PASSCTL.NODEMARK[node - 1] > 0) {
+                VALUES(2) = 1.0f;
+                VALUES(3) = static_cast<float>(PASSCTL.NODEMARK[node - 1]);
+                VALUES(8) = 1.0f;
+            }
+            ECHO(CH_DECK, 'e', node, field(2), field(3), value(4), value(5), value(6), value(7), value(8));
+            CHECK_RANGE("4.3", "NODE", node, 1, MESHHD.NUMNP);
+            CHECK_RANGE("4.3", "IDF", field(3), 0, MAXIDF);
+        } else {
+            CKNVAR(CH_MESH_COPY, "4.3", 16, 16, VALUES);
+            ECHO(CH_DECK, 'e', field(1), field(2), field(5), value(14), value(15), value(16), COUNTS.TINIT, 1.0f);
+            CHECK_RANGE("4.3", "NODE", field(1), 1, MESHHD.NUMNP);
+            CHECK_RANGE("4.3", "IDF", field(5), 0, MAXIDF);
+        }
+    }
+}
+
+// The element cards from the mesh copy.  In the first pass a short-form
+// card with a negative eleventh value marks its nodes with the time
+// function of that value; the deck gets 0 in its place.
+ModelPassEnd read_element_cards() {
+    const platform::View1<float> VALUES = VALUES_VIEW();
+    skip_mesh_headings();
+
+    const bool short_form = PASSCTL.NFNODE == 8;
+    WDEBUG(short_form ? 5.05f : 5.06f, 2);
+    for (int card = 1; card <= COUNTS.NCONT; ++card) {
+        CKNVAR(CH_MESH_COPY, "5.3", short_form ? 11 : 16, short_form ? 11 : 16, VALUES);
+        const int idh = field(11);
+        const bool marking = short_form && idh < 0;
+        ECHO(CH_DECK, 'f', field(1), field(2), field(3), field(4), field(5), field(6), field(7), field(8), field(9),
+             field(10), marking ? 0 : idh);
+        check_element("5.3", field(1));
+        for (int slot = 2; slot <= 9; ++slot) CHECK_RANGE("5.3", "NODE", field(slot), 0, MESHHD.NUMNP);
+
+        if (marking && PASSCTL.IPASS == 0) {
+            const int mark = idh == INT_MIN ? INT_MAX : -idh;
+            CHECK_RANGE("5.3", "MARK", mark, 1, MAXIDF);
+            ++PASSCTL.NMARK;
+            for (int slot = 2; slot <= 9; ++slot) {
+                const int node = field(slot);
+                if (node > 0) PASSCTL.NODEMARK[node - 1] = mark;
+            }
+        }
+    }
+    return short_form ? ModelPassEnd::ShortElements : ModelPassEnd::LongElements;
+}
+
+}  // namespace
+
+ModelPassEnd READ_MODEL_PASS() {
+    const platform::View1<float> VALUES = VALUES_VIEW();
+    read_run_control();
+
+    // The node count of the mesh header and its limit; the node marks are
+    // cleared in the first pass only, after the limit is known to hold.
     ECHO(CH_DECK, 'a', MESHHD.NUMNP);
     WDEBUG(2.0f, 1);
     if (MESHHD.NUMNP > MAXNODE) SIZE_LIMIT_STOP(" MAX. NUMBER OF NODES IS LIMITED TO 99990");
+    check_count("MESH HEADER", MESHHD.NUMNP);
     if (PASSCTL.IPASS == 0) {
         PASSCTL.NMARK = 0;
-        std::fill_n(PASSCTL.NODEMARK.begin(), std::max(MESHHD.NUMNP, 0), 0);
+        std::fill_n(PASSCTL.NODEMARK.begin(), MESHHD.NUMNP, 0);
     }
     WDEBUG(3.0f, 1);
 
     // The scale record: the 3D reader takes the coordinates as they stand.
     ECHO(CH_DECK, 'c', 1.0f, 0.0f);
 
-    // The node and element cards are read here as they are added; until then
-    // the pass ends as a model without elements.
-    return ModelPassEnd::NoElements;
+    read_node_cards();
+
+    // Card 5.1; no elements end the pass here.
+    WDEBUG(5.0f, 1);
+    CKNVAR(CH_CARDS, "5.1", 1, 1, VALUES);
+    COUNTS.NCONT = field(1);
+    ECHO(CH_DECK, 'a', COUNTS.NCONT);
+    if (COUNTS.NCONT == 0) return ModelPassEnd::NoElements;
+    check_count("5.1", COUNTS.NCONT);
+    WDEBUG(5.01f, 2);
+    if (COUNTS.NCONT > MAXNODE) {
+        WDEBUG(5.02f, 2);
+        SIZE_LIMIT_STOP(" MAX. CONTINUUM ELEMENTS ARE LIMITED TO 99990");
+    }
+
+    // The materials: a heading and card 5.2.2.2 each.
+    CKNVAR(CH_CARDS, "5.2.1", 1, 1, VALUES);
+    COUNTS.NMAT = field(1);
+    ECHO(CH_DECK, 'a', COUNTS.NMAT);
+    check_count("5.2.1", COUNTS.NMAT);
+    WDEBUG(5.03f, 2);
+    for (int material = 1; material <= COUNTS.NMAT; ++material) {
+        ECHO_TEXT_LINE(CH_CARDS, CH_DECK);
+        CKNVAR(CH_CARDS, "5.2.2.2", 8, 8, VALUES);
+        ECHO(CH_DECK, 'g', field(1), field(2), value(3), value(4), value(5), value(6), value(7), value(8));
+    }
+    WDEBUG(5.04f, 2);
+
+    return read_element_cards();
 }
 
 }  // namespace rzolt

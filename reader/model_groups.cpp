@@ -1,17 +1,199 @@
 #include "reader/model_groups.h"
 
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "platform/io.h"
+#include "reader/card_reading.h"
 #include "reader/debug_trace.h"
+#include "reader/echo_formats.h"
+#include "reader/reader_state.h"
+#include "reader/status.h"
 
 namespace rzolt {
 
-void READ_GROUPS_9_10() {
-    // Card groups 9 and 10 are read here as they are added.
+namespace {
+
+constexpr int CH_TABLE = 501;  // TimeFunction.dat, TempFunction.dat
+constexpr int CH_KEYDIM = 77;
+
+int field(int k) { return truncate_to_int(VALUES_VIEW()(k)); }
+float value(int k) { return VALUES_VIEW()(k); }
+
+void check_count(std::string_view label, int count) { CHECK_RANGE(label, "COUNT", count, 0, INT_MAX); }
+
+// Card group 9.1: pipe fluid property sets.
+void read_fluid_sets() {
+    const platform::View1<float> VALUES = VALUES_VIEW();
     WDEBUG(8.0f, 1);
+    CKNVAR(CH_CARDS, "9.1.1", 1, 1, VALUES);
+    COUNTS.NPSET = field(1);
+    ECHO(CH_DECK, 'a', COUNTS.NPSET);
+    check_count("9.1.1", COUNTS.NPSET);
+    if (COUNTS.NPSET == 0) return;
+    WDEBUG(8.01f, 2);
+    for (int set = 1; set <= COUNTS.NPSET; ++set) {
+        ECHO_TEXT_LINE(CH_CARDS, CH_DECK);
+        CKNVAR(CH_CARDS, "9.1.2.2", 7, 7, VALUES);
+        ECHO(CH_DECK, 'b', field(1), value(2), value(3), value(4), value(5), value(6), value(7));
+    }
+}
+
+// Card group 9.2: cooling pipes, each with its wall nodes in flow order.
+void read_pipes() {
+    const platform::View1<float> VALUES = VALUES_VIEW();
+    WDEBUG(9.0f, 1);
+    VALUES(2) = 0.0f;
+    CKNVAR(CH_CARDS, "9.2.1", 1, 2, VALUES);
+    COUNTS.NPIPE = field(1);
+    ECHO(CH_DECK, 'a', COUNTS.NPIPE, field(2));
+    check_count("9.2.1", COUNTS.NPIPE);
+    COUNTS.MAXNODP = 0;
+    if (COUNTS.NPIPE == 0) return;
+    WDEBUG(9.01f, 2);
+    for (int pipe = 1; pipe <= COUNTS.NPIPE; ++pipe) {
+        ECHO_TEXT_LINE(CH_CARDS, CH_DECK);
+        VALUES(5) = 1.0f;
+        CKNVAR(CH_CARDS, "9.2.2.2-1", 4, 5, VALUES);
+        const int nodes = field(4);
+        ECHO(CH_DECK, 'h', field(1), field(2), field(3), nodes, value(5));
+        check_count("9.2.2.2-1", nodes);
+        COUNTS.MAXNODP = std::max(COUNTS.MAXNODP, nodes);
+        ECHO_VALUE_LIST(CH_CARDS, CH_DECK, "9.2.2.2-1", nodes, 'I');
+        for (int k = 1; k <= nodes; ++k) CHECK_RANGE("9.2.2.2-1", "NODE", field(k), 1, MESHHD.NUMNP);
+    }
+}
+
+// Card group 9.3: convection surfaces, each with its element list.  A
+// negative element count adds no rows.
+void read_convection_surfaces() {
+    const platform::View1<float> VALUES = VALUES_VIEW();
+    WDEBUG(10.0f, 1);
+    CKNVAR(CH_CARDS, "9.3.1", 1, 1, VALUES);
+    const int groups = field(1);
+    ECHO(CH_DECK, 'a', groups);
+    check_count("9.3.1", groups);
+    COUNTS.NCVROW = 0;
+    if (groups == 0) return;
+    WDEBUG(10.01f, 2);
+    for (int group = 1; group <= groups; ++group) {
+        ECHO_TEXT_LINE(CH_CARDS, CH_DECK);
+        CKNVAR(CH_CARDS, "9.3.2.2-1", 5, 5, VALUES);
+        const int elements = field(5);
+        ECHO(CH_DECK, 'a', field(1), field(2), field(3), field(4), elements);
+        if (elements > 0) {
+            CHECK_RANGE("9.3.2.2-1", "ROWS", elements, 0, INT_MAX - COUNTS.NCVROW);
+            COUNTS.NCVROW += elements;
+        }
+        CKNVAR(CH_CARDS, "9.3.2.2-2", 2, 2, VALUES);
+        ECHO(CH_DECK, 'c', value(1), value(2));
+        ECHO_VALUE_LIST(CH_CARDS, CH_DECK, "9.3.2.2-2", elements, 'I');
+        for (int k = 1; k <= elements; ++k) CHECK_RANGE("9.3.2.2-2", "ELEMENT", field(k), 1, COUNTS.NCONT);
+    }
+}
+
+// A function table of card 9.4.1 or 9.5.1: its count card, and its rows of
+// `row_length(functions)` reals from the model file or, with the file
+// switch 1, from the table file after its three heading lines.
+struct TableCard {
+    std::string_view label;
+    float card_checkpoint, reset_checkpoint, file_checkpoint, rows_checkpoint;
+    std::string_view file;  // table file name in the working directory
+    int values_per_function;
+};
+
+void read_function_table(const TableCard& table, int& functions, int& rows, int& file_switch) {
+    const platform::View1<float> VALUES = VALUES_VIEW();
+    WDEBUG(table.card_checkpoint, 1);
+    VALUES(3) = 0.0f;
+    CKNVAR(CH_CARDS, table.label, 2, 3, VALUES);
+    functions = field(1);
+    rows = field(2);
+    file_switch = field(3);
+    ECHO(CH_DECK, 'a', functions, rows);
+    if (functions == 0 || rows == 0) {
+        WDEBUG(table.reset_checkpoint, 2);
+        functions = 0;
+        rows = 0;
+        file_switch = 0;
+    } else {
+        check_count(table.label, functions);
+        check_count(table.label, rows);
+        CHECK_RANGE(table.label, "FILE SWITCH", file_switch, 0, 1);
+    }
+
+    // The table file lies in the working directory in manual mode, else in
+    // the project directory.
+    const std::string file = (FILES.mode == 1 ? "" : "..\\") + std::string(table.file);
+    WDEBUG(table.file_checkpoint, 1);
+    if (functions == 0) return;
+    WDEBUG(table.rows_checkpoint, 2);
+
+    const int row_length = table.values_per_function * functions + 1;
+    int source = CH_CARDS;
+    if (file_switch == 1) {
+        platform::open_channel(CH_TABLE, file, platform::OpenMode::Old);
+        CardColumns heading;
+        for (int line = 1; line <= 3; ++line) READ_CARD_COLUMNS_OR_FAIL(CH_TABLE, heading);
+        source = CH_TABLE;
+    }
+    for (int row = 1; row <= rows; ++row) ECHO_VALUE_LIST(source, CH_DECK, table.label, row_length, 'R');
+    if (file_switch == 1) platform::close_channel(CH_TABLE);
+}
+
+// A count card of card group 10 and its list, kept for the plot requests.
+template <class T>
+int read_output_list(std::string_view label, char key, std::array<T, MAXLIST>& list, int lowest, int highest) {
+    const platform::View1<float> VALUES = VALUES_VIEW();
+    CKNVAR(CH_CARDS, label, 1, 1, VALUES);
+    const int count = field(1);
+    ECHO(CH_DECK, 'a', count);
+    CHECK_RANGE(label, "COUNT", count, 0, MAXLIST);
+    if (count == 0) return 0;
+    ECHO_VALUE_LIST(CH_CARDS, CH_DECK, label, count, key);
+    for (int k = 1; k <= count; ++k) {
+        if constexpr (std::is_same_v<T, int>) {
+            CHECK_RANGE(label, "NUMBER", field(k), lowest, highest);
+            list[k - 1] = field(k);
+        } else {
+            list[k - 1] = value(k);
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+void READ_GROUPS_9_10() {
+    read_fluid_sets();
+    read_pipes();
+    read_convection_surfaces();
+    read_function_table(TableCard{"9.4.1", 11.0f, 11.01f, 12.0f, 12.01f, "TimeFunction.dat", 1}, COUNTS.NTIMF,
+                        COUNTS.NTROWS, COUNTS.ITFILE);
+    read_function_table(TableCard{"9.5.1", 13.0f, 13.01f, 15.0f, 15.01f, "TempFunction.dat", 2}, COUNTS.NTEMF,
+                        COUNTS.NTFROWS, COUNTS.IFFILE);
+
+    // Card group 10: the history interval and the three output lists.
+    const platform::View1<float> VALUES = VALUES_VIEW();
+    WDEBUG(16.0f, 1);
+    CKNVAR(CH_CARDS, "10.1", 1, 1, VALUES);
+    ECHO(CH_DECK, 'a', field(1));
+    OUTLST.NLELEM = read_output_list("10.2.1", 'I', OUTLST.LELEM, 1, COUNTS.NCONT);
+    OUTLST.NLNODE = read_output_list("10.3.1", 'I', OUTLST.LNODE, 1, MESHHD.NUMNP);
+    OUTLST.NLTIME = read_output_list("10.4.1", 'R', OUTLST.LTIME, 0, 0);
 }
 
 void WRITE_KEYDIM() {
-    // The dimension file is written here as the card groups that fill its
-    // counts are added.
+    platform::close_channel(CH_KEYDIM);
+    platform::open_channel(CH_KEYDIM, "KEYDIM.TMP", platform::OpenMode::New);
+    platform::write_list(CH_KEYDIM, 0, 0);
+    platform::write_list(CH_KEYDIM, MESHHD.NUMNP, COUNTS.NCONT, 0, 0);
+    platform::write_list(CH_KEYDIM, COUNTS.NPSET, COUNTS.NDTVAL);
+    platform::write_list(CH_KEYDIM, COUNTS.NMAT, COUNTS.NPIPE, COUNTS.NCVROW, COUNTS.MAXNODP);
+    platform::write_list(CH_KEYDIM, COUNTS.NTIMF, COUNTS.NTROWS, COUNTS.NTEMF, COUNTS.NTFROWS);
+    platform::write_list(CH_KEYDIM, OUTLST.NLELEM, OUTLST.NLNODE, OUTLST.NLTIME);
+    platform::close_channel(CH_KEYDIM);
 }
 
 }  // namespace rzolt

@@ -7,6 +7,7 @@ RunFiles FILES;
 PassState PASSCTL;
 MeshHeader MESHHD;
 ModelCounts COUNTS;
+OutputLists OUTLST;
 PlotFlags PLOTFL;
 std::array<float, MAXVAL> VALUES_STORE{};
 
@@ -16,6 +17,7 @@ void RESET_READER_STATE() {
     PASSCTL = PassState{};
     MESHHD = MeshHeader{};
     COUNTS = ModelCounts{};
+    OUTLST = OutputLists{};
     PLOTFL = PlotFlags{};
     VALUES_STORE.fill(0.0f);
 }

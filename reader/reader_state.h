@@ -18,6 +18,8 @@ inline constexpr int MAXVAL = 5000;          // entries of VALUES
 inline constexpr int MAXNODE = 99990;        // nodes, elements, node marks
 inline constexpr int CARD_COLUMNS = 132;     // columns of a card and of a file name
 inline constexpr int LABEL_COLUMNS = 11;     // columns of a card label
+inline constexpr int MAXLIST = 500;          // entries of each output list
+inline constexpr int MAXIDF = 127;           // largest time-function number of a node
 
 // Channels of the run.
 inline constexpr int CH_FILE = 4;           // MANUAL.DAT, TFNAME.TMP, project file, model file
@@ -69,14 +71,31 @@ struct MeshHeader {
 };
 extern MeshHeader MESHHD;
 
-// Counts of the model cards that the run itself touches; the card groups
-// keep the rest.
+// Counts of the model cards; they size the preprocessor's arrays through
+// KEYDIM.TMP.
 struct ModelCounts {
-    int NCONT = 0;
-    int NMAT = 0;
-    int NDTVAL = 0;
+    int NCONT = 0;    // continuum elements, card 5.1
+    int NMAT = 0;     // materials, card 5.2.1
+    int NDTVAL = 0;   // time-step values, card 3.2.2-1
+    float TINIT = 0.0f;  // initial temperature of long-form node cards
+    int NPSET = 0;    // pipe fluid sets, card 9.1.1
+    int NPIPE = 0;    // cooling pipes, card 9.2.1
+    int MAXNODP = 0;  // longest pipe node list
+    int NCVROW = 0;   // convection-surface rows
+    int NTIMF = 0, NTROWS = 0, ITFILE = 0;   // time functions, card 9.4.1
+    int NTEMF = 0, NTFROWS = 0, IFFILE = 0;  // temperature functions, card 9.5.1
 };
 extern ModelCounts COUNTS;
+
+// The output lists of card group 10, which the plot requests are checked
+// against.
+struct OutputLists {
+    int NLELEM = 0, NLNODE = 0, NLTIME = 0;
+    std::array<int, MAXLIST> LELEM{};
+    std::array<int, MAXLIST> LNODE{};
+    std::array<float, MAXLIST> LTIME{};
+};
+extern OutputLists OUTLST;
 
 // Flags of the plot-request groups.
 struct PlotFlags {

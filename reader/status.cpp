@@ -31,6 +31,12 @@ void SIZE_LIMIT_STOP(std::string_view message) {
     REPORTED_ERROR_STOP(2, 100);
 }
 
+void CHECK_RANGE(std::string_view label, std::string_view what, int value, int lowest, int highest) {
+    if (lowest <= value && value <= highest) return;
+    SIZE_LIMIT_STOP(" CARD GROUP " + std::string(label) + ": " + std::string(what) + " " + std::to_string(value) +
+                    " NOT IN " + std::to_string(lowest) + " TO " + std::to_string(highest));
+}
+
 void EARLY_END_STOP(std::string_view file) {
     END_PROG(CH_STATUS, 1);
     platform::console_line(" END OF FILE REACHED TOO EARLY IN " + std::string(file));

@@ -21,10 +21,14 @@ void INSTALL_ERROR_HOOK();
 // lines of the card deck, status 1, and the stop with `stop_code`.
 [[noreturn]] void REPORTED_ERROR_STOP(int nlines, int stop_code);
 
-// A capacity of the reader exceeded: the error header and `message` written
-// free-format to the card deck, the dialog of those two lines, status 1,
-// stop code 100.
+// A capacity of the reader exceeded, or a card value outside what its
+// table holds: the error header and `message` written free-format to the
+// card deck, the dialog of those two lines, status 1, stop code 100.
 [[noreturn]] void SIZE_LIMIT_STOP(std::string_view message);
+
+// Ends the run through SIZE_LIMIT_STOP unless lowest <= value <= highest;
+// the message names the card group and the value.
+void CHECK_RANGE(std::string_view label, std::string_view what, int value, int lowest, int highest);
 
 // The project file or the mesh heading ended too early: status 1 and stop
 // code 1111, without the dialog.  `file` names the file for the console.

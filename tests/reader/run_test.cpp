@@ -17,15 +17,38 @@ using readertest::ReaderTest;
 
 // A small project: the project file in the working directory (named bare in
 // TFNAME.TMP) and in the project directory (named bare at the prompt), the
-// user files in the project directory.
+// user files in the project directory.  The model is one hexahedron.
+std::string cube_mesh(int idh) {
+    return "* mesh of one cube\nMESH OF A CUBE\nHEADER\n 8 1 0 0\n"
+           "NODE CARDS\nNODE ID IDF X Y Z T CF\n"
+           "1 0 0 0.0 0.0 0.0 20.0 0.0\n"
+           "2 0 0 1.0 0.0 0.0 20.0 0.0\n"
+           "3 0 0 1.0 1.0 0.0 20.0 0.0\n"
+           "4 0 0 0.0 1.0 0.0 20.0 0.0\n"
+           "* top face\n"
+           "5 0 0 0.0 0.0 1.0 20.0 0.0\n"
+           "6 0 0 1.0 0.0 1.0 20.0 0.0\n"
+           "7 0 0 1.0 1.0 1.0 20.0 0.0\n"
+           "8 0 0 0.0 1.0 1.0 20.0 0.0\n"
+           "ELEMENT CARDS\nNEL I1 I2 I3 I4 I5 I6 I7 I8 MAT IDH\n"
+           "1 1 2 3 4 5 6 7 8 1 " +
+           std::to_string(idh) + "\n";
+}
+
+const std::string CUBE_MODEL =
+    "* model\nCUBE IN A FURNACE\n1 0 0 0\n10 1\n1\n0 60.0\n"
+    "1\n1\nSTEEL\n1 0 45.0 460.0 7800.0 0.0 0.0 0.0\n"
+    "0\n0\n0\n0 0\n0 0\n"
+    "1\n1\n1\n2\n1 8\n2\n60.0 600.0\n";
+
 class RunTest : public ReaderTest {
 protected:
-    void write_project(const std::string& model_cards) const {
+    void write_project(const std::string& model_cards, const std::string& mesh = cube_mesh(0)) const {
         const std::string project = "* project\nMESH\nmesh.dat\nMODEL\nmodel.dat\nPLOTS\npost.dat\n";
         run.write("TFNAME.TMP", "proj.prj\r\n");
         run.write("proj.prj", project);
         run.write(run.project() / "proj.prj", project);
-        run.write(run.project() / "mesh.dat", "* mesh\nMESH OF A BAR\nHEADER\n 8 0 0 0\n");
+        run.write(run.project() / "mesh.dat", mesh);
         run.write(run.project() / "model.dat", model_cards);
         run.write(run.project() / "post.dat", "* plots\n0\n");
     }
@@ -34,7 +57,7 @@ protected:
     }
 };
 
-const std::string GOOD_HEAD = "* model\nBAR IN A FURNACE\n1 2 3 4\n10 20\n1\n0 0.0\n";
+const std::string GOOD_HEAD = CUBE_MODEL;
 const std::string BAD_CARD_2_1 = "* model\nBAR IN A FURNACE\n1 2 3\n";
 
 const std::vector<std::string> BLOCK = {
@@ -99,7 +122,7 @@ TEST_F(RunTest, ModeTwoTakesTheNameFromTfnameButShowsErrorsOnTheConsole) {
 TEST_F(RunTest, TraceWithStopValue3EndsAtCheckpoint3) {
     set_mode(0);
     set_status(1);
-    write_project(GOOD_HEAD);
+    write_project(GOOD_HEAD, cube_mesh(-3));  // a second pass writes nothing more
     run.write(run.data_dir() / "DEBUG" / "Rzolt_T3.dat", "1 3.0\n");
     const testsupport::RunResult result = run_reader();
     EXPECT_EQ(result.exit_status, 0) << result.err;
@@ -140,7 +163,7 @@ TEST_F(RunTest, NormalEndWritesStatus0AndLeavesTheScratchFiles) {
     for (const char* scratch : {"TT55.TMP", "TEMPMESH.TMP", "TEMPPOST.TMP"})
         EXPECT_TRUE(std::filesystem::exists(run.work() / scratch)) << scratch;
     EXPECT_FALSE(std::filesystem::exists(run.work() / "T77.TMP"));
-    EXPECT_EQ(work_lines("TT55.TMP").size(), 5u);  // the model without its comment line
+    EXPECT_EQ(work_lines("TT55.TMP").size(), 21u);  // the model without its comment line
 }
 
 // ---- The second model pass -------------------------------------------------------
@@ -169,6 +192,74 @@ TEST_F(ReaderTest, SecondPassStartsTheDeckAnewAndRereadsTheMeshHeader) {
     platform::write_list(6, "second pass");
     platform::close_channel(6);
     EXPECT_EQ(work_lines("MESSAGE.TMP"), (std::vector<std::string>{" second pass"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The card deck of the cube model; `id`, `idf` and `cf` are the node codes
+// and multiplier every node record carries.
+std::vector<std::string> cube_deck(const std::string& codes, const std::string& cf) {
+    const char* coordinates[] = {
+        "  0.00000E+00  0.00000E+00  0.00000E+00", "  0.10000E+01  0.00000E+00  0.00000E+00",
+        "  0.10000E+01  0.10000E+01  0.00000E+00", "  0.00000E+00  0.10000E+01  0.00000E+00",
+        "  0.00000E+00  0.00000E+00  0.10000E+01", "  0.10000E+01  0.00000E+00  0.10000E+01",
+        "  0.10000E+01  0.10000E+01  0.10000E+01", "  0.00000E+00  0.10000E+01  0.10000E+01",
+    };
+    std::vector<std::string> deck = {
+        "CUBE IN A FURNACE",
+        "    1     0     0     0     0",
+        "   10     1     1     1  0.10000E-02     0     0  0.10000E+01",
+        "    1  0.10000E+01",
+        "    0  0.60000E+02",
+        "    8",
+        " 0.10000E+01  0.00000E+00",
+    };
+    for (int node = 1; node <= 8; ++node)
+        deck.push_back("    " + std::to_string(node) + codes + coordinates[node - 1] + "  0.20000E+02  " + cf);
+    const std::vector<std::string> rest = {
+        "    1",
+        "    1",
+        "STEEL",
+        "    1     0  0.45000E+02  0.46000E+03  0.78000E+04  0.00000E+00  0.00000E+00  0.00000E+00",
+        "      1     1     2     3     4     5     6     7     8     1     0",
+        "    0",
+        "    0     0",
+        "    0",
+        "    0     0",
+        "    0     0",
+        "    1",
+        "    1",
+        "    1",
+        "    2",
+        "    1     8",
+        "    2",
+        " 0.60000E+02  0.60000E+03",
+    };
+    deck.insert(deck.end(), rest.begin(), rest.end());
+    return deck;
+}
+
+TEST_F(RunTest, WithoutMarksTheModelIsReadOnce) {
+    set_mode(0);
+    write_project(CUBE_MODEL, cube_mesh(0));
+    const testsupport::RunResult result = run_reader();
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(work_lines("MESSAGE.TMP"), cube_deck("     0     0", "0.00000E+00"));
+    EXPECT_EQ(work_lines("KEYDIM.TMP"),
+              (std::vector<std::string>{"           0           0", "           8           1           0           0",
+                                        "           0           0", "           1           0           0           0",
+                                        "           0           0           0           0",
+                                        "           1           2           2"}));
+}
+
+TEST_F(RunTest, MarkedNodesMakeASecondPassWhoseRecordsAloneStayInTheDeck) {
+    set_mode(0);
+    write_project(CUBE_MODEL, cube_mesh(-3));
+    const testsupport::RunResult result = run_reader();
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(work_lines("MESSAGE.TMP"), cube_deck("     1     3", "0.10000E+01"));
 }
 
 }  // namespace
