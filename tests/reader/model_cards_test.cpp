@@ -75,6 +75,35 @@ protected:
     }
 };
 
+// ---- Run control: presets, ranges, check nodes, time-step values -------------------
+
+TEST_F(ModelTest, RunControlCardsWithTheirListsAndAnEmptyTimeStepList) {
+    Model model;
+    model.head =
+        "HEAD\n1 0 0 0 7\n10 2 5 1 0.01 1 1 0.5\n2\n-1 60.0\n0\n\n2\n1 5\n6 9\n3\n1 2\n8\n";
+    const testsupport::RunResult result = run_model(model, mesh(8, CUBE_NODES, CUBE_ELEMENT));
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+    const std::vector<std::string> lines = deck();
+    ASSERT_GE(lines.size(), 13u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 13),
+              (std::vector<std::string>{"HEAD", "    1     0     0     0     7",
+                                        "   10     2     5     1  0.10000E-01     1     1  0.50000E+00",
+                                        "    2  0.10000E+01", "   -1  0.60000E+02", "    0", "", "    2",
+                                        " 0.10000E+01  0.50000E+01", " 0.60000E+01  0.90000E+01", "    3",
+                                        "    1     2     8", "    8"}));
+}
+
+TEST_F(ModelTest, NegativeSwitchesOfCard31AreWrittenAndOpenNothing) {
+    Model model;
+    model.head = "HEAD\n1 0 0 0\n10 1 1 1 0.001 -1 -2\n1\n0 60.0\n";
+    const testsupport::RunResult result = run_model(model, mesh(8, CUBE_NODES, CUBE_ELEMENT));
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(after("HEAD", 5),
+              (std::vector<std::string>{"    1     0     0     0     0",
+                                        "   10     1     1     1  0.10000E-02    -1    -2  0.10000E+01",
+                                        "    1  0.10000E+01", "    0  0.60000E+02", "    8"}));
+}
+
 // ---- Node forms and the initial temperature ----------------------------------
 
 struct InitialTempCase {
