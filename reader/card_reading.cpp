@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/host.h"
+#include "reader/echo_formats.h"
 #include "reader/status.h"
 
 namespace rzolt {
@@ -98,6 +99,9 @@ int DBLANK(std::span<const char, CARD_COLUMNS> LINE) {
     }
     return std::min(word_end, 80);
 }
+
+int CARD_INT(int k) { return truncate_to_int(VALUES_VIEW()(k)); }
+float CARD_REAL(int k) { return VALUES_VIEW()(k); }
 
 void READ_VALUE_LIST(int IU, std::string_view LABEL, int N, platform::View1<float> VALUES) {
     if (N > VALUES.size()) {

@@ -48,6 +48,11 @@ void CKNVAR(int IU, std::string_view LABEL, int NMIN, int NMAX, platform::View1<
 // The column where the last word of LINE ends, at most 80; 0 when none.
 int DBLANK(std::span<const char, CARD_COLUMNS> LINE);
 
+// VALUES(k) after a card is read: as an integer field (truncated toward
+// zero) and as a real field.
+int CARD_INT(int k);
+float CARD_REAL(int k);
+
 // One free-format read of N values into VALUES(1) to VALUES(N), from as many
 // lines as it needs; N of 0 or below still consumes one line.  A list longer
 // than VALUES holds is a size error naming LABEL.

@@ -9,9 +9,9 @@
 namespace rzolt {
 
 struct ReaderEdition {
-    std::string_view debug_control;            // trace level and stop value
-    std::string_view trace_file;               // trace in the working directory
-    std::array<std::string_view, 5> banner;    // five free-format console lines
+    std::string_view debug_control;          // trace level and stop value
+    std::string_view trace_file;             // trace in the working directory
+    std::array<std::string_view, 5> banner;  // five free-format console lines
 };
 
 inline constexpr ReaderEdition EDITION_T3{

@@ -19,12 +19,6 @@ constexpr int CH_INITIAL_TEMP = 67;
 constexpr std::string_view PROJECT_INITIAL_TEMP = "..\\InitialTemp.dat";
 constexpr std::string_view PROGRAM_INITIAL_TEMP = "C:\\ZOLT\\ZOLTT3\\PROGRAM\\InitialTemp.dat";
 
-int field(int k) { return truncate_to_int(VALUES_VIEW()(k)); }
-float value(int k) { return VALUES_VIEW()(k); }
-
-// A count read from a card: never below 0.
-void check_count(std::string_view label, int count) { CHECK_RANGE(label, "COUNT", count, 0, INT_MAX); }
-
 // An element number: negative marks an inactive element.
 void check_element(std::string_view label, int number) {
     const int magnitude = number == INT_MIN ? INT_MAX : (number < 0 ? -number : number);
@@ -47,7 +41,7 @@ void read_run_control() {
     // Card 2.1.
     VALUES(5) = 0.0f;
     CKNVAR(CH_CARDS, "2.1", 4, 5, VALUES);
-    ECHO(CH_DECK, 'a', field(1), field(2), field(3), field(4), field(5));
+    ECHO(CH_DECK, 'a', CARD_INT(1), CARD_INT(2), CARD_INT(3), CARD_INT(4), CARD_INT(5));
 
     // Card 3.1; its sixth and seventh values open cards 3.3 and 3.4.
     VALUES(3) = 1.0f;
@@ -57,47 +51,48 @@ void read_run_control() {
     VALUES(7) = 0.0f;
     VALUES(8) = 1.0f;
     CKNVAR(CH_CARDS, "3.1", 2, 8, VALUES);
-    const int range_switch = field(6);
-    const int node_list_switch = field(7);
-    ECHO(CH_DECK, 'd', field(1), field(2), field(3), field(4), value(5), field(6), field(7), value(8));
+    const int range_switch = CARD_INT(6);
+    const int node_list_switch = CARD_INT(7);
+    ECHO(CH_DECK, 'd', CARD_INT(1), CARD_INT(2), CARD_INT(3), CARD_INT(4), CARD_REAL(5), CARD_INT(6), CARD_INT(7),
+         CARD_REAL(8));
 
     // Cards 3.2 and 3.2.1; a first value of 3.2.1 other than 0 brings the
     // time-step values.
     VALUES(2) = 1.0f;
     CKNVAR(CH_CARDS, "3.2", 1, 2, VALUES);
-    ECHO(CH_DECK, 'b', field(1), value(2));
+    ECHO(CH_DECK, 'b', CARD_INT(1), CARD_REAL(2));
     CKNVAR(CH_CARDS, "3.2.1", 2, 2, VALUES);
-    ECHO(CH_DECK, 'b', field(1), value(2));
+    ECHO(CH_DECK, 'b', CARD_INT(1), CARD_REAL(2));
     COUNTS.NDTVAL = 0;
-    if (field(1) != 0) {
+    if (CARD_INT(1) != 0) {
         CKNVAR(CH_CARDS, "3.2.2-1", 1, 1, VALUES);
-        COUNTS.NDTVAL = field(1);
+        COUNTS.NDTVAL = CARD_INT(1);
         ECHO(CH_DECK, 'a', COUNTS.NDTVAL);
-        check_count("3.2.2-1", COUNTS.NDTVAL);
+        CHECK_COUNT("3.2.2-1", COUNTS.NDTVAL);
         ECHO_VALUE_LIST(CH_CARDS, CH_DECK, "3.2.2-1", COUNTS.NDTVAL, 'R');
     }
 
     // Card 3.3: the ranges of the convergence test.
     if (range_switch > 0) {
         CKNVAR(CH_CARDS, "3.3", 1, 1, VALUES);
-        const int ranges = field(1);
+        const int ranges = CARD_INT(1);
         ECHO(CH_DECK, 'a', ranges);
-        check_count("3.3", ranges);
+        CHECK_COUNT("3.3", ranges);
         for (int range = 1; range <= ranges; ++range) {
             CKNVAR(CH_CARDS, "3.3.1", 2, 2, VALUES);
-            ECHO(CH_DECK, 'c', value(1), value(2));
+            ECHO(CH_DECK, 'c', CARD_REAL(1), CARD_REAL(2));
         }
     }
 
     // Card 3.4: the nodes of the convergence test.
     if (node_list_switch > 0) {
         CKNVAR(CH_CARDS, "3.4", 1, 1, VALUES);
-        const int nodes = field(1);
+        const int nodes = CARD_INT(1);
         ECHO(CH_DECK, 'a', nodes);
-        check_count("3.4", nodes);
+        CHECK_COUNT("3.4", nodes);
         if (nodes > 0) {
             ECHO_VALUE_LIST(CH_CARDS, CH_DECK, "3.4", nodes, 'I');
-            for (int k = 1; k <= nodes; ++k) CHECK_RANGE("3.4", "NODE", field(k), 1, MESHHD.NUMNP);
+            for (int k = 1; k <= nodes; ++k) CHECK_RANGE("3.4", "NODE", CARD_INT(k), 1, MESHHD.NUMNP);
         }
     }
 }
@@ -142,20 +137,22 @@ void read_node_cards() {
     for (int card = 1; card <= MESHHD.NUMNP; ++card) {
         if (short_form) {
             CKNVAR(CH_MESH_COPY, "4.3", 8, 8, VALUES);
-            const int node = field(1);
+            const int node = CARD_INT(1);
             if (PASSCTL.IPASS == 1 && node >= 1 && node <= MAXNODE && PASSCTL.NODEMARK[node - 1] > 0) {
                 VALUES(2) = 1.0f;
                 VALUES(3) = static_cast<float>(PASSCTL.NODEMARK[node - 1]);
                 VALUES(8) = 1.0f;
             }
-            ECHO(CH_DECK, 'e', node, field(2), field(3), value(4), value(5), value(6), value(7), value(8));
+            ECHO(CH_DECK, 'e', node, CARD_INT(2), CARD_INT(3), CARD_REAL(4), CARD_REAL(5), CARD_REAL(6), CARD_REAL(7),
+                 CARD_REAL(8));
             CHECK_RANGE("4.3", "NODE", node, 1, MESHHD.NUMNP);
-            CHECK_RANGE("4.3", "IDF", field(3), 0, MAXIDF);
+            CHECK_RANGE("4.3", "IDF", CARD_INT(3), 0, MAXIDF);
         } else {
             CKNVAR(CH_MESH_COPY, "4.3", 16, 16, VALUES);
-            ECHO(CH_DECK, 'e', field(1), field(2), field(5), value(14), value(15), value(16), COUNTS.TINIT, 1.0f);
-            CHECK_RANGE("4.3", "NODE", field(1), 1, MESHHD.NUMNP);
-            CHECK_RANGE("4.3", "IDF", field(5), 0, MAXIDF);
+            ECHO(CH_DECK, 'e', CARD_INT(1), CARD_INT(2), CARD_INT(5), CARD_REAL(14), CARD_REAL(15), CARD_REAL(16),
+                 COUNTS.TINIT, 1.0f);
+            CHECK_RANGE("4.3", "NODE", CARD_INT(1), 1, MESHHD.NUMNP);
+            CHECK_RANGE("4.3", "IDF", CARD_INT(5), 0, MAXIDF);
         }
     }
 }
@@ -171,19 +168,19 @@ ModelPassEnd read_element_cards() {
     WDEBUG(short_form ? 5.05f : 5.06f, 2);
     for (int card = 1; card <= COUNTS.NCONT; ++card) {
         CKNVAR(CH_MESH_COPY, "5.3", short_form ? 11 : 16, short_form ? 11 : 16, VALUES);
-        const int idh = field(11);
+        const int idh = CARD_INT(11);
         const bool marking = short_form && idh < 0;
-        ECHO(CH_DECK, 'f', field(1), field(2), field(3), field(4), field(5), field(6), field(7), field(8), field(9),
-             field(10), marking ? 0 : idh);
-        check_element("5.3", field(1));
-        for (int slot = 2; slot <= 9; ++slot) CHECK_RANGE("5.3", "NODE", field(slot), 0, MESHHD.NUMNP);
+        ECHO(CH_DECK, 'f', CARD_INT(1), CARD_INT(2), CARD_INT(3), CARD_INT(4), CARD_INT(5), CARD_INT(6), CARD_INT(7),
+             CARD_INT(8), CARD_INT(9), CARD_INT(10), marking ? 0 : idh);
+        check_element("5.3", CARD_INT(1));
+        for (int slot = 2; slot <= 9; ++slot) CHECK_RANGE("5.3", "NODE", CARD_INT(slot), 0, MESHHD.NUMNP);
 
         if (marking && PASSCTL.IPASS == 0) {
             const int mark = idh == INT_MIN ? INT_MAX : -idh;
             CHECK_RANGE("5.3", "MARK", mark, 1, MAXIDF);
             ++PASSCTL.NMARK;
             for (int slot = 2; slot <= 9; ++slot) {
-                const int node = field(slot);
+                const int node = CARD_INT(slot);
                 if (node > 0) PASSCTL.NODEMARK[node - 1] = mark;
             }
         }
@@ -202,7 +199,7 @@ ModelPassEnd READ_MODEL_PASS() {
     ECHO(CH_DECK, 'a', MESHHD.NUMNP);
     WDEBUG(2.0f, 1);
     if (MESHHD.NUMNP > MAXNODE) SIZE_LIMIT_STOP(" MAX. NUMBER OF NODES IS LIMITED TO 99990");
-    check_count("MESH HEADER", MESHHD.NUMNP);
+    CHECK_COUNT("MESH HEADER", MESHHD.NUMNP);
     if (PASSCTL.IPASS == 0) {
         PASSCTL.NMARK = 0;
         std::fill_n(PASSCTL.NODEMARK.begin(), MESHHD.NUMNP, 0);
@@ -217,10 +214,10 @@ ModelPassEnd READ_MODEL_PASS() {
     // Card 5.1; no elements end the pass here.
     WDEBUG(5.0f, 1);
     CKNVAR(CH_CARDS, "5.1", 1, 1, VALUES);
-    COUNTS.NCONT = field(1);
+    COUNTS.NCONT = CARD_INT(1);
     ECHO(CH_DECK, 'a', COUNTS.NCONT);
     if (COUNTS.NCONT == 0) return ModelPassEnd::NoElements;
-    check_count("5.1", COUNTS.NCONT);
+    CHECK_COUNT("5.1", COUNTS.NCONT);
     WDEBUG(5.01f, 2);
     if (COUNTS.NCONT > MAXNODE) {
         WDEBUG(5.02f, 2);
@@ -229,14 +226,15 @@ ModelPassEnd READ_MODEL_PASS() {
 
     // The materials: a heading and card 5.2.2.2 each.
     CKNVAR(CH_CARDS, "5.2.1", 1, 1, VALUES);
-    COUNTS.NMAT = field(1);
+    COUNTS.NMAT = CARD_INT(1);
     ECHO(CH_DECK, 'a', COUNTS.NMAT);
-    check_count("5.2.1", COUNTS.NMAT);
+    CHECK_COUNT("5.2.1", COUNTS.NMAT);
     WDEBUG(5.03f, 2);
     for (int material = 1; material <= COUNTS.NMAT; ++material) {
         ECHO_TEXT_LINE(CH_CARDS, CH_DECK);
         CKNVAR(CH_CARDS, "5.2.2.2", 8, 8, VALUES);
-        ECHO(CH_DECK, 'g', field(1), field(2), value(3), value(4), value(5), value(6), value(7), value(8));
+        ECHO(CH_DECK, 'g', CARD_INT(1), CARD_INT(2), CARD_REAL(3), CARD_REAL(4), CARD_REAL(5), CARD_REAL(6),
+             CARD_REAL(7), CARD_REAL(8));
     }
     WDEBUG(5.04f, 2);
 

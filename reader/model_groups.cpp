@@ -18,25 +18,21 @@ namespace {
 constexpr int CH_TABLE = 501;  // TimeFunction.dat, TempFunction.dat
 constexpr int CH_KEYDIM = 77;
 
-int field(int k) { return truncate_to_int(VALUES_VIEW()(k)); }
-float value(int k) { return VALUES_VIEW()(k); }
-
-void check_count(std::string_view label, int count) { CHECK_RANGE(label, "COUNT", count, 0, INT_MAX); }
-
 // Card group 9.1: pipe fluid property sets.
 void read_fluid_sets() {
     const platform::View1<float> VALUES = VALUES_VIEW();
     WDEBUG(8.0f, 1);
     CKNVAR(CH_CARDS, "9.1.1", 1, 1, VALUES);
-    COUNTS.NPSET = field(1);
+    COUNTS.NPSET = CARD_INT(1);
     ECHO(CH_DECK, 'a', COUNTS.NPSET);
-    check_count("9.1.1", COUNTS.NPSET);
+    CHECK_COUNT("9.1.1", COUNTS.NPSET);
     if (COUNTS.NPSET == 0) return;
     WDEBUG(8.01f, 2);
     for (int set = 1; set <= COUNTS.NPSET; ++set) {
         ECHO_TEXT_LINE(CH_CARDS, CH_DECK);
         CKNVAR(CH_CARDS, "9.1.2.2", 7, 7, VALUES);
-        ECHO(CH_DECK, 'b', field(1), value(2), value(3), value(4), value(5), value(6), value(7));
+        ECHO(CH_DECK, 'b', CARD_INT(1), CARD_REAL(2), CARD_REAL(3), CARD_REAL(4), CARD_REAL(5), CARD_REAL(6),
+             CARD_REAL(7));
     }
 }
 
@@ -46,9 +42,9 @@ void read_pipes() {
     WDEBUG(9.0f, 1);
     VALUES(2) = 0.0f;
     CKNVAR(CH_CARDS, "9.2.1", 1, 2, VALUES);
-    COUNTS.NPIPE = field(1);
-    ECHO(CH_DECK, 'a', COUNTS.NPIPE, field(2));
-    check_count("9.2.1", COUNTS.NPIPE);
+    COUNTS.NPIPE = CARD_INT(1);
+    ECHO(CH_DECK, 'a', COUNTS.NPIPE, CARD_INT(2));
+    CHECK_COUNT("9.2.1", COUNTS.NPIPE);
     COUNTS.MAXNODP = 0;
     if (COUNTS.NPIPE == 0) return;
     WDEBUG(9.01f, 2);
@@ -56,12 +52,12 @@ void read_pipes() {
         ECHO_TEXT_LINE(CH_CARDS, CH_DECK);
         VALUES(5) = 1.0f;
         CKNVAR(CH_CARDS, "9.2.2.2-1", 4, 5, VALUES);
-        const int nodes = field(4);
-        ECHO(CH_DECK, 'h', field(1), field(2), field(3), nodes, value(5));
-        check_count("9.2.2.2-1", nodes);
+        const int nodes = CARD_INT(4);
+        ECHO(CH_DECK, 'h', CARD_INT(1), CARD_INT(2), CARD_INT(3), nodes, CARD_REAL(5));
+        CHECK_COUNT("9.2.2.2-1", nodes);
         COUNTS.MAXNODP = std::max(COUNTS.MAXNODP, nodes);
         ECHO_VALUE_LIST(CH_CARDS, CH_DECK, "9.2.2.2-1", nodes, 'I');
-        for (int k = 1; k <= nodes; ++k) CHECK_RANGE("9.2.2.2-1", "NODE", field(k), 1, MESHHD.NUMNP);
+        for (int k = 1; k <= nodes; ++k) CHECK_RANGE("9.2.2.2-1", "NODE", CARD_INT(k), 1, MESHHD.NUMNP);
     }
 }
 
@@ -71,25 +67,25 @@ void read_convection_surfaces() {
     const platform::View1<float> VALUES = VALUES_VIEW();
     WDEBUG(10.0f, 1);
     CKNVAR(CH_CARDS, "9.3.1", 1, 1, VALUES);
-    const int groups = field(1);
+    const int groups = CARD_INT(1);
     ECHO(CH_DECK, 'a', groups);
-    check_count("9.3.1", groups);
+    CHECK_COUNT("9.3.1", groups);
     COUNTS.NCVROW = 0;
     if (groups == 0) return;
     WDEBUG(10.01f, 2);
     for (int group = 1; group <= groups; ++group) {
         ECHO_TEXT_LINE(CH_CARDS, CH_DECK);
         CKNVAR(CH_CARDS, "9.3.2.2-1", 5, 5, VALUES);
-        const int elements = field(5);
-        ECHO(CH_DECK, 'a', field(1), field(2), field(3), field(4), elements);
+        const int elements = CARD_INT(5);
+        ECHO(CH_DECK, 'a', CARD_INT(1), CARD_INT(2), CARD_INT(3), CARD_INT(4), elements);
         if (elements > 0) {
             CHECK_RANGE("9.3.2.2-1", "ROWS", elements, 0, INT_MAX - COUNTS.NCVROW);
             COUNTS.NCVROW += elements;
         }
         CKNVAR(CH_CARDS, "9.3.2.2-2", 2, 2, VALUES);
-        ECHO(CH_DECK, 'c', value(1), value(2));
+        ECHO(CH_DECK, 'c', CARD_REAL(1), CARD_REAL(2));
         ECHO_VALUE_LIST(CH_CARDS, CH_DECK, "9.3.2.2-2", elements, 'I');
-        for (int k = 1; k <= elements; ++k) CHECK_RANGE("9.3.2.2-2", "ELEMENT", field(k), 1, COUNTS.NCONT);
+        for (int k = 1; k <= elements; ++k) CHECK_RANGE("9.3.2.2-2", "ELEMENT", CARD_INT(k), 1, COUNTS.NCONT);
     }
 }
 
@@ -108,9 +104,9 @@ void read_function_table(const TableCard& table, int& functions, int& rows, int&
     WDEBUG(table.card_checkpoint, 1);
     VALUES(3) = 0.0f;
     CKNVAR(CH_CARDS, table.label, 2, 3, VALUES);
-    functions = field(1);
-    rows = field(2);
-    file_switch = field(3);
+    functions = CARD_INT(1);
+    rows = CARD_INT(2);
+    file_switch = CARD_INT(3);
     ECHO(CH_DECK, 'a', functions, rows);
     if (functions == 0 || rows == 0) {
         WDEBUG(table.reset_checkpoint, 2);
@@ -118,8 +114,8 @@ void read_function_table(const TableCard& table, int& functions, int& rows, int&
         rows = 0;
         file_switch = 0;
     } else {
-        check_count(table.label, functions);
-        check_count(table.label, rows);
+        CHECK_COUNT(table.label, functions);
+        CHECK_COUNT(table.label, rows);
         CHECK_RANGE(table.label, "FILE SWITCH", file_switch, 0, 1);
     }
 
@@ -147,17 +143,17 @@ template <class T>
 int read_output_list(std::string_view label, char key, std::array<T, MAXLIST>& list, int lowest, int highest) {
     const platform::View1<float> VALUES = VALUES_VIEW();
     CKNVAR(CH_CARDS, label, 1, 1, VALUES);
-    const int count = field(1);
+    const int count = CARD_INT(1);
     ECHO(CH_DECK, 'a', count);
     CHECK_RANGE(label, "COUNT", count, 0, MAXLIST);
     if (count == 0) return 0;
     ECHO_VALUE_LIST(CH_CARDS, CH_DECK, label, count, key);
     for (int k = 1; k <= count; ++k) {
         if constexpr (std::is_same_v<T, int>) {
-            CHECK_RANGE(label, "NUMBER", field(k), lowest, highest);
-            list[k - 1] = field(k);
+            CHECK_RANGE(label, "NUMBER", CARD_INT(k), lowest, highest);
+            list[k - 1] = CARD_INT(k);
         } else {
-            list[k - 1] = value(k);
+            list[k - 1] = CARD_REAL(k);
         }
     }
     return count;
@@ -178,7 +174,7 @@ void READ_GROUPS_9_10() {
     const platform::View1<float> VALUES = VALUES_VIEW();
     WDEBUG(16.0f, 1);
     CKNVAR(CH_CARDS, "10.1", 1, 1, VALUES);
-    ECHO(CH_DECK, 'a', field(1));
+    ECHO(CH_DECK, 'a', CARD_INT(1));
     OUTLST.NLELEM = read_output_list("10.2.1", 'I', OUTLST.LELEM, 1, COUNTS.NCONT);
     OUTLST.NLNODE = read_output_list("10.3.1", 'I', OUTLST.LNODE, 1, MESHHD.NUMNP);
     OUTLST.NLTIME = read_output_list("10.4.1", 'R', OUTLST.LTIME, 0, 0);

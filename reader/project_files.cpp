@@ -53,8 +53,7 @@ void FILEPATH(std::string& NAME) {
 
     const std::size_t leading_blanks = std::min(NAME.find_first_not_of(' '), NAME.size());
     std::string kept;
-    if (leading_blanks < KEPT_COLUMNS)
-        kept = NAME.substr(leading_blanks, KEPT_COLUMNS - leading_blanks);
+    if (leading_blanks < KEPT_COLUMNS) kept = NAME.substr(leading_blanks, KEPT_COLUMNS - leading_blanks);
     NAME = columns_132("..\\" + kept);
 }
 

@@ -14,22 +14,22 @@
 namespace rzolt {
 
 // Capacities of the input reader.
-inline constexpr int MAXVAL = 5000;          // entries of VALUES
-inline constexpr int MAXNODE = 99990;        // nodes, elements, node marks
-inline constexpr int CARD_COLUMNS = 132;     // columns of a card and of a file name
-inline constexpr int LABEL_COLUMNS = 11;     // columns of a card label
-inline constexpr int MAXLIST = 500;          // entries of each output list
-inline constexpr int MAXIDF = 127;           // largest time-function number of a node
+inline constexpr int MAXVAL = 5000;       // entries of VALUES
+inline constexpr int MAXNODE = 99990;     // nodes, elements, node marks
+inline constexpr int CARD_COLUMNS = 132;  // columns of a card and of a file name
+inline constexpr int LABEL_COLUMNS = 11;  // columns of a card label
+inline constexpr int MAXLIST = 500;       // entries of each output list
+inline constexpr int MAXIDF = 127;        // largest time-function number of a node
 
 // Channels of the run.
-inline constexpr int CH_FILE = 4;           // MANUAL.DAT, TFNAME.TMP, project file, model file
-inline constexpr int CH_CARDS = 5;          // TT55.TMP, later TEMPPOST.TMP
-inline constexpr int CH_DECK = 6;           // MESSAGE.TMP
-inline constexpr int CH_MESH = 103;         // mesh file
-inline constexpr int CH_MESH_COPY = 104;    // TEMPMESH.TMP
-inline constexpr int CH_POST = 105;         // plot-request file
-inline constexpr int CH_POST_COPY = 106;    // TEMPPOST.TMP
-inline constexpr int CH_STATUS = 88;        // RZOLT.DAT
+inline constexpr int CH_FILE = 4;         // MANUAL.DAT, TFNAME.TMP, project file, model file
+inline constexpr int CH_CARDS = 5;        // TT55.TMP, later TEMPPOST.TMP
+inline constexpr int CH_DECK = 6;         // MESSAGE.TMP
+inline constexpr int CH_MESH = 103;       // mesh file
+inline constexpr int CH_MESH_COPY = 104;  // TEMPMESH.TMP
+inline constexpr int CH_POST = 105;       // plot-request file
+inline constexpr int CH_POST_COPY = 106;  // TEMPPOST.TMP
+inline constexpr int CH_STATUS = 88;      // RZOLT.DAT
 inline constexpr int CH_DEBUG_CONTROL = 804;
 inline constexpr int CH_TRACE = 888;
 
@@ -45,11 +45,11 @@ extern DebugState DEBUGC;
 
 // Mode and file names of the run (132 columns each, blank padded).
 struct RunFiles {
-    int mode = 0;             // first value of MANUAL.DAT; 1 is manual mode
-    std::string project;      // project file
-    std::string mesh;         // mesh file
-    std::string model;        // model file
-    std::string post;         // plot-request file
+    int mode = 0;         // first value of MANUAL.DAT; 1 is manual mode
+    std::string project;  // project file
+    std::string mesh;     // mesh file
+    std::string model;    // model file
+    std::string post;     // plot-request file
 };
 extern RunFiles FILES;
 
@@ -74,14 +74,14 @@ extern MeshHeader MESHHD;
 // Counts of the model cards; they size the preprocessor's arrays through
 // KEYDIM.TMP.
 struct ModelCounts {
-    int NCONT = 0;    // continuum elements, card 5.1
-    int NMAT = 0;     // materials, card 5.2.1
-    int NDTVAL = 0;   // time-step values, card 3.2.2-1
-    float TINIT = 0.0f;  // initial temperature of long-form node cards
-    int NPSET = 0;    // pipe fluid sets, card 9.1.1
-    int NPIPE = 0;    // cooling pipes, card 9.2.1
-    int MAXNODP = 0;  // longest pipe node list
-    int NCVROW = 0;   // convection-surface rows
+    int NCONT = 0;                           // continuum elements, card 5.1
+    int NMAT = 0;                            // materials, card 5.2.1
+    int NDTVAL = 0;                          // time-step values, card 3.2.2-1
+    float TINIT = 0.0f;                      // initial temperature of long-form node cards
+    int NPSET = 0;                           // pipe fluid sets, card 9.1.1
+    int NPIPE = 0;                           // cooling pipes, card 9.2.1
+    int MAXNODP = 0;                         // longest pipe node list
+    int NCVROW = 0;                          // convection-surface rows
     int NTIMF = 0, NTROWS = 0, ITFILE = 0;   // time functions, card 9.4.1
     int NTEMF = 0, NTFROWS = 0, IFFILE = 0;  // temperature functions, card 9.5.1
 };
@@ -108,9 +108,7 @@ extern PlotFlags PLOTFL;
 // VALUES: the buffer every card and every free-format list is read into,
 // from entry 1.
 extern std::array<float, MAXVAL> VALUES_STORE;
-inline platform::View1<float> VALUES_VIEW() {
-    return platform::View1<float>(VALUES_STORE.data(), MAXVAL, "VALUES");
-}
+inline platform::View1<float> VALUES_VIEW() { return platform::View1<float>(VALUES_STORE.data(), MAXVAL, "VALUES"); }
 
 // Puts every block back to its start value.
 void RESET_READER_STATE();

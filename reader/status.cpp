@@ -1,5 +1,6 @@
 #include "reader/status.h"
 
+#include <climits>
 #include <string>
 
 #include "platform/host.h"
@@ -36,6 +37,8 @@ void CHECK_RANGE(std::string_view label, std::string_view what, int value, int l
     SIZE_LIMIT_STOP(" CARD GROUP " + std::string(label) + ": " + std::string(what) + " " + std::to_string(value) +
                     " NOT IN " + std::to_string(lowest) + " TO " + std::to_string(highest));
 }
+
+void CHECK_COUNT(std::string_view label, int count) { CHECK_RANGE(label, "COUNT", count, 0, INT_MAX); }
 
 void EARLY_END_STOP(std::string_view file) {
     END_PROG(CH_STATUS, 1);

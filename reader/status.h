@@ -30,6 +30,9 @@ void INSTALL_ERROR_HOOK();
 // the message names the card group and the value.
 void CHECK_RANGE(std::string_view label, std::string_view what, int value, int lowest, int highest);
 
+// A count read from a card: never below 0.
+void CHECK_COUNT(std::string_view label, int count);
+
 // The project file or the mesh heading ended too early: status 1 and stop
 // code 1111, without the dialog.  `file` names the file for the console.
 [[noreturn]] void EARLY_END_STOP(std::string_view file);

@@ -56,16 +56,16 @@ TEST_P(FieldCountTest, CountsFieldsAndReadsThatManyValues) {
     EXPECT_EQ(VALUES(2), 8.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cards, FieldCountTest,
-    ::testing::Values(CountCase{"single_blanks", "1 2 3", 3, {1, 2, 3, PRESET}},
-                      CountCase{"blank_and_comma_separators", " 1, 2 , 3", 3, {1, 2, 3, PRESET}},
-                      CountCase{"blank_card", "", 0, {PRESET, PRESET}},
-                      CountCase{"field_into_column_132", field_into_column_132(), 2, {1, 2, PRESET}},
-                      CountCase{"empty_value_between_commas", "1,,3", 2, {1, PRESET, PRESET}},
-                      CountCase{"slash_ends_the_values", "1 2 /", 3, {1, 2, PRESET}},
-                      CountCase{"carriage_return_line_end", "1 2 3\r", 3, {1, 2, 3, PRESET}}),
-    [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cards, FieldCountTest,
+                         ::testing::Values(CountCase{"single_blanks", "1 2 3", 3, {1, 2, 3, PRESET}},
+                                           CountCase{"blank_and_comma_separators", " 1, 2 , 3", 3, {1, 2, 3, PRESET}},
+                                           CountCase{"blank_card", "", 0, {PRESET, PRESET}},
+                                           CountCase{
+                                               "field_into_column_132", field_into_column_132(), 2, {1, 2, PRESET}},
+                                           CountCase{"empty_value_between_commas", "1,,3", 2, {1, PRESET, PRESET}},
+                                           CountCase{"slash_ends_the_values", "1 2 /", 3, {1, 2, PRESET}},
+                                           CountCase{"carriage_return_line_end", "1 2 3\r", 3, {1, 2, 3, PRESET}}),
+                         [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
 
 // ---- The field-count error -------------------------------------------------
 
@@ -116,21 +116,32 @@ std::string card_with_last_field_at_132() {
 
 INSTANTIATE_TEST_SUITE_P(
     Cards, FieldCountErrorTest,
-    ::testing::Values(
-        ErrorCase{"too_few_fields", "1 2 3", 4, 5,
-                  {HEADER, " Card Group No: 2.1         requires     5 data entry",
-                   " But user input contains     3 data ", CHECK, "", " -----", " 1 2 3", " -----"}},
-        ErrorCase{"too_many_fields", "1 2 3 4 5 6", 4, 5,
-                  {HEADER, " Card Group No: 2.1         requires     5 data entry",
-                   " But user input contains     6 data ", CHECK, "", " -----------", " 1 2 3 4 5 6",
-                   " -----------"}},
-        ErrorCase{"blank_card", "   ", 1, 1,
-                  {HEADER, " Card Group No: 2.1         requires     1 data entry",
-                   " But user input contains     0 data ", CHECK, "", " ------------", "  Blank data ",
-                   " ------------"}},
-        ErrorCase{"last_field_into_column_132", card_with_last_field_at_132(), 3, 3,
-                  {HEADER, " Card Group No: 2.1         requires     3 data entry",
-                   " But user input contains     2 data ", CHECK, "", " -----", " 10 20", " -----"}}),
+    ::testing::Values(ErrorCase{"too_few_fields",
+                                "1 2 3",
+                                4,
+                                5,
+                                {HEADER, " Card Group No: 2.1         requires     5 data entry",
+                                 " But user input contains     3 data ", CHECK, "", " -----", " 1 2 3", " -----"}},
+                      ErrorCase{"too_many_fields",
+                                "1 2 3 4 5 6",
+                                4,
+                                5,
+                                {HEADER, " Card Group No: 2.1         requires     5 data entry",
+                                 " But user input contains     6 data ", CHECK, "", " -----------", " 1 2 3 4 5 6",
+                                 " -----------"}},
+                      ErrorCase{"blank_card",
+                                "   ",
+                                1,
+                                1,
+                                {HEADER, " Card Group No: 2.1         requires     1 data entry",
+                                 " But user input contains     0 data ", CHECK, "", " ------------", "  Blank data ",
+                                 " ------------"}},
+                      ErrorCase{"last_field_into_column_132",
+                                card_with_last_field_at_132(),
+                                3,
+                                3,
+                                {HEADER, " Card Group No: 2.1         requires     3 data entry",
+                                 " But user input contains     2 data ", CHECK, "", " -----", " 10 20", " -----"}}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ReaderTest, AListBeyondTheValueBufferIsASizeError) {
@@ -230,11 +241,11 @@ TEST_F(ReaderTest, EchoedValuesKeepABlankBetweenThemAndWideIntegersWiden) {
     rzolt::ECHO(6, 'n', 1.0f, 1, 2, 3, -1.0f, -2.0f, -3.0f, -4.0f);
     rzolt::ECHO(6, 'a', 123456, -7);
     platform::close_channel(6);
-    EXPECT_EQ(work_lines("MESSAGE.TMP"),
-              (std::vector<std::string>{
-                  "-1234     2     3     4 -0.15000E+01 -2345 -3456  0.10000E+01",
-                  " 0.10000E+01     1     2     3 -0.10000E+01 -0.20000E+01 -0.30000E+01 -0.40000E+01",
-                  " 123456    -7"}));
+    EXPECT_EQ(
+        work_lines("MESSAGE.TMP"),
+        (std::vector<std::string>{"-1234     2     3     4 -0.15000E+01 -2345 -3456  0.10000E+01",
+                                  " 0.10000E+01     1     2     3 -0.10000E+01 -0.20000E+01 -0.30000E+01 -0.40000E+01",
+                                  " 123456    -7"}));
 }
 
 }  // namespace

@@ -79,18 +79,17 @@ protected:
 
 TEST_F(ModelTest, RunControlCardsWithTheirListsAndAnEmptyTimeStepList) {
     Model model;
-    model.head =
-        "HEAD\n1 0 0 0 7\n10 2 5 1 0.01 1 1 0.5\n2\n-1 60.0\n0\n\n2\n1 5\n6 9\n3\n1 2\n8\n";
+    model.head = "HEAD\n1 0 0 0 7\n10 2 5 1 0.01 1 1 0.5\n2\n-1 60.0\n0\n\n2\n1 5\n6 9\n3\n1 2\n8\n";
     const testsupport::RunResult result = run_model(model, mesh(8, CUBE_NODES, CUBE_ELEMENT));
     ASSERT_EQ(result.exit_status, 0) << result.err;
     const std::vector<std::string> lines = deck();
     ASSERT_GE(lines.size(), 13u);
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 13),
-              (std::vector<std::string>{"HEAD", "    1     0     0     0     7",
-                                        "   10     2     5     1  0.10000E-01     1     1  0.50000E+00",
-                                        "    2  0.10000E+01", "   -1  0.60000E+02", "    0", "", "    2",
-                                        " 0.10000E+01  0.50000E+01", " 0.60000E+01  0.90000E+01", "    3",
-                                        "    1     2     8", "    8"}));
+    EXPECT_EQ(
+        std::vector<std::string>(lines.begin(), lines.begin() + 13),
+        (std::vector<std::string>{"HEAD", "    1     0     0     0     7",
+                                  "   10     2     5     1  0.10000E-01     1     1  0.50000E+00", "    2  0.10000E+01",
+                                  "   -1  0.60000E+02", "    0", "", "    2", " 0.10000E+01  0.50000E+01",
+                                  " 0.60000E+01  0.90000E+01", "    3", "    1     2     8", "    8"}));
 }
 
 TEST_F(ModelTest, NegativeSwitchesOfCard31AreWrittenAndOpenNothing) {
@@ -126,9 +125,10 @@ TEST_P(InitialTempTest, LongNodeCardsTakeItFromTheProjectThenTheProgramFolder) {
     const testsupport::RunResult result = run_model(Model{}, mesh(2, nodes, {element}));
     ASSERT_EQ(result.exit_status, 0) << result.err;
     EXPECT_EQ(after(" 0.10000E+01  0.00000E+00", 2),
-              (std::vector<std::string>{
-                  "    1     0     3  0.50000E+00  0.15000E+01  0.25000E+01  " + std::string(c.temperature) + "  0.10000E+01",
-                  "    2     1     0  0.10000E+01  0.00000E+00  0.00000E+00  " + std::string(c.temperature) + "  0.10000E+01"}));
+              (std::vector<std::string>{"    1     0     3  0.50000E+00  0.15000E+01  0.25000E+01  " +
+                                            std::string(c.temperature) + "  0.10000E+01",
+                                        "    2     1     0  0.10000E+01  0.00000E+00  0.00000E+00  " +
+                                            std::string(c.temperature) + "  0.10000E+01"}));
     // Long element cards keep a negative eleventh value and mark nothing.
     EXPECT_EQ(after("STEEL", 2)[1], "      1     1     2     1     1     1     1     1     1     1    -4");
 }
@@ -137,7 +137,9 @@ INSTANTIATE_TEST_SUITE_P(Places, InitialTempTest,
                          ::testing::Values(InitialTempCase{"project_directory", "55.0\n", "33.0\n", "0.55000E+02"},
                                            InitialTempCase{"program_folder", nullptr, "33.0\n", "0.33000E+02"},
                                            InitialTempCase{"neither", nullptr, nullptr, "0.00000E+00"}),
-                         [](const ::testing::TestParamInfo<InitialTempCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<InitialTempCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- Node marks -------------------------------------------------------------------
 
@@ -183,21 +185,33 @@ std::string list_of(int count) {
     return text + "\n0\n0\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StopTest,
-    ::testing::Values(
-        StopCase{"node_count_99991", 99991, CUBE_NODES, CUBE_ELEMENT, "", " MAX. NUMBER OF NODES IS LIMITED TO 99990"},
-        StopCase{"marking_card_names_node_100000", 8, CUBE_NODES, {"1 1 2 3 4 5 6 7 100000 1 -2"}, "",
-                 " CARD GROUP 5.3: NODE 100000 NOT IN 0 TO 8"},
-        StopCase{"node_number_beyond_the_count", 8, short_nodes({1, 2, 3, 4, 5, 6, 7, 99991}), CUBE_ELEMENT, "",
-                 " CARD GROUP 4.3: NODE 99991 NOT IN 1 TO 8"},
-        StopCase{"time_function_beyond_127", 8, {"1 0 128 0.0 0.0 0.0 20.0 0.0"}, CUBE_ELEMENT, "",
-                 " CARD GROUP 4.3: IDF 128 NOT IN 0 TO 127"},
-        StopCase{"element_number_beyond_the_count", 8, CUBE_NODES, {"-2 1 2 3 4 5 6 7 8 1 0"}, "",
-                 " CARD GROUP 5.3: ELEMENT 2 NOT IN 1 TO 1"},
-        StopCase{"list_of_501_entries", 8, CUBE_NODES, CUBE_ELEMENT, list_of(501),
-                 " CARD GROUP 10.2.1: COUNT 501 NOT IN 0 TO 500"}),
-    [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StopTest,
+                         ::testing::Values(StopCase{"node_count_99991", 99991, CUBE_NODES, CUBE_ELEMENT, "",
+                                                    " MAX. NUMBER OF NODES IS LIMITED TO 99990"},
+                                           StopCase{"marking_card_names_node_100000",
+                                                    8,
+                                                    CUBE_NODES,
+                                                    {"1 1 2 3 4 5 6 7 100000 1 -2"},
+                                                    "",
+                                                    " CARD GROUP 5.3: NODE 100000 NOT IN 0 TO 8"},
+                                           StopCase{"node_number_beyond_the_count", 8,
+                                                    short_nodes({1, 2, 3, 4, 5, 6, 7, 99991}), CUBE_ELEMENT, "",
+                                                    " CARD GROUP 4.3: NODE 99991 NOT IN 1 TO 8"},
+                                           StopCase{"time_function_beyond_127",
+                                                    8,
+                                                    {"1 0 128 0.0 0.0 0.0 20.0 0.0"},
+                                                    CUBE_ELEMENT,
+                                                    "",
+                                                    " CARD GROUP 4.3: IDF 128 NOT IN 0 TO 127"},
+                                           StopCase{"element_number_beyond_the_count",
+                                                    8,
+                                                    CUBE_NODES,
+                                                    {"-2 1 2 3 4 5 6 7 8 1 0"},
+                                                    "",
+                                                    " CARD GROUP 5.3: ELEMENT 2 NOT IN 1 TO 1"},
+                                           StopCase{"list_of_501_entries", 8, CUBE_NODES, CUBE_ELEMENT, list_of(501),
+                                                    " CARD GROUP 10.2.1: COUNT 501 NOT IN 0 TO 500"}),
+                         [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 // ---- Function tables -------------------------------------------------------------------
 
@@ -207,9 +221,9 @@ TEST_F(ModelTest, FunctionTablesFromTheModelFile) {
     const testsupport::RunResult result = run_model(model, mesh(8, CUBE_NODES, CUBE_ELEMENT));
     ASSERT_EQ(result.exit_status, 0) << result.err;
     EXPECT_EQ(after("    2     3", 5),
-              (std::vector<std::string>{" 0.00000E+00  0.10000E+01  0.20000E+01", " 0.10000E+02  0.15000E+01  0.25000E+01",
-                                        " 0.20000E+02  0.10000E+01  0.20000E+01", "    1     2",
-                                        "-0.10000E+02  0.10000E+01  0.20000E+07"}));
+              (std::vector<std::string>{
+                  " 0.00000E+00  0.10000E+01  0.20000E+01", " 0.10000E+02  0.15000E+01  0.25000E+01",
+                  " 0.20000E+02  0.10000E+01  0.20000E+01", "    1     2", "-0.10000E+02  0.10000E+01  0.20000E+07"}));
     EXPECT_EQ(work_lines("KEYDIM.TMP")[4], "           2           3           1           2");
 }
 
@@ -237,7 +251,9 @@ TEST_P(TableFileTest, TimeFunctionRowsFromTheirFile) {
 INSTANTIATE_TEST_SUITE_P(Modes, TableFileTest,
                          ::testing::Values(TableFileCase{"front_end_mode_project_directory", 0, true},
                                            TableFileCase{"manual_mode_working_directory", 1, false}),
-                         [](const ::testing::TestParamInfo<TableFileCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<TableFileCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(ModelTest, ATableWithoutRowsWritesItsCountsButSizesNothing) {
     Model model;

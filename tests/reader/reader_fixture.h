@@ -32,9 +32,7 @@ protected:
     // MANUAL.DAT with the given mode value.
     void set_mode(int mode) const { run.write(run.data_dir() / "MANUAL.DAT", std::to_string(mode) + "\n"); }
     // RZOLT.DAT as a previous run left it.
-    void set_status(int status) const {
-        run.write(run.data_dir() / "RZOLT.DAT", " " + std::to_string(status) + "\n");
-    }
+    void set_status(int status) const { run.write(run.data_dir() / "RZOLT.DAT", " " + std::to_string(status) + "\n"); }
     // The status value in RZOLT.DAT; -1 when the file is missing.
     int status() const {
         const std::string text = testsupport::read_file(run.data_dir() / "RZOLT.DAT");

@@ -101,7 +101,8 @@ TEST_F(RunTest, ManualModeAsksForTheNameAndShowsTheBlockOnTheConsole) {
 
     std::string block;
     for (const std::string& line : BLOCK) block += padded(line, 60) + "\n";
-    const std::string banner = " " + std::string(24, ' ') + "\n  Program is running ... \n  Please wait ... \n   \n   \n";
+    const std::string banner =
+        " " + std::string(24, ' ') + "\n  Program is running ... \n  Please wait ... \n   \n   \n";
     const std::string prompt = " Type input  file name : ";
     ASSERT_EQ(result.out.substr(0, banner.size() + prompt.size()), banner + prompt) << result.out;
     std::string shown = result.out.substr(banner.size() + prompt.size());
