@@ -1,27 +1,34 @@
 // The deck routine KURVO.  The main program calls it twice on the same work
 // arrays: pass 1 reads the card deck up to the element records, checks the
-// size limits and builds the node and element tables for the renumbering;
-// pass 2 reads the whole deck again and ends the run with status 0.
+// size limits, builds the node and element tables and renumbers the nodes;
+// pass 2 reads the whole deck again, orders the lists and the convection
+// rows, writes every output file and ends the run with status 0.
 #include "preprocessor/deck_passes.h"
 
 #include <algorithm>
 #include <string>
 
 #include "platform/io.h"
-#include "preprocessor/card_deck.h"
 #include "preprocessor/debug.h"
 #include "preprocessor/main_program.h"
+#include "preprocessor/mesh_listing.h"
+#include "preprocessor/plot_commands.h"
+#include "preprocessor/renumbering.h"
+#include "preprocessor/sorting.h"
 #include "preprocessor/status.h"
 
 namespace kurvo {
 
+DeckPassState DECKP;
+
 namespace {
 constexpr int kCardDeckChannel = 5;
 constexpr int kEltypeChannel = 37;
-constexpr int kIndexChannel = 9;
-constexpr int kNeighbourChannel = 10;
+constexpr int kTimeListChannel = 8;
+constexpr int kPlotXYChannel = 70;
 constexpr int kSizeLimit = 99990;
 constexpr int kConvectionRowLimit = 11110;
+constexpr int kCopiedPlotRecords = 30000;
 
 // The three size errors; the earlier builds end them all with stop code 100.
 [[noreturn]] void size_error(float checkpoint, std::string_view header, std::string_view line,
@@ -30,21 +37,12 @@ constexpr int kConvectionRowLimit = 11110;
     input_error_stop({header, line}, 2, code, checkpoint);
 }
 
-// State the two passes share besides the work arrays.
-struct PassState {
-    DeckHead head;
-    int accepted = 0;        // IRENUM: the renumbering's numbering is kept
-    int NMAT = 0;
-    std::string last_title;  // the title line read last
-};
-PassState STATE;
-
 void open_pass_files() {
     platform::open_channel(kEltypeChannel, "ELTYPE.DAT", platform::OpenMode::Unknown);
     platform::open_channel(kCardDeckChannel, "MESSAGE.TMP", platform::OpenMode::Old);
+    // An earlier solver deck stays as it is until this run writes to it.
     platform::open_channel(kDeckChannel, "ZOT3IP.DAT", platform::OpenMode::Unknown);
     platform::open_channel(kIndexChannel, "INDEX.DAT", platform::OpenMode::Unknown);
-    platform::open_channel(kNeighbourChannel, "BW.TMP", platform::OpenMode::Unknown);
 }
 
 // Steps 2 to 9: the head of the deck, the nodes, materials and elements.
@@ -57,7 +55,7 @@ void read_model(const ModelTables& t, PassCounts& n, bool first_pass) {
     }
     for (int slot = 1; slot <= n.NELTOT; ++slot) t.IELTYP(slot) = 0;
 
-    DeckHead& head = STATE.head;
+    DeckHead& head = DECKP.head;
     read_deck_head(kCardDeckChannel, head, t.DT_VALUES, n.NUMNP);
     head.NREFORM = std::max(head.NREFORM, 1);
     MAINP.NDTV = head.NDTV;
@@ -81,11 +79,11 @@ void read_model(const ModelTables& t, PassCounts& n, bool first_pass) {
     if (element_records > kSizeLimit)
         size_error(5.01f, "************* ERROR IN THE USER INPUT ************",
                    " MAX. CONTINUUM ELEMENTS ARE LIMITED TO 99990", 501);
-    STATE.NMAT = 0;
+    DECKP.NMAT = 0;
     if (deck_has_materials(element_records))
-        STATE.NMAT = read_materials(kCardDeckChannel,
+        DECKP.NMAT = read_materials(kCardDeckChannel,
                                     MaterialTables{t.MATFN, t.XCON, t.SPH, t.RO, t.HLAT1, t.HLAT2, t.HLAT3},
-                                    STATE.last_title);
+                                    DECKP.last_title);
     WDEBUG(6.0f, 1);
     n.NCONT = read_elements(kCardDeckChannel, element_records, t.IELEM, t.IELTYP, n.NUMNP);
     WDEBUG(7.0f, 1);
@@ -100,48 +98,99 @@ void read_model(const ModelTables& t, PassCounts& n, bool first_pass) {
 }
 
 // End of pass 1: the element index and the renumbering.
-void end_first_pass() {
+void end_first_pass(const ModelTables& t, PassCounts& n) {
     WDEBUG(9.1f, 2);
+    WRINDX(n.NCONT, 0, 0, t.IELEM, t.IELTYP);
     WDEBUG(9.2f, 2);
-    // The renumbering builds its tables in the room of the arrays it releases.
-    if (MAINP.IDMAL == 0) release_for_renumbering(WORK, MAINP.build.released_arrays);
+    DECKP.accepted = 0;
+    if (!MAINP.build.renumber_on_request || DECKP.head.IRENUM_CARD == 1)
+        COMPBW(t.JNT, n.NCONT, n.NUMNP, n.NCONT, DECKP.accepted, t.NODFLG, t.IELTYP);
     WDEBUG(9.7f, 2);
-    if (DEBUGP.keep_numbering == 1) STATE.accepted = 0;
+    if (DEBUGP.keep_numbering == 1) DECKP.accepted = 0;
     MAINP.IPASS = 1;
     platform::rewind_channel(kCardDeckChannel);
 }
 
-// Pass 2, steps 10 to 14: card groups 9 and 10.
+// Pass 2, steps 10 to 14: card groups 9 and 10, in order.
 void read_loads_and_lists(const ModelTables& t, PassCounts& n) {
     WDEBUG(11.0f, 1);
-    read_fluid_sets(kCardDeckChannel, FluidSetTables{t.FVOL, t.SPHL, t.ROL, t.HCL, t.DOL, t.PRL},
-                    STATE.last_title);
-    for (int element = 1; element <= std::min<std::int64_t>(n.NCONT, t.ICVB.size()); ++element)
-        t.ICVB(element) = 0;
+    DECKP.NPSET = read_fluid_sets(kCardDeckChannel, FluidSetTables{t.FVOL, t.SPHL, t.ROL, t.HCL, t.DOL, t.PRL},
+                                  DECKP.last_title);
+    for (int element = 1; element <= n.NCONT; ++element) t.ICVB(element) = 0;
 
     WDEBUG(12.0f, 1);
-    const PipeCounts pipes = read_pipes(
-        kCardDeckChannel, PipeTables{t.IDP, t.MATP, t.IDFNP, t.NODP, t.FMP, t.NODEP}, n.NUMNP, STATE.last_title);
-    n.NPIPE = pipes.NPIPE;
-    n.MAXNODP = pipes.MAXNODP;
+    DECKP.pipes = read_pipes(kCardDeckChannel, PipeTables{t.IDP, t.MATP, t.IDFNP, t.NODP, t.FMP, t.NODEP},
+                             n.NUMNP, DECKP.last_title);
+    n.NPIPE = DECKP.pipes.NPIPE;
+    n.MAXNODP = DECKP.pipes.MAXNODP;
 
     const int groups = read_convection_count(kCardDeckChannel);
     if (groups >= 1 || MAINP.build.checkpoint_13_always) WDEBUG(13.0f, 1);
-    const int rows = read_convection(kCardDeckChannel, groups, t.CVB_ELEMENTS, t.CVB_ROWS, n.NCONT,
-                                     STATE.last_title);
-    if (rows > kConvectionRowLimit) {
+    DECKP.NumCVBS =
+        read_convection(kCardDeckChannel, groups, t.CVB_ELEMENTS, t.CVB_ROWS, n.NCONT, DECKP.last_title);
+    if (DECKP.NumCVBS > kConvectionRowLimit) {
         platform::write_list(kDeckChannel, " NumCVBS exceeds Maximum value of 11110 ");
         stop_with_error_status(430);
     }
-    if (groups >= 1) WDEBUG(13.01f, 2);
+    if (groups >= 1) {
+        WDEBUG(13.01f, 2);
+        SORTDATA(t.CVB_ROWS, t.CVB_SORTED, t.ICVB, 9, DECKP.NumCVBS, n.NCONT, 1, 0);
+    }
 
     WDEBUG(14.0f, 1);
-    n.NTIMF = read_function_table(kCardDeckChannel, DeckRecord::TimeFunctionCounts, t.TIF, 1).functions;
+    const FunctionCounts tif = read_function_table(kCardDeckChannel, DeckRecord::TimeFunctionCounts, t.TIF, 1);
+    DECKP.NTIMF = n.NTIMF = tif.functions;
+    DECKP.NTROWS = tif.rows;
     WDEBUG(15.0f, 1);
-    n.NTEMF = read_function_table(kCardDeckChannel, DeckRecord::TempFunctionCounts, t.TFUN, 2).functions;
+    const FunctionCounts tfun = read_function_table(kCardDeckChannel, DeckRecord::TempFunctionCounts, t.TFUN, 2);
+    DECKP.NTEMF = n.NTEMF = tfun.functions;
+    DECKP.NTFROWS = tfun.rows;
+    // The solver reads at least one row of a temperature function.
+    if (DECKP.NTEMF >= 1 && DECKP.NTFROWS < 1)
+        input_error_stop({"************* ERROR IN THE USER INPUT ************",
+                          platform::format_line("(' CARD 9.5.1: ',I0,' TEMPERATURE FUNCTIONS WITHOUT ROWS')",
+                                                DECKP.NTEMF)},
+                         2, kInputErrorStop);
 
     WDEBUG(16.0f, 1);
-    read_history(kCardDeckChannel, t.HPRT_LIST, t.HPM_LIST, t.TIMES, n.NCONT, n.NUMNP);
+    HistoryLists& lists = DECKP.lists;
+    lists = read_history(kCardDeckChannel, t.HPRT_LIST, t.HPM_LIST, t.TIMES, n.NCONT, n.NUMNP);
+    SORTI(t.HPRT_LIST, t.ISORT, lists.N_HPRT);
+    SORTI(t.HPM_LIST, t.ISORT, lists.N_HPM);
+    SORTR(t.TIMES, t.RSORT, lists.NTIME);
+}
+
+void write_time_list(const ModelTables& t) {
+    WDEBUG(17.0f, 1);
+    platform::open_channel(kTimeListChannel, "TimeList.Dat", platform::OpenMode::New);
+    platform::write_fmt(kTimeListChannel, "(I5)", DECKP.lists.NTIME);
+    for (int i = 1; i <= DECKP.lists.NTIME; ++i) platform::write_fmt(kTimeListChannel, "(1X,ES12.5)", t.TIMES(i));
+    platform::close_channel(kTimeListChannel);
+}
+
+// PLTXYI.DAT: counts and lists for the x-y plots, then the x-y plot requests
+// of card group 12 copied as they stand.
+void write_xy_plot_file(const ModelTables& t, const PassCounts& n) {
+    const int unit = kPlotXYChannel;
+    const HistoryLists& lists = DECKP.lists;
+    platform::open_channel(unit, "PLTXYI.DAT", platform::OpenMode::New);
+    platform::write_fmt(unit, "(20(I5,1X))", 6, 1, 1);
+    platform::write_fmt(unit, "(20(I5,1X))", n.NCONT, n.NUMNP, 0, 0, 0, 0);
+    platform::write_fmt_widen(unit, "(20(I5,1X))", DECKP.head.NSTEP + 1, lists.NHSTEP);
+    platform::write_fmt(unit, "(20(I5,1X))", lists.N_HPRT);
+    if (lists.N_HPRT > 0) platform::write_fmt(unit, "(10(1X,I6))", t.HPRT_LIST.span(1, lists.N_HPRT));
+    platform::write_fmt(unit, "(20(I5,1X))", lists.N_HPM);
+    if (lists.N_HPM > 0) platform::write_fmt(unit, "(10(1X,I6))", t.HPM_LIST.span(1, lists.N_HPM));
+    platform::write_fmt(unit, "(20(I5,1X))", lists.NTIME);
+    if (lists.NTIME > 0) platform::write_fmt(unit, "(5(1X,E12.5))", t.TIMES.span(1, lists.NTIME));
+    WDEBUG(22.0f, 1);
+    std::string record;
+    for (int copied = 0; copied < kCopiedPlotRecords; ++copied) {
+        if (platform::try_read_fmt(kCardDeckChannel, "(A126)", platform::text(record, 126)) != platform::IoStatus::Ok)
+            break;
+        platform::write_fmt(unit, "(A126)", record);
+    }
+    platform::close_channel(unit);
 }
 
 void normal_end() {
@@ -156,16 +205,29 @@ void KURVO(const ModelTables& t, PassCounts& n) {
     if (first_pass) {
         WDEBUG(1.0f, 1);
         open_pass_files();
-        STATE = PassState{};
+        DECKP = DeckPassState{};
         MAINP.NDTV = 0;
         for (int node = 1; node <= n.NUMNP; ++node) t.NODFLG(node) = -1;
     }
     read_model(t, n, first_pass);
     if (first_pass) {
-        end_first_pass();
+        end_first_pass(t, n);
         return;
     }
     read_loads_and_lists(t, n);
+    write_time_list(t);
+    WDEBUG(18.0f, 1);
+    if (DECKP.head.IBATCH == 2) {
+        WDEBUG(18.01f, 2);
+        WMESH(0, DECKP.head.title, n.NUMNP, n.NCONT, 0, 0, t);
+    }
+    WDEBUG(19.0f, 1);
+    WMESH(1, DECKP.head.title, n.NUMNP, n.NCONT, 0, 0, t);
+    WDEBUG(20.0f, 1);
+    write_solver_deck(t, n, DECKP);
+    WDEBUG(21.0f, 1);
+    WPLTFL(6, n.NUMNP, n.NCONT, DECKP.lists.NTIME, t.TIMES, 1, DECKP.NMAT);
+    write_xy_plot_file(t, n);
     normal_end();
 }
 

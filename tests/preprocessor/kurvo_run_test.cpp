@@ -114,10 +114,12 @@ TEST(KurvoRun, MemoryModesZeroAndOneGiveTheSameOutputs) {
     EXPECT_EQ(outcomes[0].files, outcomes[1].files);
 
     // The traces differ only in the memory-mode line and the checkpoints of
-    // the arrays created again in mode 0.
+    // the arrays released and created again in mode 0.
+    const std::vector<std::string> mode0_only = {" Pass   9.32", " Pass   9.33", " Pass   9.34",
+                                                 " Pass   0.31", " Pass   0.32", " Pass   0.33"};
     std::vector<std::string> mode0, mode1 = outcomes[1].trace;
     for (const std::string& line : outcomes[0].trace)
-        if (line != " Pass   0.31" && line != " Pass   0.32" && line != " Pass   0.33") mode0.push_back(line);
+        if (std::find(mode0_only.begin(), mode0_only.end(), line) == mode0_only.end()) mode0.push_back(line);
     ASSERT_GE(mode0.size(), 4u);
     ASSERT_GE(mode1.size(), 4u);
     EXPECT_EQ(mode0[3], " IDMAL =   0");
@@ -125,7 +127,7 @@ TEST(KurvoRun, MemoryModesZeroAndOneGiveTheSameOutputs) {
     mode0.erase(mode0.begin() + 3);
     mode1.erase(mode1.begin() + 3);
     EXPECT_EQ(mode0, mode1);
-    EXPECT_EQ(outcomes[0].trace.size(), outcomes[1].trace.size() + 3);
+    EXPECT_EQ(outcomes[0].trace.size(), outcomes[1].trace.size() + mode0_only.size());
     EXPECT_EQ(outcomes[1].trace.back(), " Pass  End ");
 }
 
