@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/io.h"
+#include "solver/core/assembly.h"
 #include "solver/deck_reader.h"
 #include "solver/run_data.h"
 #include "solver/status_files.h"
@@ -235,6 +236,8 @@ void DATIN(const MainValues& run, const ModelTables& m) {
     read_materials(run, m);
     if (RUNCTL.NPSET > 0) read_fluid_sets(m);
     read_function_tables(run, m);
+    // A material's temperature function needs a table it can be looked up in.
+    CHECK_TEMPERATURE_TABLE(RUNCTL.NMAT, m.MATFN, m.TFUN, RUNCTL.NTFROWS);
     for (std::int32_t n = 1; n <= RUNCTL.NUMNP; ++n) m.JNP(n) = n;
     if (RUNCTL.NPIPE > 0) read_pipes(run, m);
     read_boundary_faces(run, m);

@@ -180,7 +180,8 @@ struct Model {
     }
     void assemble(int nfirst = 0, int incore = 0) { ADCON_3D(nfirst, incore, ntfrows, tables, ktime); }
     // Full symmetric matrix entry from the upper band.
-    double full(View2<double> band, int i, int j) const {
+    template <class Band>
+    double full(const Band& band, int i, int j) const {
         if (j < i) std::swap(i, j);
         return j - i + 1 > mband ? 0.0 : band(i, j - i + 1);
     }
