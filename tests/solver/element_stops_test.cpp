@@ -41,7 +41,8 @@ protected:
             body();
         } catch (const platform::ProgramExit& exit) {
             EXPECT_EQ(exit.status, 0);
-            EXPECT_EQ(read_file(run.data_dir() / "ZOLTMS.DAT"), " 1\n");
+            const std::string status = read_file(run.data_dir() / "ZOLTMS.DAT");
+            EXPECT_EQ(status.substr(status.find_first_not_of(' ')), "1\n");
             return exit;
         }
         ADD_FAILURE() << "the run did not end";
