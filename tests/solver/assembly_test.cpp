@@ -371,10 +371,14 @@ TEST(ADCON_3D, ShapeSwitchFromEmptySlots) {
         for (int j = 1; j <= 6; ++j) total += wedge.full(wedge.tables.B, i, j);
     EXPECT_NEAR(total, 15.0 * wedge.vol[0], 1e-12);
 
-    Model cube = two_cubes();
-    cube.ix[3] = 0;  // slot 4 of element 1 empty, slot 8 filled
+    // The second element repeats the first without its slot 4: it is still a
+    // hexahedron, and its empty slot keeps the first element's coordinates.
+    std::vector<std::array<double, 3>> corners = {{1, 1, 1}, {0, 1, 1}, {0, 0, 1}, {1, 0, 1},
+                                                  {1, 1, 0}, {0, 1, 0}, {0, 0, 0}, {1, 0, 0}};
+    Model cube(corners, {{1, 2, 3, 4, 5, 6, 7, 8, 1}, {1, 2, 3, 0, 5, 6, 7, 8, 1}}, 1);
     cube.assemble();
     EXPECT_EQ(ISHAPE, 1);
+    EXPECT_DOUBLE_EQ(cube.vol[1], 1.0);
 }
 
 // In-core: the first pass stores every element's record, later passes restore
