@@ -19,6 +19,7 @@
 
 #include "platform/io.h"
 #include "platform/view.h"
+#include "reader/echo_formats.h"
 
 namespace kurvo {
 
@@ -76,16 +77,17 @@ struct DeckRecordLayout {
     std::string_view format;  // how the writer writes it
 };
 
-inline constexpr std::string_view kCounts = "(20(I5,1X))";
-inline constexpr std::string_view kIntList = "(10(I5,1X))";
-inline constexpr std::string_view kRealList = "(5(E12.5,1X))";
-inline constexpr std::string_view kRealPairs = "(10(E12.5,1X))";
-inline constexpr std::string_view kIntReals = "(I5,1X,5(E12.5,1X))";
+// The formats are the input reader's echo formats, named by their keys.
+inline constexpr std::string_view kCounts = rzolt::echo_format('a');
+inline constexpr std::string_view kIntList = rzolt::echo_format('I');
+inline constexpr std::string_view kRealList = rzolt::echo_format('R');
+inline constexpr std::string_view kRealPairs = rzolt::echo_format('c');
+inline constexpr std::string_view kIntReals = rzolt::echo_format('b');
 
 inline constexpr std::array<DeckRecordLayout, 42> kCardDeck{{
     {DeckRecord::Title, "1", RecordForm::Text, "(A)"},
     {DeckRecord::Control21, "2.1", RecordForm::Values, kCounts},
-    {DeckRecord::Control31, "3.1", RecordForm::Values, "(4(I5,1X),E12.5,1X,2I5,3(E12.5,1X))"},
+    {DeckRecord::Control31, "3.1", RecordForm::Values, rzolt::echo_format('d')},
     {DeckRecord::Scheme32, "3.2", RecordForm::Values, kIntReals},
     {DeckRecord::TimeStep321, "3.2.1", RecordForm::Values, kIntReals},
     {DeckRecord::StepCount, "3.2.2-1", RecordForm::Values, kCounts},
@@ -96,18 +98,18 @@ inline constexpr std::array<DeckRecordLayout, 42> kCardDeck{{
     {DeckRecord::NodeCheckList, "3.4", RecordForm::Values, kIntList},
     {DeckRecord::NodeCount, "4.1", RecordForm::Values, kCounts},
     {DeckRecord::Scale, "4.2", RecordForm::Values, kRealPairs},
-    {DeckRecord::Node, "4.3", RecordForm::Values, "(3(I5,1X),5(E12.5,1X))"},
+    {DeckRecord::Node, "4.3", RecordForm::Values, rzolt::echo_format('e')},
     {DeckRecord::ElementCount, "5.1", RecordForm::Values, kCounts},
     {DeckRecord::MaterialCount, "5.2.1", RecordForm::Values, kCounts},
     {DeckRecord::MaterialTitle, "5.2.2.1", RecordForm::Text, "(A)"},
-    {DeckRecord::Material, "5.2.2.2", RecordForm::Values, "(2(I5,1X),6(E12.5,1X))"},
-    {DeckRecord::Element, "5.3", RecordForm::Values, "(1X,I6,1X,19(I5,1X))"},
+    {DeckRecord::Material, "5.2.2.2", RecordForm::Values, rzolt::echo_format('g')},
+    {DeckRecord::Element, "5.3", RecordForm::Values, rzolt::echo_format('f')},
     {DeckRecord::FluidSetCount, "9.1.1", RecordForm::Values, kCounts},
     {DeckRecord::FluidSetTitle, "9.1.2.1", RecordForm::Text, "(A)"},
     {DeckRecord::FluidSet, "9.1.2.2", RecordForm::Values, kIntReals},
     {DeckRecord::PipeCount, "9.2.1", RecordForm::Values, kCounts},
     {DeckRecord::PipeTitle, "9.2.2.1", RecordForm::Text, "(A)"},
-    {DeckRecord::Pipe, "9.2.2.2-1", RecordForm::Values, "(4(I5,1X),4(E12.5,1X))"},
+    {DeckRecord::Pipe, "9.2.2.2-1", RecordForm::Values, rzolt::echo_format('h')},
     {DeckRecord::PipeNodes, "9.2.2.2-2", RecordForm::Values, kIntList},
     {DeckRecord::ConvectionCount, "9.3.1", RecordForm::Values, kCounts},
     {DeckRecord::ConvectionTitle, "9.3.2.1", RecordForm::Text, "(A)"},
@@ -143,9 +145,11 @@ inline bool deck_has_materials(int element_count) { return element_count > 0; }
 
 // ---- One record ----------------------------------------------------------------
 
+// A value too wide for its integer field widens the field, so that every
+// record reads back.
 template <class... Args>
 void write_deck_record(int unit, DeckRecord kind, const Args&... values) {
-    platform::write_fmt(unit, deck_layout(kind).format, values...);
+    platform::write_fmt_widen(unit, deck_layout(kind).format, values...);
 }
 template <class... Args>
 void read_deck_record(int unit, DeckRecord kind, Args&&... values) {

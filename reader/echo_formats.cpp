@@ -16,17 +16,21 @@ std::string ECHO_TEXT_LINE(int IN, int OUT) {
     return written;
 }
 
-void ECHO_VALUE_LIST(int IN, int OUT, std::string_view LABEL, int n, char key) {
+void ECHO_VALUE_LIST(int IN, int OUT, std::string_view LABEL, int n, std::string_view format, bool integers) {
     const platform::View1<float> VALUES = VALUES_VIEW();
     READ_VALUE_LIST(IN, LABEL, n, VALUES);
     const int count = n > 0 ? n : 0;
-    if (key == 'I' || key == 'J') {
+    if (integers) {
         std::vector<int> numbers;
         for (int k = 1; k <= count; ++k) numbers.push_back(truncate_to_int(VALUES(k)));
-        ECHO(OUT, key, numbers);
+        platform::write_fmt_widen(OUT, format, numbers);
     } else {
-        ECHO(OUT, key, VALUES.span(1, count));
+        platform::write_fmt_widen(OUT, format, VALUES.span(1, count));
     }
+}
+
+void ECHO_VALUE_LIST(int IN, int OUT, std::string_view LABEL, int n, char key) {
+    ECHO_VALUE_LIST(IN, OUT, LABEL, n, echo_format(key), key == 'I' || key == 'J');
 }
 
 }  // namespace rzolt

@@ -81,9 +81,12 @@ void ECHO(int IU, char key, const Args&... args) {
 std::string ECHO_TEXT_LINE(int IN, int OUT);
 
 // One free-format read of n values from channel IN into VALUES(1) to
-// VALUES(n), echoed to channel OUT with key `key` (I: as integers, R: as
-// read); a count of 0 or below still takes one line and writes one empty
-// record.  LABEL names the card group in a size error.
+// VALUES(n), written to channel OUT with `format` (integers truncated, when
+// `integers`, else reals as read); a count of 0 or below still takes one
+// line and writes one empty record.  LABEL names the card group in a size
+// error.
+void ECHO_VALUE_LIST(int IN, int OUT, std::string_view LABEL, int n, std::string_view format, bool integers);
+// The same with the format of echo key `key` (I and J: integers).
 void ECHO_VALUE_LIST(int IN, int OUT, std::string_view LABEL, int n, char key);
 
 }  // namespace rzolt

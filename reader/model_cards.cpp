@@ -7,6 +7,7 @@
 #include "platform/io.h"
 #include "reader/card_reading.h"
 #include "reader/debug_trace.h"
+#include "reader/deck_records.h"
 #include "reader/echo_formats.h"
 #include "reader/reader_state.h"
 #include "reader/status.h"
@@ -41,7 +42,7 @@ void read_run_control() {
     // Card 2.1.
     VALUES(5) = 0.0f;
     CKNVAR(CH_CARDS, "2.1", 4, 5, VALUES);
-    ECHO(CH_DECK, 'a', CARD_INT(1), CARD_INT(2), CARD_INT(3), CARD_INT(4), CARD_INT(5));
+    DECK(DeckRecord::Control21, CARD_INT(1), CARD_INT(2), CARD_INT(3), CARD_INT(4), CARD_INT(5));
 
     // Card 3.1; its sixth and seventh values open cards 3.3 and 3.4.
     VALUES(3) = 1.0f;
@@ -53,34 +54,34 @@ void read_run_control() {
     CKNVAR(CH_CARDS, "3.1", 2, 8, VALUES);
     const int range_switch = CARD_INT(6);
     const int node_list_switch = CARD_INT(7);
-    ECHO(CH_DECK, 'd', CARD_INT(1), CARD_INT(2), CARD_INT(3), CARD_INT(4), CARD_REAL(5), CARD_INT(6), CARD_INT(7),
-         CARD_REAL(8));
+    DECK(DeckRecord::Control31, CARD_INT(1), CARD_INT(2), CARD_INT(3), CARD_INT(4), CARD_REAL(5), CARD_INT(6),
+         CARD_INT(7), CARD_REAL(8));
 
     // Cards 3.2 and 3.2.1; a first value of 3.2.1 other than 0 brings the
     // time-step values.
     VALUES(2) = 1.0f;
     CKNVAR(CH_CARDS, "3.2", 1, 2, VALUES);
-    ECHO(CH_DECK, 'b', CARD_INT(1), CARD_REAL(2));
+    DECK(DeckRecord::Scheme32, CARD_INT(1), CARD_REAL(2));
     CKNVAR(CH_CARDS, "3.2.1", 2, 2, VALUES);
-    ECHO(CH_DECK, 'b', CARD_INT(1), CARD_REAL(2));
+    DECK(DeckRecord::TimeStep321, CARD_INT(1), CARD_REAL(2));
     COUNTS.NDTVAL = 0;
     if (CARD_INT(1) != 0) {
         CKNVAR(CH_CARDS, "3.2.2-1", 1, 1, VALUES);
         COUNTS.NDTVAL = CARD_INT(1);
-        ECHO(CH_DECK, 'a', COUNTS.NDTVAL);
+        DECK(DeckRecord::StepCount, COUNTS.NDTVAL);
         CHECK_COUNT("3.2.2-1", COUNTS.NDTVAL);
-        ECHO_VALUE_LIST(CH_CARDS, CH_DECK, "3.2.2-1", COUNTS.NDTVAL, 'R');
+        DECK_LIST(CH_CARDS, "3.2.2-1", COUNTS.NDTVAL, DeckRecord::StepValues, ListValues::Reals);
     }
 
     // Card 3.3: the ranges of the convergence test.
     if (range_switch > 0) {
         CKNVAR(CH_CARDS, "3.3", 1, 1, VALUES);
         const int ranges = CARD_INT(1);
-        ECHO(CH_DECK, 'a', ranges);
+        DECK(DeckRecord::RangeCount, ranges);
         CHECK_COUNT("3.3", ranges);
         for (int range = 1; range <= ranges; ++range) {
             CKNVAR(CH_CARDS, "3.3.1", 2, 2, VALUES);
-            ECHO(CH_DECK, 'c', CARD_REAL(1), CARD_REAL(2));
+            DECK(DeckRecord::Range, CARD_REAL(1), CARD_REAL(2));
         }
     }
 
@@ -88,10 +89,10 @@ void read_run_control() {
     if (node_list_switch > 0) {
         CKNVAR(CH_CARDS, "3.4", 1, 1, VALUES);
         const int nodes = CARD_INT(1);
-        ECHO(CH_DECK, 'a', nodes);
+        DECK(DeckRecord::NodeCheckCount, nodes);
         CHECK_COUNT("3.4", nodes);
         if (nodes > 0) {
-            ECHO_VALUE_LIST(CH_CARDS, CH_DECK, "3.4", nodes, 'I');
+            DECK_LIST(CH_CARDS, "3.4", nodes, DeckRecord::NodeCheckList, ListValues::Integers);
             for (int k = 1; k <= nodes; ++k) CHECK_RANGE("3.4", "NODE", CARD_INT(k), 1, MESHHD.NUMNP);
         }
     }
@@ -143,13 +144,13 @@ void read_node_cards() {
                 VALUES(3) = static_cast<float>(PASSCTL.NODEMARK[node - 1]);
                 VALUES(8) = 1.0f;
             }
-            ECHO(CH_DECK, 'e', node, CARD_INT(2), CARD_INT(3), CARD_REAL(4), CARD_REAL(5), CARD_REAL(6), CARD_REAL(7),
-                 CARD_REAL(8));
+            DECK(DeckRecord::Node, node, CARD_INT(2), CARD_INT(3), CARD_REAL(4), CARD_REAL(5), CARD_REAL(6),
+                 CARD_REAL(7), CARD_REAL(8));
             CHECK_RANGE("4.3", "NODE", node, 1, MESHHD.NUMNP);
             CHECK_RANGE("4.3", "IDF", CARD_INT(3), 0, MAXIDF);
         } else {
             CKNVAR(CH_MESH_COPY, "4.3", 16, 16, VALUES);
-            ECHO(CH_DECK, 'e', CARD_INT(1), CARD_INT(2), CARD_INT(5), CARD_REAL(14), CARD_REAL(15), CARD_REAL(16),
+            DECK(DeckRecord::Node, CARD_INT(1), CARD_INT(2), CARD_INT(5), CARD_REAL(14), CARD_REAL(15), CARD_REAL(16),
                  COUNTS.TINIT, 1.0f);
             CHECK_RANGE("4.3", "NODE", CARD_INT(1), 1, MESHHD.NUMNP);
             CHECK_RANGE("4.3", "IDF", CARD_INT(5), 0, MAXIDF);
@@ -170,8 +171,8 @@ ModelPassEnd read_element_cards() {
         CKNVAR(CH_MESH_COPY, "5.3", short_form ? 11 : 16, short_form ? 11 : 16, VALUES);
         const int idh = CARD_INT(11);
         const bool marking = short_form && idh < 0;
-        ECHO(CH_DECK, 'f', CARD_INT(1), CARD_INT(2), CARD_INT(3), CARD_INT(4), CARD_INT(5), CARD_INT(6), CARD_INT(7),
-             CARD_INT(8), CARD_INT(9), CARD_INT(10), marking ? 0 : idh);
+        DECK(DeckRecord::Element, CARD_INT(1), CARD_INT(2), CARD_INT(3), CARD_INT(4), CARD_INT(5), CARD_INT(6),
+             CARD_INT(7), CARD_INT(8), CARD_INT(9), CARD_INT(10), marking ? 0 : idh);
         check_element("5.3", CARD_INT(1));
         for (int slot = 2; slot <= 9; ++slot) CHECK_RANGE("5.3", "NODE", CARD_INT(slot), 0, MESHHD.NUMNP);
 
@@ -196,7 +197,7 @@ ModelPassEnd READ_MODEL_PASS() {
 
     // The node count of the mesh header and its limit; the node marks are
     // cleared in the first pass only, after the limit is known to hold.
-    ECHO(CH_DECK, 'a', MESHHD.NUMNP);
+    DECK(DeckRecord::NodeCount, MESHHD.NUMNP);
     WDEBUG(2.0f, 1);
     if (MESHHD.NUMNP > MAXNODE) SIZE_LIMIT_STOP(" MAX. NUMBER OF NODES IS LIMITED TO 99990");
     CHECK_COUNT("MESH HEADER", MESHHD.NUMNP);
@@ -207,7 +208,7 @@ ModelPassEnd READ_MODEL_PASS() {
     WDEBUG(3.0f, 1);
 
     // The scale record: the 3D reader takes the coordinates as they stand.
-    ECHO(CH_DECK, 'c', 1.0f, 0.0f);
+    DECK(DeckRecord::Scale, 1.0f, 0.0f);
 
     read_node_cards();
 
@@ -215,7 +216,7 @@ ModelPassEnd READ_MODEL_PASS() {
     WDEBUG(5.0f, 1);
     CKNVAR(CH_CARDS, "5.1", 1, 1, VALUES);
     COUNTS.NCONT = CARD_INT(1);
-    ECHO(CH_DECK, 'a', COUNTS.NCONT);
+    DECK(DeckRecord::ElementCount, COUNTS.NCONT);
     if (COUNTS.NCONT == 0) return ModelPassEnd::NoElements;
     CHECK_COUNT("5.1", COUNTS.NCONT);
     WDEBUG(5.01f, 2);
@@ -227,13 +228,13 @@ ModelPassEnd READ_MODEL_PASS() {
     // The materials: a heading and card 5.2.2.2 each.
     CKNVAR(CH_CARDS, "5.2.1", 1, 1, VALUES);
     COUNTS.NMAT = CARD_INT(1);
-    ECHO(CH_DECK, 'a', COUNTS.NMAT);
+    DECK(DeckRecord::MaterialCount, COUNTS.NMAT);
     CHECK_COUNT("5.2.1", COUNTS.NMAT);
     WDEBUG(5.03f, 2);
     for (int material = 1; material <= COUNTS.NMAT; ++material) {
         ECHO_TEXT_LINE(CH_CARDS, CH_DECK);
         CKNVAR(CH_CARDS, "5.2.2.2", 8, 8, VALUES);
-        ECHO(CH_DECK, 'g', CARD_INT(1), CARD_INT(2), CARD_REAL(3), CARD_REAL(4), CARD_REAL(5), CARD_REAL(6),
+        DECK(DeckRecord::Material, CARD_INT(1), CARD_INT(2), CARD_REAL(3), CARD_REAL(4), CARD_REAL(5), CARD_REAL(6),
              CARD_REAL(7), CARD_REAL(8));
     }
     WDEBUG(5.04f, 2);

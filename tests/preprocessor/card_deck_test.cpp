@@ -154,7 +154,7 @@ TEST(CardDeck, RecordsAreWrittenInTheirFixedFormats) {
     ASSERT_GT(lines.size(), 40u);
     EXPECT_EQ(lines[0], "Two bricks with a cooling pipe");
     EXPECT_EQ(lines[1], "    0     0     0     1     0");
-    EXPECT_EQ(lines[2], "   10     1     1     1  0.10000E-02     1    1 0.10000E+01");
+    EXPECT_EQ(lines[2], "   10     1     1     1  0.10000E-02     1     1  0.10000E+01");
     EXPECT_EQ(lines[3], "    1  0.10000E+01");
     EXPECT_EQ(lines[4], "    1  0.50000E+00");
     EXPECT_EQ(lines[5], "    0");
