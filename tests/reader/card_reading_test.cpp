@@ -249,3 +249,46 @@ TEST_F(ReaderTest, EchoedValuesKeepABlankBetweenThemAndWideIntegersWiden) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every echo format read back free-format, as the preprocessor reads the
+// deck: negative values and integers too wide for their field come back
+// unchanged.  In a layout, i stands for an integer and r for a real.
+TEST_F(ReaderTest, EveryEchoRecordReadsBackFreeFormat) {
+    struct Layout {
+        char key;
+        std::string_view fields;
+    };
+    const Layout layouts[] = {{'a', "iiiii"},    {'b', "irrrrrr"},      {'c', "rr"},           {'d', "iiiiriir"},
+                              {'e', "iiirrrrr"}, {'f', "iiiiiiiiiii"},  {'g', "iirrrrrr"},     {'h', "iiiirrrr"},
+                              {'j', "iirrr"},    {'k', "rrrrirr"},      {'l', "rrrirr"},       {'m', "iirr"},
+                              {'n', "riiirrrr"}, {'I', "iiiiiiiiiiii"}, {'J', "iiiiiiiiiiii"}, {'R', "rrrrrrr"}};
+    for (const Layout& layout : layouts) {
+        std::vector<platform::OutItem> items;
+        std::vector<float> expected;
+        int k = 0;
+        for (char kind : layout.fields) {
+            ++k;
+            if (kind == 'i') {
+                const int number = k % 3 == 0 ? -123456 : -1234 - k;
+                items.emplace_back(number);
+                expected.push_back(static_cast<float>(number));
+            } else {
+                const float real = -1.5e-3f * static_cast<float>(k);
+                items.emplace_back(real);
+                expected.push_back(real);
+            }
+        }
+        platform::open_channel(6, "MESSAGE.TMP", platform::OpenMode::New);
+        platform::write_fmt_items(6, rzolt::echo_format(layout.key), items, platform::Overflow::Widen);
+        platform::open_channel(5, "MESSAGE.TMP", platform::OpenMode::Old);
+        std::vector<float> read_back(expected.size(), 0.0f);
+        platform::read_list(5, std::span<float>(read_back));
+        platform::close_channel(5);
+        for (std::size_t v = 0; v < expected.size(); ++v)
+            EXPECT_FLOAT_EQ(read_back[v], expected[v]) << "key " << layout.key << ", value " << v + 1;
+    }
+}
+
+}  // namespace
