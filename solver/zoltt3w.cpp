@@ -13,6 +13,7 @@
 #include "solver/datin.h"
 #include "solver/deck_format.h"
 #include "solver/deck_reader.h"
+#include "solver/eltemp_format.h"
 #include "solver/memory_check.h"
 #include "solver/solve.h"
 #include "solver/status_files.h"
@@ -24,30 +25,6 @@ namespace {
 using solverdeck::Record;
 
 constexpr std::string_view kPhaseFile = "..\\Phase_Change_Info.inp";
-
-const char* const kEltempHeader[] = {
-    " Matno Model                                                 ",
-    "              T_o         E_da                               ",
-    "              E_u         V_u         E_f         V_f        ",
-    " For Model=1  Alpha_c                                        ",
-    " For Model=2  Strain_m    dT_o                               ",
-    " For Model=3  RateN_m     T_m         g_T         Z_eta      ",
-    "   1       1                                                 ",
-    "              0.0         0.9                                ",
-    "              1120.       0.3         20811.      0.3        ",
-    "              70.e-06                                        ",
-    "   2       2                                                 ",
-    "              0.0         0.9                                ",
-    "              1120.       0.3         20811.      0.3        ",
-    "              0.0905      0.5                                ",
-    "   3       3                                                 ",
-    "              0.0         0.9                                ",
-    "              1120.       0.3         20811.      0.3        ",
-    "              6.02e-05   -0.87        100.        0.6        ",
-    "  -1       0                                                 ",
-    "              0.0         0.0                                ",
-    "              0.0         0.0         0.0         0.0        ",
-};
 
 // ---- Phase-change windows ---------------------------------------------------------
 
@@ -376,8 +353,8 @@ void correct_control_values(MainValues& run) {
 }
 
 void write_eltemp_header(int unit) {
-    platform::write_fmt(unit, "(A49)", fixed_width(TITLE, 49));
-    for (const char* line : kEltempHeader) platform::write_record(unit, line);
+    platform::write_fmt(unit, ELTEMP_TITLE, fixed_width(TITLE, 49));
+    for (std::string_view line : ELTEMP_HEADER_LINES) platform::write_record(unit, line);
 }
 
 void ZOLTT3W(const Edition& edition, Capacity capacity) {
