@@ -295,3 +295,19 @@ TEST_F(ModelTest, AModelWithoutElementsHasNoMaterialsAndOnePass) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ModelTest, AFirstNodeCardOfTenFieldsIsTakenAsTheLongFormAndRefused) {
+    set_status(0);
+    const testsupport::RunResult result =
+        run_model(Model{}, mesh(8, {"1 0 0 0.0 0.0 0.0 20.0 0.0 1.0 2.0"}, CUBE_ELEMENT));
+    EXPECT_EQ(result.exit_status, 300 % 256);
+    EXPECT_EQ(status(), 1);
+    const std::vector<std::string> shown = work_lines("MESSAGE.INP");
+    ASSERT_EQ(shown.size(), 9u);
+    EXPECT_EQ(shown[2], readertest::padded(" Card Group No: 4.3         requires    16 data entry", 60));
+    EXPECT_EQ(shown[3], readertest::padded(" But user input contains    10 data ", 60));
+}
+
+}  // namespace
