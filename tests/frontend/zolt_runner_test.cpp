@@ -1,0 +1,101 @@
+// The runner that plays the front end: its usage, its refusals, and a model
+// run from the user's files to the result files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/temp_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::read_file;
+using testsupport::run_program;
+using testsupport::TempRun;
+
+// Runs `zolt` with arguments through the shell (the support runner takes none).
+testsupport::RunResult run_zolt(const TempRun& run, const std::string& args, const fs::path& exe) {
+    const fs::path out = run.root() / "zolt.out";
+    const fs::path err = run.root() / "zolt.err";
+    const std::string command = "ZOLT_HOME='" + run.home().string() + "' '" + exe.string() + "' " + args +
+                                " </dev/null >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    testsupport::RunResult result;
+    result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = read_file(out);
+    result.err = read_file(err);
+    return result;
+}
+
+fs::path zolt_exe() { return fs::path(ZOLT_BIN_DIR) / "zolt"; }
+
+void copy_example(const std::string& name, const fs::path& target) {
+    fs::create_directories(target);
+    for (const auto& entry : fs::directory_iterator(fs::path(ZOLT_SOURCE_DIR) / "examples" / name)) {
+        if (entry.is_regular_file()) fs::copy_file(entry.path(), target / entry.path().filename());
+    }
+}
+
+TEST(ZoltRunner, HelpAndUsage) {
+    TempRun run;
+    auto help = run_zolt(run, "--help", zolt_exe());
+    EXPECT_EQ(help.exit_status, 0);
+    EXPECT_NE(help.out.find("usage: zolt run PROJECT_FILE"), std::string::npos);
+    auto wrong = run_zolt(run, "start", zolt_exe());
+    EXPECT_EQ(wrong.exit_status, 2);
+    EXPECT_NE(wrong.err.find("usage:"), std::string::npos);
+}
+
+TEST(ZoltRunner, MissingProjectFileIsReported) {
+    TempRun run;
+    auto result = run_zolt(run, "run '" + (run.root() / "none.prj").string() + "'", zolt_exe());
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_NE(result.err.find("project file not found"), std::string::npos);
+}
+
+TEST(ZoltRunner, MissingProgramIsReported) {
+    TempRun run;
+    // A runner standing alone, without the three programs beside it.
+    const fs::path lonely = run.root() / "bin" / "zolt";
+    fs::create_directories(lonely.parent_path());
+    fs::copy_file(zolt_exe(), lonely);
+    copy_example("slab", run.project());
+    auto result = run_zolt(run, "run '" + (run.project() / "slab.prj").string() + "'", lonely);
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_NE(result.err.find("program RzoltT3 not found"), std::string::npos);
+}
+
+TEST(ZoltRunner, DefaultSettingsNeverOverwriteTheUsersOwn) {
+    TempRun run;
+    run.write(run.data_dir() / "UNIT.DAT", "my own units\n");
+    copy_example("slab", run.project());
+    run_zolt(run, "run '" + (run.project() / "slab.prj").string() + "'", zolt_exe());
+    EXPECT_EQ(read_file(run.data_dir() / "UNIT.DAT"), "my own units\n");
+    EXPECT_EQ(read_file(run.data_dir() / "MANUAL.DAT"), "0\n");
+    EXPECT_TRUE(fs::exists(run.data_dir() / "Kurvo" / "Kurvo_T3.dat"));
+    EXPECT_EQ(read_file(run.project() / "work" / "TFNAME.TMP"), "..\\slab.prj\n");
+}
+
+TEST(ZoltRunner, CardErrorStopsAtTheInputReaderWithItsMessage) {
+    TempRun run;
+    copy_example("slab", run.project());
+    // Card 3.2.1 needs two fields; give it one.
+    std::string model = read_file(run.project() / "slab.mod");
+    const std::string card = "0 10.0\n";
+    const auto at = model.find(card);
+    ASSERT_NE(at, std::string::npos);
+    model.replace(at, card.size(), "0\n");
+    run.write(run.project() / "slab.mod", model);
+    auto result = run_zolt(run, "run '" + (run.project() / "slab.prj").string() + "'", zolt_exe());
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_NE(result.err.find("the input reader RzoltT3 failed"), std::string::npos);
+    EXPECT_NE(result.err.find("Card Group No: 3.2.1"), std::string::npos);
+    EXPECT_EQ(result.out.find("running the preprocessor"), std::string::npos);
+}
+
+}  // namespace
