@@ -4,6 +4,7 @@
 #include "preprocessor/renumbering.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <span>
 #include <string>
@@ -67,17 +68,109 @@ bool numbering_possible(int numnp, SearchTables& s, NeighboursOf&& neighbours_of
     return search_from(1, numnp, numnp + 1, s, neighbours_of) >= 0;
 }
 
+// A lower bound of the largest difference of any numbering from a node at
+// distance delta of a node whose search has run: every breadth-first
+// numbering numbers the nodes layer by layer, so its largest difference is at
+// least the size of each layer of nodes at one distance from its start.  The
+// layers of a start at distance delta from `layers`' start are not known, but
+// between the distances r1 and r2 they hold at least the nodes within
+// r2 - delta and beyond r1 + delta of the known start, so one of those
+// r2 - r1 layers holds at least their share.
+void layer_bounds(const std::vector<std::int64_t>& ball, std::vector<std::int32_t>& bound) {
+    constexpr int kFarthest = 64;  // distances that get a bound
+    constexpr int kWidest = 128;   // layers a share is spread over
+    const int ecc = static_cast<int>(ball.size()) - 1;
+    const std::int64_t total = ball.back();
+    const auto within = [&](int r) { return r < 0 ? 0 : ball[static_cast<std::size_t>(std::min(r, ecc))]; };
+    // A long, thin mesh has many layers: fewer distances and narrower spreads
+    // keep the work of one bound table within a few passes over the nodes.
+    const std::int64_t budget = 16 * total / (ecc + 1);
+    int farthest = std::min(ecc, kFarthest), widest = kWidest;
+    while (static_cast<std::int64_t>(farthest + 1) * widest > budget && widest > 4) widest /= 2;
+    while (static_cast<std::int64_t>(farthest + 1) * widest > budget && farthest > 0) farthest /= 2;
+    bound.assign(static_cast<std::size_t>(farthest) + 1, 0);
+    for (int delta = 0; delta <= farthest; ++delta) {
+        std::int64_t best = 0;
+        for (int r1 = 0; r1 + delta < ecc; ++r1) {
+            const std::int64_t beyond = within(r1 + delta);
+            for (int r2 = r1 + 1; r2 <= std::min(ecc + delta, r1 + widest); ++r2) {
+                const std::int64_t count = std::min(within(r2 - delta), total) - beyond;
+                if (count <= 0) continue;
+                const std::int64_t width = r2 - r1;
+                best = std::max(best, (count + width - 1) / width);
+            }
+        }
+        bound[static_cast<std::size_t>(delta)] = static_cast<std::int32_t>(std::min<std::int64_t>(best, INT32_MAX));
+    }
+}
+
+// Tries every start node in ascending order and keeps a numbering only when
+// its largest difference is below the best so far.  A start whose lower bound
+// already reaches the best so far cannot be kept and is not searched; the
+// layers of searches that ran through the whole mesh bound the starts around
+// them.
+// Failed searches that go on to bound other starts: at most kLandmarks of
+// them, and only those that failed after numbering 1/kLandmarkReach of the
+// nodes; a search that succeeds always bounds the others.
+constexpr int kLandmarks = 400;
+constexpr int kLandmarkReach = 50;
+
 template <class NeighboursOf>
 bool search_all(int numnp, int& mbest, platform::View1<std::int32_t> jnt, NeighboursOf&& neighbours_of) {
     SearchTables s(numnp);
     if (!numbering_possible(numnp, s, neighbours_of)) return false;
+    std::vector<std::int32_t> lower(static_cast<std::size_t>(numnp) + 1, 0);
+    std::vector<std::int32_t> distance(static_cast<std::size_t>(numnp) + 1, 0);
+    std::vector<std::int64_t> ball;
+    std::vector<std::int32_t> bound;
     bool accepted = false;
+    int landmarks = 0;
     for (int start = 1; start <= numnp; ++start) {
-        const int largest = search_from(start, numnp, mbest, s, neighbours_of);
-        if (largest < 0) continue;
-        mbest = largest;
-        accepted = true;
-        for (int node = 1; node <= numnp; ++node) jnt(node) = s.label[node];
+        if (lower[start] >= mbest) continue;
+        // The search: numbers in order of first reach; it fails at the first
+        // difference to the number of the node a node was reached from that
+        // reaches the best so far.  A failed search may still go on through
+        // the mesh to bound the starts around it.
+        const std::int32_t stamp = ++s.current;
+        s.stamp[start] = stamp;
+        s.label[start] = 1;
+        s.queue[1] = start;
+        distance[start] = 0;
+        int last = 1, largest = 0;
+        bool failed = false, go_on = true;
+        for (int head = 1; head <= last && go_on; ++head) {
+            const std::int32_t h = s.queue[head];
+            for (const std::int32_t m : neighbours_of(h)) {
+                if (s.stamp[m] == stamp) continue;
+                ++last;
+                s.stamp[m] = stamp;
+                s.label[m] = last;
+                s.queue[last] = m;
+                distance[m] = distance[h] + 1;
+                largest = std::max(largest, last - head);
+                if (!failed && largest >= mbest) {
+                    failed = true;
+                    go_on = landmarks < kLandmarks && static_cast<std::int64_t>(last) * kLandmarkReach >= numnp;
+                    if (!go_on) break;
+                }
+            }
+        }
+        if (!failed) {
+            mbest = largest;
+            accepted = true;
+            for (int node = 1; node <= numnp; ++node) jnt(node) = s.label[node];
+        }
+        if (!go_on) continue;
+        ++landmarks;
+        // Layer sizes of this search, as the nodes within each distance.
+        const int ecc = distance[s.queue[numnp]];
+        ball.assign(static_cast<std::size_t>(ecc) + 1, 0);
+        for (int node = 1; node <= numnp; ++node) ++ball[static_cast<std::size_t>(distance[node])];
+        for (int r = 1; r <= ecc; ++r) ball[r] += ball[r - 1];
+        layer_bounds(ball, bound);
+        const int farthest = static_cast<int>(bound.size()) - 1;
+        for (int node = 1; node <= numnp; ++node)
+            if (distance[node] <= farthest) lower[node] = std::max(lower[node], bound[distance[node]]);
     }
     return accepted;
 }

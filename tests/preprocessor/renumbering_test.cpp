@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -175,6 +176,28 @@ TEST(Renumbering, SameNumberingAsThePlainRuleOnRandomMeshes) {
         }
         Mesh mesh(numnp, elements);
         for (auto& flag : mesh.active) flag = random() % 10 == 0 ? -1 : 1;
+        ASSERT_EQ(renumber(mesh), plain_rule(mesh)) << "trial " << trial;
+    }
+}
+
+TEST(Renumbering, SameNumberingAsThePlainRuleOnShuffledBlocks) {
+    // Blocks of hexahedra are where starts are skipped on their lower bound.
+    std::mt19937 random(99);
+    for (int trial = 0; trial < 24; ++trial) {
+        const int nx = 3 + trial % 5, ny = 3 + (trial / 5) % 4, nz = 2 + trial % 3;
+        std::vector<int> number(static_cast<std::size_t>(nx * ny * nz) + 1);
+        std::iota(number.begin(), number.end(), 0);
+        if (trial % 2 == 1) std::shuffle(number.begin() + 1, number.end(), random);
+        const auto node = [&](int i, int j, int k) { return number[1 + i + nx * (j + ny * k)]; };
+        std::vector<Element> elements;
+        for (int k = 0; k + 1 < nz; ++k)
+            for (int j = 0; j + 1 < ny; ++j)
+                for (int i = 0; i + 1 < nx; ++i)
+                    elements.push_back({node(i, j, k), node(i + 1, j, k), node(i + 1, j + 1, k), node(i, j + 1, k),
+                                        node(i, j, k + 1), node(i + 1, j, k + 1), node(i + 1, j + 1, k + 1),
+                                        node(i, j + 1, k + 1)});
+        if (trial % 3 == 0) std::shuffle(elements.begin(), elements.end(), random);
+        Mesh mesh(nx * ny * nz, elements);
         ASSERT_EQ(renumber(mesh), plain_rule(mesh)) << "trial " << trial;
     }
 }

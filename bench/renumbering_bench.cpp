@@ -1,0 +1,67 @@
+// Speed of the node renumbering on a cube of hexahedra: neighbour lists and
+// the search from every start node, with the cube's natural numbering and
+// with its node numbers shuffled.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include "preprocessor/renumbering.h"
+
+namespace {
+
+struct Cube {
+    int numnp = 0, elements = 0;
+    std::vector<std::int32_t> ixe;
+    std::vector<std::int16_t> active;
+};
+
+Cube make_cube(int n, bool shuffled) {
+    Cube cube;
+    cube.numnp = n * n * n;
+    cube.elements = (n - 1) * (n - 1) * (n - 1);
+    std::vector<int> number(static_cast<std::size_t>(cube.numnp) + 1);
+    std::iota(number.begin(), number.end(), 0);
+    if (shuffled) {
+        std::mt19937 random(7);
+        std::shuffle(number.begin() + 1, number.end(), random);
+    }
+    const auto node = [&](int i, int j, int k) { return number[1 + i + n * j + n * n * k]; };
+    cube.ixe.reserve(8 * static_cast<std::size_t>(cube.elements));
+    for (int k = 0; k + 1 < n; ++k)
+        for (int j = 0; j + 1 < n; ++j)
+            for (int i = 0; i + 1 < n; ++i)
+                for (const int slot : {node(i, j, k), node(i + 1, j, k), node(i + 1, j + 1, k), node(i, j + 1, k),
+                                       node(i, j, k + 1), node(i + 1, j, k + 1), node(i + 1, j + 1, k + 1),
+                                       node(i, j + 1, k + 1)})
+                    cube.ixe.push_back(slot);
+    cube.active.assign(static_cast<std::size_t>(cube.elements), 1);
+    return cube;
+}
+
+void renumber_cube(benchmark::State& state, bool shuffled) {
+    Cube cube = make_cube(static_cast<int>(state.range(0)), shuffled);
+    std::vector<std::int32_t> jnt(static_cast<std::size_t>(cube.numnp));
+    int before = 0, after = 0;
+    for (auto _ : state) {
+        const kurvo::NeighbourLists lists = kurvo::collect_neighbours(
+            cube.numnp, platform::View2<std::int32_t>(cube.ixe.data(), 8, cube.elements, "IXE"),
+            platform::View1<std::int16_t>(cube.active.data(), cube.elements, "IELTYP"), before);
+        after = before;
+        kurvo::best_numbering(lists, after, platform::View1<std::int32_t>(jnt.data(), cube.numnp, "JNT"));
+        benchmark::DoNotOptimize(jnt.data());
+    }
+    state.counters["before"] = before + 1;
+    state.counters["after"] = after + 1;
+}
+
+void BM_RenumberNaturalCube(benchmark::State& state) { renumber_cube(state, false); }
+void BM_RenumberShuffledCube(benchmark::State& state) { renumber_cube(state, true); }
+
+BENCHMARK(BM_RenumberNaturalCube)->Arg(20)->Arg(46)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_RenumberShuffledCube)->Arg(12)->Arg(20)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
