@@ -41,10 +41,13 @@ struct Build {
     // Renumbering and the second reading of the card deck run only when
     // card 2.1 field 2 is 1.
     bool renumber_on_request = false;
+    // The axis lines of the plot blocks are written as two reals "(7F10.2)"
+    // instead of the literal 30-character line.
+    bool axis_lines_as_reals = false;
 };
 
 inline constexpr Build kBuildT3i{};
 inline constexpr Build kBuildT3w{kEdition3D, 1, 200'000'000LL, 4, true, true, false};
-inline constexpr Build kBuildT3{kEdition3D, 0, 2'831'540LL, 0, true, false, true};
+inline constexpr Build kBuildT3{kEdition3D, 0, 2'831'540LL, 0, true, false, true, true};
 
 }  // namespace kurvo
