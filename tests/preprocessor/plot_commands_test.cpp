@@ -156,6 +156,29 @@ void append(std::vector<std::string>& to, const std::vector<std::string>& lines)
     to.insert(to.end(), lines.begin(), lines.end());
 }
 
+// Banner, first text block and records 3 to 7 of a mesh block: `iunit` and
+// `imode` as the block shows them, 12 nodes, 2 elements, K 1, edition code 6.
+std::vector<std::string> mesh_start(const std::string& number, char iunit, const std::string& imode) {
+    std::vector<std::string> lines = banner(number);
+    append(lines, text_block1());
+    append(lines, {std::string("    2    ") + iunit + "      0.00      0.00    1    2",
+                   "  FINITE ELEMENT MESH & ELEMENT NUMBER", imode + "     12      2      1      1      1      6",
+                   "      0.30      1.20      0.00      0.00      4.20      5.30      0.00",
+                   "      0.00    0    0    0      0.20      0.40"});
+    return lines;
+}
+
+// The same for a contour block at time `t` (F10.2) with V 1.5 and MODE 2.
+std::vector<std::string> contour_start(const std::string& number, char iunit, const std::string& t, int nids) {
+    std::vector<std::string> lines = banner(number);
+    append(lines, text_block1());
+    append(lines, {std::string("    2    ") + iunit + t + "      1.50    1    2", "  CONTOURING TEMPERATURE DATA    ",
+                   "     12     12      2      1      1      1      6",
+                   "      0.30      1.10      0.00      0.00      4.20      5.50      0.00",
+                   "      0.00    " + std::to_string(nids) + "    0    0      0.20      0.40"});
+    return lines;
+}
+
 std::string joined(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
@@ -195,22 +218,14 @@ TEST(PlotCommands, TwoMeshRequestsAndAContourRequestWithTwoKeptTimes) {
 
     std::vector<std::string> expected;
     // Mesh request 1: IUNIT 1, IMODE 1 (shown as 0), no label runs.
-    append(expected, banner("  1"));
-    append(expected, text_block1());
-    append(expected, {"    2    1      0.00      0.00    1    2", "  FINITE ELEMENT MESH & ELEMENT NUMBER",
-                      "      0     12      2      1      1      1      6",
-                      "      0.30      1.20      0.00      0.00      4.20      5.30      0.00",
-                      "      0.00    0    0    0      0.20      0.40", "    0    0", "    1",
+    append(expected, mesh_start("  1", '1', "      0"));
+    append(expected, {"    0    0", "    1",
                       "    1    1      5.00      0.00", "    5", "       .00       .20          ", "      ",
                       "  FINITE ELEMENT MESH "});
     append(expected, block_end("Mesh one"));
     // Mesh request 2: its own label, IMODE -5, two runs (the second without lines).
-    append(expected, banner("  2"));
-    append(expected, text_block1());
-    append(expected, {"    2    3      0.00      0.00    1    2", "  FINITE ELEMENT MESH & ELEMENT NUMBER",
-                      "     -5     12      2      1      1      1      6",
-                      "      0.30      1.20      0.00      0.00      4.20      5.30      0.00",
-                      "      0.00    0    0    0      0.20      0.40", "      1      3", "    101     -7",
+    append(expected, mesh_start("  2", '3', "     -5"));
+    append(expected, {"      1      3", "    101     -7",
                       "    103     -7", "    105     -7", "    1", "    1    3      5.00      0.00", "    5", "Label",
                       "    5", "       .00       .20          ", "  FINITE ELEMENT MESH ", "  NODE AND MATERIAL NUMBERS "});
     append(expected, block_end("Mesh two"));
@@ -219,12 +234,8 @@ TEST(PlotCommands, TwoMeshRequestsAndAContourRequestWithTwoKeptTimes) {
                                                                {"     19.99", " 0.1999E+02"}};
     int number = 3;
     for (const auto& [fixed, exponent] : kept) {
-        append(expected, banner("  " + std::to_string(number++)));
-        append(expected, text_block1());
-        append(expected, {"    2    2" + fixed + "      1.50    1    2", "  CONTOURING TEMPERATURE DATA    ",
-                          "     12     12      2      1      1      1      6",
-                          "      0.30      1.10      0.00      0.00      4.20      5.50      0.00",
-                          "      0.00    3    0    0      0.20      0.40", "      1      2", "      1     -3",
+        append(expected, contour_start("  " + std::to_string(number++), '2', fixed, 3));
+        append(expected, {"      1      2", "      1     -3",
                           "      2     -3", "      4      5      6",
                           "  0.500000000               1           2           0   20.0000000       80.0000000    ",
                           "    1", "    1    2      5.00      0.90", "    9", "      5.05      2.00", "    5",
@@ -254,22 +265,14 @@ TEST(PlotCommands, ConfiguredUnitsLabelTheLengthTemperatureAndTime) {
     ASSERT_FALSE(plot.exit.has_value()) << plot.exit->message;
 
     std::vector<std::string> expected;
-    append(expected, banner("  1"));
-    append(expected, text_block1());
     // IMODE 0: no caption records.
-    append(expected, {"    2    3      0.00      0.00    1    2", "  FINITE ELEMENT MESH & ELEMENT NUMBER",
-                      "      0     12      2      1      1      1      6",
-                      "      0.30      1.20      0.00      0.00      4.20      5.30      0.00",
-                      "      0.00    0    0    0      0.20      0.40", "    0    0", "    1",
+    append(expected, mesh_start("  1", '3', "      0"));
+    append(expected, {"    0    0", "    1",
                       "    1    3      5.00      0.00", "    2", " m", "    5", "       .00       .20          "});
     append(expected, block_end("Mesh"));
     // The single time 0.0 needs no output times; I3 1 gives the wide axis.
-    append(expected, banner("  2"));
-    append(expected, text_block1());
-    append(expected, {"    2    3      0.00      1.50    1    2", "  CONTOURING TEMPERATURE DATA    ",
-                      "     12     12      2      1      1      1      6",
-                      "      0.30      1.10      0.00      0.00      4.20      5.50      0.00",
-                      "      0.00    0    0    0      0.20      0.40", "    0    0",
+    append(expected, contour_start("  2", '3', "      0.00", 0));
+    append(expected, {"    0    0",
                       "  0.500000000               1           2           1   20.0000000       80.0000000    ",
                       "    1", "    1    3      5.00      0.90", "    2", " m", "    9", "      5.05      2.00", "    5",
                       "       .00      6.00          ", "Contours of Element Temperature (K)  ",
