@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,14 @@
 #include "preprocessor/card_deck.h"
 
 namespace kurvotest {
+
+// The files of the data directory that the plot-command step reads: the unit
+// system and the two text blocks that frame every plot block.
+inline void write_plot_settings(const std::filesystem::path& data_dir) {
+    std::ofstream(data_dir / "UNIT.DAT") << "\n\n\n\nSI\n\n\n\n\n\n\n\n\n\n\n1 2 1 1 1\n";
+    std::ofstream(data_dir / "PLTD1.TXT") << "1\nPLOT FRAME\n";
+    std::ofstream(data_dir / "PLTD2.TXT") << "1\nEND OF FRAME\n";
+}
 
 struct NodeCard {
     int node, id, idf;

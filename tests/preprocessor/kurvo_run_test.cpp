@@ -42,6 +42,7 @@ RunResult run_kurvo(TempRun& run, const TestDeck& deck, const Setting& setting =
                     const std::string& program = "KurvoT3i", const std::string& dimensions = {}) {
     run.write(run.data_dir() / "Kurvo" / "Kurvo_T3.dat", setting.memory + "\n");
     run.write(run.data_dir() / "MANUAL.DAT", setting.manual + "\n");
+    kurvotest::write_plot_settings(run.data_dir());
     if (!setting.debug_card.empty()) run.write(run.data_dir() / "DEBUG" / "Kurvo_T3.dat", setting.debug_card + "\n");
     run.write("KEYDIM.TMP", dimensions.empty() ? deck.dimension_file() : dimensions);
     deck.write_deck("MESSAGE.TMP");
@@ -99,6 +100,7 @@ TEST(KurvoRun, MemoryModesZeroAndOneGiveTheSameOutputs) {
         run.write(run.data_dir() / "Kurvo" / "Kurvo_T3.dat", "5 5 " + mode + "\n");
         run.write(run.data_dir() / "MANUAL.DAT", "0\n");
         run.write(run.data_dir() / "DEBUG" / "Kurvo_T3.dat", "2 99\n");
+        kurvotest::write_plot_settings(run.data_dir());
         std::string dims = deck.dimension_file();
         dims.replace(dims.find("\n12 ") + 1, 2, "20");
         run.write("KEYDIM.TMP", dims);
