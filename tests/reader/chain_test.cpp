@@ -38,6 +38,10 @@ TEST_F(ReaderTest, ThePreprocessorReadsTheDeckAndWritesTheSolverDeck) {
     run.write(run.project() / "model.dat", MODEL);
     run.write(run.project() / "post.dat", "0\n");
     run.write(run.data_dir() / "Kurvo" / "Kurvo_T3.dat", "0 0 1\n");
+    // The preprocessor's plot-command step reads the unit system and the plot text blocks.
+    run.write(run.data_dir() / "UNIT.DAT", "\n\n\n\nSI\n\n\n\n\n\n\n\n\n\n\n1 2 1 1 1\n");
+    run.write(run.data_dir() / "PLTD1.TXT", "1\nPLOT FRAME\n");
+    run.write(run.data_dir() / "PLTD2.TXT", "1\nEND OF FRAME\n");
 
     const testsupport::RunResult reader = testsupport::run_program("RzoltT3", run.work(), run.home());
     ASSERT_EQ(reader.exit_status, 0) << reader.err;
