@@ -441,6 +441,26 @@ TEST(PlotCommands, LabelLongerThanARecordIsADataError) {
     EXPECT_FALSE(fs::exists(plot.run.project() / "Plot2d.dat"));
 }
 
+TEST(PlotCommands, ValuesTooWideForTheirFieldsShowAsterisks) {
+    // A thousand kept times at 1.0E9: the time does not fit F10.2, and plot
+    // number 1000 and the closing block's 1001 do not fit I3.
+    PlotRun plot;
+    Group11::Contour c;
+    c.times = many(1000, 1.0e9f);
+    {
+        Group11 group("MESSAGE.TMP");
+        group.contour(c);
+        group.end();
+    }
+    plot.wpltfl({1.0e9f});
+    ASSERT_FALSE(plot.exit.has_value()) << plot.exit->message;
+    const std::vector<std::string> lines = lines_of(plot.plot_file());
+    const std::string wide_banner = "*" + std::string(27, ' ') + "PLOT NO: ***" + std::string(29, ' ') + "*";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), wide_banner), 2);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "    2    2**********      1.50    1    2"), 1000);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), " At Time =  0.1000E+10"), 1000);
+}
+
 TEST(PlotCommands, LongRequestsGrowTheirTables) {
     // More label runs and list entries than the plotter's usual capacities.
     PlotRun plot;
