@@ -25,6 +25,7 @@ RunResult run_kurvo(TempRun& run, const TestDeck& deck, const std::string& debug
                     std::string dimensions = {}) {
     run.write(run.data_dir() / "Kurvo" / "Kurvo_T3.dat", "0 0 1\n");
     run.write(run.data_dir() / "MANUAL.DAT", "0\n");
+    kurvotest::write_plot_settings(run.data_dir());
     if (!debug_card.empty()) run.write(run.data_dir() / "DEBUG" / "Kurvo_T3.dat", debug_card + "\n");
     run.write("KEYDIM.TMP", dimensions.empty() ? deck.dimension_file() : dimensions);
     deck.write_deck("MESSAGE.TMP");
