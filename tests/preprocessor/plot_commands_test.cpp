@@ -321,6 +321,43 @@ TEST(PlotCommands, EarliestBuildWritesTheAxisLinesAsReals) {
     EXPECT_EQ(file.find("       .00"), std::string::npos);
 }
 
+struct CaptionCase {
+    int imode;
+    std::string shown_mode;             // record 5's first field
+    std::vector<std::string> captions;  // the records between the axis line and the title
+};
+
+class MeshCaptions : public ::testing::TestWithParam<CaptionCase> {};
+
+TEST_P(MeshCaptions, FollowTheMeshPlotMode) {
+    const CaptionCase& c = GetParam();
+    PlotRun plot;
+    {
+        Group11 group("MESSAGE.TMP");
+        group.mesh("Mesh", 2, "", c.imode, {});
+        group.end();
+    }
+    plot.wpltfl({});
+    ASSERT_FALSE(plot.exit.has_value()) << plot.exit->message;
+    std::vector<std::string> expected = mesh_start("  1", '2', c.shown_mode);
+    append(expected, {"    0    0", "    1", "    1    2      5.00      0.00", "    5", "       .00       .20          "});
+    append(expected, c.captions);
+    append(expected, block_end("Mesh"));
+    append(expected, closing("  2"));
+    EXPECT_EQ(plot.plot_file(), joined(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, MeshCaptions,
+    ::testing::Values(CaptionCase{1, "      0", {"      ", "  FINITE ELEMENT MESH "}},
+                      CaptionCase{-1, "     -1", {"      ", "  FINITE ELEMENT MESH "}},
+                      CaptionCase{2, "      2", {"      ", "  FINITE ELEMENT MESHES AND ELEMENT NUMBERS "}},
+                      CaptionCase{-2, "     -2", {"      ", "  FINITE ELEMENT MESHES AND NODE NUMBERS "}},
+                      CaptionCase{3, "      3", {"  F.E. MESHES AND BOUNDARY CODES ", "  DEFAULT B.C. (ID=0, IDF=0) "}},
+                      CaptionCase{5, "      5", {"      ", "  F.E. MESHES AND MATERIAL NUMBERS "}},
+                      CaptionCase{-5, "     -5", {"  FINITE ELEMENT MESH ", "  NODE AND MATERIAL NUMBERS "}},
+                      CaptionCase{0, "      0", {}}, CaptionCase{4, "      4", {}}));
+
 struct TimeWindowCase {
     const char* name;
     std::vector<float> output_times;
