@@ -498,6 +498,26 @@ TEST(PlotCommands, ValuesTooWideForTheirFieldsShowAsterisks) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), " At Time =  0.1000E+10"), 1000);
 }
 
+TEST(PlotCommands, MissingOrShortSettingFilesEndThroughTheFileLayer) {
+    for (const std::string spoil : {"UNIT.DAT", "PLTD1.TXT", "PLTD2.TXT"}) {
+        PlotRun plot;
+        if (spoil == "PLTD2.TXT")
+            plot.run.write(plot.run.data_dir() / spoil, "3\nonly one line\n");
+        else
+            fs::remove(plot.run.data_dir() / spoil);
+        {
+            Group11 group("MESSAGE.TMP");
+            group.mesh("Mesh", 1, "", 1, {});
+            group.end();
+        }
+        plot.wpltfl({});
+        ASSERT_TRUE(plot.exit.has_value()) << spoil;
+        EXPECT_EQ(plot.exit->status, 2) << spoil;
+        EXPECT_NE(plot.exit->message.find(spoil), std::string::npos) << plot.exit->message;
+        EXPECT_FALSE(fs::exists(plot.run.work() / "PLT3DI.DAT")) << spoil;
+    }
+}
+
 TEST(PlotCommands, LongRequestsGrowTheirTables) {
     // More label runs and list entries than the plotter's usual capacities.
     PlotRun plot;
