@@ -280,3 +280,22 @@ TEST(DeckChecks, LongMessageSplitsBeforeTheFault) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fault of the file layer (here a result file that cannot be created) still
+// leaves status 1 and a message line, never an earlier run's 0.
+TEST(DeckChecks, FileLayerFaultLeavesStatusOne) {
+    testsupport::TempRun run;
+    run.write(run.data_dir() / "ZOLTMS.DAT", " 0\n");
+    std::filesystem::create_directories(run.project() / "CONTSS.DAT");
+    decktest::small_model().write("ZOT3IP.DAT");
+    const auto end = decktest::run_solver();
+    EXPECT_EQ(end.status, 2);
+    EXPECT_EQ(decktest::end_status(run), "           1\n");
+    const auto lines = decktest::message_lines(run);
+    ASSERT_EQ(lines.size(), 2U);
+    EXPECT_EQ(lines[1], " FILE ERROR: RUN STOPPED, SEE THE CONSOLE                   ");
+}
+
+}  // namespace
