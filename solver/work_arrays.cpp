@@ -11,6 +11,7 @@ namespace zolt {
 namespace {
 
 std::array<std::int8_t, 99990> neltp_store{};
+std::int64_t g_work_array_limit = 0;
 std::array<std::int8_t, 99990> ngrad_store{};
 
 // Lays the partitions of one array back to back from element 1 and returns
@@ -30,6 +31,7 @@ template <class T>
 bool allocate(std::unique_ptr<T[]>& array, std::int64_t capacity, std::int64_t used) {
     array.reset();
     if (capacity < 0) capacity = 0;
+    if (g_work_array_limit > 0 && capacity > g_work_array_limit) return false;
     if (static_cast<std::uint64_t>(capacity) > std::numeric_limits<std::size_t>::max() / sizeof(T)) return false;
     T* block = new (std::nothrow) T[static_cast<std::size_t>(capacity)];
     if (block == nullptr) return false;
@@ -83,6 +85,8 @@ WorkPlan plan_work_arrays(const PlanCounts& c) {
     plan.N_TOT = plan.N_IA4 + plan.N_RA8 + plan.N_IB4 + plan.N_RC8;
     return plan;
 }
+
+void set_work_array_limit(std::int64_t elements) { g_work_array_limit = elements; }
 
 bool allocate_ints(std::unique_ptr<std::int32_t[]>& array, std::int64_t capacity, std::int64_t used) {
     return allocate(array, capacity, used);

@@ -89,6 +89,9 @@ inline constexpr std::int64_t FIXED_RC8 = 199'970'000;
 // machine refuses the memory.
 bool allocate_ints(std::unique_ptr<std::int32_t[]>& array, std::int64_t capacity, std::int64_t used);
 bool allocate_reals(std::unique_ptr<double[]>& array, std::int64_t capacity, std::int64_t used);
+// For tests: work arrays above this many elements are refused as the machine
+// would refuse them (0: no limit).
+void set_work_array_limit(std::int64_t elements);
 
 // ---- Model tables: views of the partitions ---------------------------------------------
 
