@@ -216,30 +216,54 @@ static void RDINDX(int nslots, platform::View2<std::int32_t> ixe, int numnp) {
 
 NeighbourLists collect_neighbours(int numnp, platform::View2<std::int32_t> ixe,
                                   platform::View1<std::int16_t> ieltyp, int& mbefore) {
-    std::vector<std::vector<std::int32_t>> found(static_cast<std::size_t>(numnp) + 1);
-    mbefore = 0;
-    for (int element = 1; element <= ixe.cols(); ++element) {
+    // Node by node, over the node's active elements in ascending order: a
+    // node's neighbours then come in the order the element loop finds them
+    // first (a repeated slot of the node adds nothing its first slot has not).
+    const int nslots = static_cast<int>(ixe.cols());
+    const auto first_slot = [&](int element, std::int32_t node) {
+        for (int j = 1; j <= kNodeSlots; ++j)
+            if (ixe(j, element) == node) return j;
+        return 0;
+    };
+    std::vector<std::int64_t> first(static_cast<std::size_t>(numnp) + 2, 0);
+    for (int element = 1; element <= nslots; ++element) {
         if (ieltyp(element) <= 0) continue;
         for (int j = 1; j <= kNodeSlots; ++j) {
             const std::int32_t a = ixe(j, element);
-            if (a == 0) continue;
-            std::vector<std::int32_t>& list = found[a];
+            if (a != 0 && first_slot(element, a) == j) ++first[static_cast<std::size_t>(a) + 1];
+        }
+    }
+    for (int node = 1; node <= numnp; ++node) first[node + 1] += first[node];
+    std::vector<std::int32_t> incident(static_cast<std::size_t>(first[numnp + 1]));
+    std::vector<std::int64_t> fill(first.begin(), first.end());
+    for (int element = 1; element <= nslots; ++element) {
+        if (ieltyp(element) <= 0) continue;
+        for (int j = 1; j <= kNodeSlots; ++j) {
+            const std::int32_t a = ixe(j, element);
+            if (a != 0 && first_slot(element, a) == j) incident[static_cast<std::size_t>(fill[a]++)] = element;
+        }
+    }
+
+    NeighbourLists lists;
+    lists.NUMNP = numnp;
+    lists.start.assign(static_cast<std::size_t>(numnp) + 2, 0);
+    std::vector<std::int32_t> seen_by(static_cast<std::size_t>(numnp) + 1, 0);
+    mbefore = 0;
+    for (int a = 1; a <= numnp; ++a) {
+        lists.start[a] = static_cast<std::int64_t>(lists.list.size());
+        for (std::int64_t i = first[a]; i < first[a + 1]; ++i) {
+            const int element = incident[static_cast<std::size_t>(i)];
+            const int j = first_slot(element, a);
             for (int k = 1; k <= kNodeSlots; ++k) {
                 const std::int32_t b = ixe(k, element);
-                if (k == j || b == 0) continue;
-                if (std::find(list.begin(), list.end(), b) != list.end()) continue;
-                list.push_back(b);
+                if (k == j || b == 0 || seen_by[b] == a) continue;
+                seen_by[b] = a;
+                lists.list.push_back(b);
                 mbefore = std::max(mbefore, std::abs(a - b));
             }
         }
     }
-    NeighbourLists lists;
-    lists.NUMNP = numnp;
-    lists.start.assign(static_cast<std::size_t>(numnp) + 2, 0);
-    for (int node = 1; node <= numnp; ++node)
-        lists.start[node + 1] = lists.start[node] + static_cast<std::int64_t>(found[node].size());
-    lists.list.reserve(static_cast<std::size_t>(lists.start[numnp + 1]));
-    for (int node = 1; node <= numnp; ++node) lists.list.insert(lists.list.end(), found[node].begin(), found[node].end());
+    lists.start[numnp + 1] = static_cast<std::int64_t>(lists.list.size());
     return lists;
 }
 
