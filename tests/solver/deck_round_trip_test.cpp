@@ -204,3 +204,23 @@ TEST(DeckRoundTrip, WriterLayoutOfTheEdgeCases) {
 }
 
 }  // namespace
+
+namespace {
+
+// Inactive elements add nothing to the band; a model without an active
+// element still gets one band column for its equations.
+TEST(DeckRoundTrip, BandwidthCountsActiveElementsOnly) {
+    testsupport::TempRun run;
+    decktest::TestDeck deck = decktest::small_model();
+    for (auto& element : deck.elements) element.M = -element.M;
+    deck.elements[0].I = {1, 0, 0, 0, 0, 0, 0, 16};
+    deck.elements[0].MATNO = 0;
+    deck.write("ZOT3IP.DAT");
+    ASSERT_EQ(decktest::run_solver().status, 0) << read_file(run.work() / "MESSAGE.INP");
+    EXPECT_EQ(zolt::RUNCTL.MBAND, 1);
+    EXPECT_EQ(zolt::MODEL.A.cols(), 1);
+    EXPECT_EQ(zolt::NELTP(1), -1);
+    EXPECT_EQ(zolt::RUNCTL.NHEAT, 0);
+}
+
+}  // namespace
