@@ -1,10 +1,13 @@
 // What distinguishes one edition of the input reader from the other: the
-// debug control and trace file names and the console banner.  The routines
-// shared by both editions take these as parameters.
+// debug control and trace file names, the console banner, the head card of a
+// mesh or contour plot request and the dimension file written before it.
+// The routines shared by both editions take these as parameters.
 #pragma once
 
 #include <array>
 #include <string_view>
+
+#include "reader/model_groups.h"
 
 namespace rzolt {
 
@@ -12,12 +15,18 @@ struct ReaderEdition {
     std::string_view debug_control;          // trace level and stop value
     std::string_view trace_file;             // trace in the working directory
     std::array<std::string_view, 5> banner;  // five free-format console lines
+    // Card 11.1: 3 fields (NPTYPE, IHOR, IVER) written as three values, or
+    // NPTYPE alone written as one.
+    int plot_head_fields;
+    void (*write_dimension_file)();  // KEYDIM.TMP in the edition's layout
 };
 
 inline constexpr ReaderEdition EDITION_T3{
     "C:\\ZOLT\\QV\\QVDATA\\DEBUG\\Rzolt_T3.dat",
     "Rzolt_T3.deb",
     {"                        ", " Program is running ... ", " Please wait ... ", "  ", "  "},
+    3,
+    WRITE_KEYDIM,
 };
 
 }  // namespace rzolt

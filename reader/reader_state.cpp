@@ -9,6 +9,7 @@ MeshHeader MESHHD;
 ModelCounts COUNTS;
 OutputLists OUTLST;
 PlotFlags PLOTFL;
+UnitLabels UNITLB;
 std::array<float, MAXVAL> VALUES_STORE{};
 
 void RESET_READER_STATE() {
@@ -19,6 +20,7 @@ void RESET_READER_STATE() {
     COUNTS = ModelCounts{};
     OUTLST = OutputLists{};
     PLOTFL = PlotFlags{};
+    UNITLB = UnitLabels{};
     VALUES_STORE.fill(0.0f);
 }
 

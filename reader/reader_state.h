@@ -97,13 +97,24 @@ struct OutputLists {
 };
 extern OutputLists OUTLST;
 
-// Flags of the plot-request groups.
+// Flags of the plot-request groups, and the class of the last x-y plot
+// request, which a card 12.1 outside the request types writes again.
 struct PlotFlags {
     int IDEFXY = 0;  // default x-y plot requests were made
-    int IPLT2D = 0;
-    int IPLTXY = 0;
+    int IPLT2D = 0;  // a mesh or contour plot was requested
+    int IPLTXY = 0;  // an x-y plot was requested
+    int ICLASS = 0;  // class of the last x-y plot request
 };
 extern PlotFlags PLOTFL;
+
+// UNITLB: the title and the bracketed time and temperature labels of the
+// unit system in UNIT.DAT, blank until READ_UNIT sets them.
+struct UnitLabels {
+    std::string TITLE = std::string(80, ' ');
+    std::string TIME = std::string(5, ' ');
+    std::string TEMPER = std::string(5, ' ');
+};
+extern UnitLabels UNITLB;
 
 // VALUES: the buffer every card and every free-format list is read into,
 // from entry 1.

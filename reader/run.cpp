@@ -106,7 +106,7 @@ void RZOLT_T3(const ReaderEdition& edition) {
     DEFAULT_XYPLOT();
     PLOTFL.IPLT2D = 0;
     PLOTFL.IPLTXY = 0;
-    READ_PLOT_REQUESTS();
+    READ_PLOT_REQUESTS(edition);
 
     END_RUN();
 }
