@@ -36,9 +36,10 @@ TEST_F(ReaderTest, ThePreprocessorReadsTheDeckAndWritesTheSolverDeck) {
     run.write("proj.prj", project);
     run.write(run.project() / "mesh.dat", MESH);
     run.write(run.project() / "model.dat", MODEL);
-    run.write(run.project() / "post.dat", "0\n");
+    run.write(run.project() / "post.dat", "0\n0\n");
     run.write(run.data_dir() / "Kurvo" / "Kurvo_T3.dat", "0 0 1\n");
-    // The preprocessor's plot-command step reads the unit system and the plot text blocks.
+    // The reader's default x-y requests and the preprocessor's plot-command
+    // step read the unit system; the plot-command step reads the text blocks.
     run.write(run.data_dir() / "UNIT.DAT", "\n\n\n\nSI\n\n\n\n\n\n\n\n\n\n\n1 2 1 1 1\n");
     run.write(run.data_dir() / "PLTD1.TXT", "1\nPLOT FRAME\n");
     run.write(run.data_dir() / "PLTD2.TXT", "1\nEND OF FRAME\n");
@@ -46,13 +47,6 @@ TEST_F(ReaderTest, ThePreprocessorReadsTheDeckAndWritesTheSolverDeck) {
     const testsupport::RunResult reader = testsupport::run_program("RzoltT3", run.work(), run.home());
     ASSERT_EQ(reader.exit_status, 0) << reader.err;
     ASSERT_EQ(status(), 0);
-
-    // Until the reader writes the plot-request groups, the deck gets their
-    // closing records here: no plot command, no x-y plot.
-    std::vector<std::string> deck = work_lines("MESSAGE.TMP");
-    ASSERT_FALSE(deck.empty());
-    if (deck.back() == " 0.60000E+02  0.60000E+03")
-        run.write("MESSAGE.TMP", testsupport::read_file(run.work() / "MESSAGE.TMP") + "    0     0     0\n    0\n");
 
     const testsupport::RunResult preprocessor = testsupport::run_program("KurvoT3i", run.work(), run.home());
     EXPECT_EQ(preprocessor.exit_status, 0) << preprocessor.out << preprocessor.err;

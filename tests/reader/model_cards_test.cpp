@@ -49,7 +49,7 @@ protected:
         run.write(run.project() / "proj.prj", project);
         run.write(run.project() / "mesh.dat", mesh_text);
         run.write(run.project() / "model.dat", model.text());
-        run.write(run.project() / "post.dat", "0\n");
+        run.write(run.project() / "post.dat", "0\n0\n");
         return testsupport::run_program("RzoltT3", run.work(), run.home(), mode == 1 ? "proj.prj\n" : "");
     }
     std::vector<std::string> deck() const { return work_lines("MESSAGE.TMP"); }

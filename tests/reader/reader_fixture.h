@@ -17,11 +17,16 @@
 
 namespace readertest {
 
+// UNIT.DAT of seconds and degrees Celsius, titled "SI UNITS".
+inline constexpr std::string_view UNIT_FILE = "UNIT SYSTEM\n\n\n\nSI UNITS\n\n\n\n\n\n\n\n\n\n\n1 2 1 1 1\n";
+
 class ReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::set_exit_throws(true);
         rzolt::RESET_READER_STATE();
+        // The front end keeps the unit system in the data directory.
+        run.write(run.data_dir() / "UNIT.DAT", UNIT_FILE);
     }
     void TearDown() override {
         platform::close_all_channels();

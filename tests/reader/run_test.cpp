@@ -50,7 +50,7 @@ protected:
         run.write(run.project() / "proj.prj", project);
         run.write(run.project() / "mesh.dat", mesh);
         run.write(run.project() / "model.dat", model_cards);
-        run.write(run.project() / "post.dat", "* plots\n0\n");
+        run.write(run.project() / "post.dat", "* plots\n0\n* x-y plots\n0\n");
     }
     testsupport::RunResult run_reader(std::string_view input = {}) const {
         return testsupport::run_program("RzoltT3", run.work(), run.home(), input);
@@ -237,8 +237,25 @@ std::vector<std::string> cube_deck(const std::string& codes, const std::string& 
         "    1     8",
         "    2",
         " 0.60000E+02  0.60000E+03",
+        // No mesh or contour plot; no x-y plot either, so the default requests
+        // for element 1 and nodes 1 and 8 follow.
+        "    0     1     2",
     };
     deck.insert(deck.end(), rest.begin(), rest.end());
+    const std::string count_record = "    1     0  0.00000E+00  0.10000E+31  0.00000E+00";
+    const std::vector<std::string> titles = {"SI UNITS", " Time (sec)", " Temperature (o C)"};
+    const std::vector<std::string> element_request = {"    1", "    0", count_record, "    1", "    1", "    1    31",
+                                                      " 0.10000E+01  0.10000E+01  0.10000E+01"};
+    deck.insert(deck.end(), element_request.begin(), element_request.end());
+    deck.insert(deck.end(), titles.begin(), titles.end());
+    for (const char* node : {"    1", "    8"}) {
+        const std::vector<std::string> node_request = {
+            "    2", "    0", count_record, node, "    1", "    1    31",
+            " 0.10000E+01  0.10000E+01  0.10000E+01  0.10000E+01     0  0.00000E+00"};
+        deck.insert(deck.end(), node_request.begin(), node_request.end());
+        deck.insert(deck.end(), titles.begin(), titles.end());
+    }
+    deck.push_back("    0");
     return deck;
 }
 
