@@ -22,7 +22,9 @@ struct Pipe {
 struct TestDeck {
     std::string title = "TEST MODEL FOR THE SOLVER RUN CONTROL";
     solverdeck::ModelCtl model{.INCORE = 0, .NUMNP = 0, .NCONT = 0, .IRENUM = 0, .IBATCH = 0, .IELTEMP = 0};
-    solverdeck::StepCtl step{.NSTEP = 3, .NREFORM = 1, .MAXITER = 1, .ISPARE = 0};
+    // One step: the time-step loop ends at once, the tests here look at the
+    // run control around it.
+    solverdeck::StepCtl step{.NSTEP = 1, .NREFORM = 1, .MAXITER = 1, .ISPARE = 0};
     solverdeck::IterCtl iter{.TOLER = 0.001, .IRANGE = 0, .INODCK = 0, .RELAX = 1.0};
     std::int32_t NRANGE = 0;  // written when IRANGE >= 1
     std::vector<solverdeck::RangePair> ranges;
