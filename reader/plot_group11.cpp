@@ -2,7 +2,6 @@
 // with a card 11.1 and is copied into the card deck in the records that the
 // preprocessor's plot-command step reads back; the type 2 (contour plot)
 // goes into the deck as 6.  A card 11.1 of 0 ends the group.
-#include <climits>
 #include <string>
 #include <string_view>
 
@@ -24,7 +23,9 @@ namespace {
 // negative n an empty record.  The line is not measured: n alone decides.
 void unit_text(std::string_view label) {
     const int columns = PLOT_COUNT_CARD(label);
-    CHECK_RANGE(label, "COLUMNS", columns, INT_MIN, CARD_COLUMNS);
+    if (columns > CARD_COLUMNS)
+        SIZE_LIMIT_STOP(" CARD GROUP " + std::string(label) + ": A UNIT TEXT HOLDS AT MOST " +
+                        std::to_string(CARD_COLUMNS) + " COLUMNS");
     CardColumns line;
     READ_CARD_COLUMNS_OR_FAIL(CH_CARDS, line);
     std::string written;
