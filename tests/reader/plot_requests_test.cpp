@@ -241,3 +241,215 @@ TEST_F(PlotTest, ARangeStepOf0IsACardError) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Default x-y requests -----------------------------------------------------
+
+const std::vector<std::string> PLOT_2D_PART = {
+    "**************************************************",
+    "*                                                *",
+    "*         POST FILE: PLOT-2D PLOT                *",
+    "*         NPTYPE                                 *",
+    "*                                                *",
+    "**************************************************",
+    "*         ",
+    "*                      ",
+    "*=================================================",
+    "*                      ",
+    "*                      ",
+    "* End of PLOT-2D Plot  ",
+    "*                      ",
+    "* Card 11.1            ",
+    "*  NPTYPE  IHOR  IVER  ",
+    "    0                  ",
+    "*                      ",
+};
+
+const std::vector<std::string> ELEMENT_HEADER = {
+    "**************************************************",
+    "*                                                *",
+    "*         POST FILE: PLOT-XY PLOT                *",
+    "*         IPTYPE = 1 (CARD 12.2)                 *",
+    "*                                                *",
+    "**************************************************",
+    "*                                                *",
+    "* Note: For Title and Units,                     *",
+    "*       refer to  C:\\ZOLT\\QV\\QVDATA\\UNIT.DAT     *",
+    "*         ",
+};
+
+std::vector<std::string> element_block(const std::string& number, const std::string& title_line) {
+    return {
+        "*                                       ",
+        "* Card 12.1                             ",
+        "*  IPTYPE                               ",
+        "    1                                   ",
+        "* Card 12.2.1                           ",
+        "*  IPLOT                                ",
+        "    0                                   ",
+        "* Card 12.2.2                           ",
+        "*  NUMBER OF ELEMENTS                   ",
+        "    1                                   ",
+        "* Card 12.2.3                           ",
+        "*  ELEMENT NO                           ",
+        number,
+        "* Card 12.2.4                           ",
+        "*  NDPG                                 ",
+        "    1                                   ",
+        "* Card 12.2.5                           ",
+        "*  Kx        Ky                         ",
+        "*  --        --                         ",
+        "*  TIME      TEMPERATURE                ",
+        "   1         31                         ",
+        "*                                       ",
+        "* Card 12.2.6                           ",
+        "*  TMFAC  TPFAC                         ",
+        "    1.0    1.0                          ",
+        "* Card 12.2.7                           ",
+        "*-------------------------------------------------",
+        "*  TITLE                                ",
+        title_line,
+        "*  X - LABEL                            ",
+        " Time (sec)",
+        "*  Y - LABEL                            ",
+        " Temperature (o C)",
+        "*=================================================",
+    };
+}
+
+const std::vector<std::string> PLOT_XY_END = {
+    "*                      ", "*=================================================",
+    "*                      ", "*                      ",
+    "* End of PLOT-XY Plot  ", "*                      ",
+    "* Card 12.1            ", "*  IPTYPE              ",
+    "    0                  ", "*                      ",
+};
+
+std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const std::vector<std::string>& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+class DefaultXyTest : public PlotTest {
+protected:
+    std::vector<std::string> pos() const {
+        return testsupport::lines_of(testsupport::read_file(run.project() / "DefaultXY.Pos"));
+    }
+    std::vector<std::string> copy() const { return work_lines("DefaultXY.Tmp"); }
+};
+
+TEST_F(DefaultXyTest, OneElementAndNoNode) {
+    rzolt::OUTLST.NLELEM = 1;
+    rzolt::OUTLST.NLNODE = 0;
+    rzolt::DEFAULT_XYPLOT();
+    EXPECT_EQ(rzolt::PLOTFL.IDEFXY, 1);
+    const std::string title = padded("SI UNITS", 80);
+    EXPECT_EQ(pos(), joined({PLOT_2D_PART, ELEMENT_HEADER, element_block("    5", title), PLOT_XY_END}));
+    ASSERT_EQ(pos().size(), 71u);
+    const std::vector<std::string> cards = {"    0", "    1", "    0", "    1", "    5", "    1",
+                                            "   1         31", "    1.0    1.0", "SI UNITS", " Time (sec)",
+                                            " Temperature (o C)", "    0"};
+    std::vector<std::string> expected;
+    for (const std::string& card : cards) expected.push_back(padded(card, 132));
+    EXPECT_EQ(copy(), expected);
+}
+
+TEST_F(DefaultXyTest, FirstTwoElementsAndFirstTwoNodes) {
+    rzolt::OUTLST.NLELEM = 5;
+    rzolt::OUTLST.LELEM = {11, 12, 13, 14, 15};
+    rzolt::OUTLST.NLNODE = 7;
+    rzolt::OUTLST.LNODE = {21, 22, 23, 24, 25, 26, 27};
+    rzolt::DEFAULT_XYPLOT();
+    const std::vector<std::string> lines = pos();
+    ASSERT_EQ(lines.size(), 17u + 10u + 2u * 34u + 10u + 2u * 34u + 10u);
+    // The node part: its header line 4 and the node blocks' own lines.
+    EXPECT_EQ(lines[17 + 10 + 68 + 3], "*         IPTYPE = 2 (CARD 12.3)                 *");
+    const std::size_t node_block = 17 + 10 + 68 + 10;
+    EXPECT_EQ(lines[node_block + 3], "    2                                   ");
+    EXPECT_EQ(lines[node_block + 4], "* Card 12.3.1                           ");
+    EXPECT_EQ(lines[node_block + 8], "*  NUMBER OF NODES                      ");
+    EXPECT_EQ(lines[node_block + 11], "*  NODE NO                              ");
+    EXPECT_EQ(lines[node_block + 12], "   21");
+    EXPECT_EQ(lines[node_block + 34 + 12], "   22");
+    EXPECT_EQ(lines[node_block + 25], "* Card 12.3.7                           ");
+    EXPECT_EQ(lines[17 + 10 + 12], "   11");
+    EXPECT_EQ(lines[17 + 10 + 34 + 12], "   12");
+    EXPECT_EQ(copy().size(), 1u + 4u * 10u + 1u);
+}
+
+TEST_F(DefaultXyTest, ATitleBeginningWithAnAsteriskStaysACard) {
+    run.write(run.data_dir() / "UNIT.DAT", "\n\n\n\n*STAR UNITS\n\n\n\n\n\n\n\n\n\n\n1 2 1 1 1\n");
+    rzolt::OUTLST.NLELEM = 1;
+    rzolt::OUTLST.NLNODE = 0;
+    rzolt::DEFAULT_XYPLOT();
+    EXPECT_EQ(pos(), joined({PLOT_2D_PART, ELEMENT_HEADER, element_block("    5", " " + padded("*STAR UNITS", 80)),
+                             PLOT_XY_END}));
+    const std::vector<std::string> cards = copy();
+    ASSERT_EQ(cards.size(), 12u);
+    EXPECT_EQ(cards[8], padded(" *STAR UNITS", 132));
+}
+
+TEST_F(DefaultXyTest, EmptyListsWriteNoFile) {
+    rzolt::OUTLST.NLELEM = 0;
+    rzolt::OUTLST.NLNODE = 0;
+    run.write(run.project() / "DefaultXY.Pos", "EARLIER\n");
+    rzolt::DEFAULT_XYPLOT();
+    EXPECT_EQ(rzolt::PLOTFL.IDEFXY, 0);
+    EXPECT_EQ(pos(), (std::vector<std::string>{"EARLIER"}));
+}
+
+TEST_F(PlotTest, TheUnitLabelsFollowTheCodes) {
+    struct Case {
+        const char* codes;
+        const char* time;
+        const char* temperature;
+    };
+    const Case cases[] = {
+        {"1 2 1 1 1", "(sec)", "(o C)"}, {"6 3 4 3 2", "(day)", "(o F)"}, {"1 1 5 1 3", "     ", "(o R)"},
+        {"1 1 2.0 1 4", "(min)", "(K)  "}, {"1\n1\n3\n1\n2.5", "(hr) ", "     "},
+    };
+    for (const Case& c : cases) {
+        rzolt::UNITLB = rzolt::UnitLabels{};
+        run.write(run.data_dir() / "UNIT.DAT", "a\nb\nc\nd\nTITLE\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n" +
+                                                   std::string(c.codes) + "\n");
+        rzolt::READ_UNIT();
+        EXPECT_EQ(rzolt::UNITLB.TITLE, padded("TITLE", 80)) << c.codes;
+        EXPECT_EQ(rzolt::UNITLB.TIME, c.time) << c.codes;
+        EXPECT_EQ(rzolt::UNITLB.TEMPER, c.temperature) << c.codes;
+    }
+}
+
+// ---- Plot flags ----------------------------------------------------------------
+
+struct FlagCase {
+    const char* name;
+    int listed_nodes;
+    std::string cards;
+    std::string ploti;
+};
+
+class PlotiTest : public PlotTest, public ::testing::WithParamInterface<FlagCase> {};
+
+TEST_P(PlotiTest, TellsWhichPlotsWereAsked) {
+    const FlagCase& c = GetParam();
+    rzolt::OUTLST.NLELEM = 0;
+    rzolt::OUTLST.NLNODE = c.listed_nodes;
+    rzolt::DEFAULT_XYPLOT();
+    open_requests(c.cards);
+    rzolt::READ_PLOT_REQUESTS(rzolt::EDITION_T3);
+    rzolt::WRITE_PLOTI();
+    EXPECT_EQ(work_lines("PLOTI.DAT"), (std::vector<std::string>{c.ploti}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlotiTest,
+    ::testing::Values(FlagCase{"nothing_asked", 0, "0\n0\n", "   -1     0    -1     0    -1     0     1     1"},
+                      FlagCase{"mesh_plot_and_default_node_curves", 2, "1\nMESH\n1\n0\n0\n0\n0\n",
+                               "    1     1     1     1    -1     0     1     1"},
+                      FlagCase{"x_y_plot_only", 2, "0\n7\n8\n0\n1.0 1.0\nNODE 8\nTIME\nTEMPERATURE\n0\n",
+                               "   -1     0     1     1    -1     0     1     1"}),
+    [](const ::testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
