@@ -1,14 +1,12 @@
 // The runner that plays the front end: its usage, its refusals, and a model
 // run from the user's files to the result files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "tests/frontend/zolt_run.h"
 #include "tests/support/temp_run.h"
 
 namespace {
@@ -17,29 +15,9 @@ namespace fs = std::filesystem;
 using testsupport::read_file;
 using testsupport::run_program;
 using testsupport::TempRun;
-
-// Runs `zolt` with arguments through the shell (the support runner takes none).
-testsupport::RunResult run_zolt(const TempRun& run, const std::string& args, const fs::path& exe) {
-    const fs::path out = run.root() / "zolt.out";
-    const fs::path err = run.root() / "zolt.err";
-    const std::string command = "ZOLT_HOME='" + run.home().string() + "' '" + exe.string() + "' " + args +
-                                " </dev/null >'" + out.string() + "' 2>'" + err.string() + "'";
-    const int status = std::system(command.c_str());
-    testsupport::RunResult result;
-    result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = read_file(out);
-    result.err = read_file(err);
-    return result;
-}
-
-fs::path zolt_exe() { return fs::path(ZOLT_BIN_DIR) / "zolt"; }
-
-void copy_example(const std::string& name, const fs::path& target) {
-    fs::create_directories(target);
-    for (const auto& entry : fs::directory_iterator(fs::path(ZOLT_SOURCE_DIR) / "examples" / name)) {
-        if (entry.is_regular_file()) fs::copy_file(entry.path(), target / entry.path().filename());
-    }
-}
+using zoltrun::copy_example;
+using zoltrun::run_zolt;
+using zoltrun::zolt_exe;
 
 TEST(ZoltRunner, HelpAndUsage) {
     TempRun run;

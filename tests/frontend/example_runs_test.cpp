@@ -1,0 +1,57 @@
+// The example models under examples/, each run from the user's files through
+// all three programs by `zolt`, on a copy in the test's own project directory.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/frontend/zolt_run.h"
+#include "tests/support/temp_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::TempRun;
+
+struct ExampleCase {
+    const char* name;
+    std::vector<const char*> results;  // result files the run must leave beside the project file
+};
+
+void PrintTo(const ExampleCase& example, std::ostream* out) { *out << example.name; }
+
+// The first integer of a status file, or -1 when there is none.
+int end_status(const fs::path& file) {
+    std::ifstream in(file);
+    int status = -1;
+    if (!(in >> status)) return -1;
+    return status;
+}
+
+class ExampleRun : public ::testing::TestWithParam<ExampleCase> {};
+
+TEST_P(ExampleRun, AllThreeProgramsEndWithStatusZeroAndLeaveTheirResults) {
+    const ExampleCase& example = GetParam();
+    TempRun run;
+    zoltrun::copy_example(example.name, run.project());
+    const fs::path project = run.project() / (std::string(example.name) + ".prj");
+    const auto result = zoltrun::run_zolt(run, "run '" + project.string() + "'", zoltrun::zolt_exe());
+    ASSERT_EQ(result.exit_status, 0) << result.out << result.err;
+    for (const char* status : {"RZOLT.DAT", "KURVO.DAT", "ZOLTMS.DAT"}) {
+        EXPECT_EQ(end_status(run.data_dir() / status), 0) << status;
+    }
+    EXPECT_TRUE(fs::exists(run.project() / "work" / "ZOT3IP.DAT"));
+    for (const char* file : example.results) EXPECT_TRUE(fs::exists(run.project() / file)) << file;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, ExampleRun,
+    ::testing::Values(ExampleCase{"slab", {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT"}},
+                      ExampleCase{"block", {"CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT"}},
+                      ExampleCase{"freeze", {"CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT", "THPWD.DAT"}}),
+    [](const ::testing::TestParamInfo<ExampleCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

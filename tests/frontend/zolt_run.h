@@ -1,0 +1,41 @@
+// Helpers of the runner tests: start `zolt` with arguments in a test's own
+// ZOLT_HOME, and copy an example model into a test's project directory.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/temp_run.h"
+
+namespace zoltrun {
+
+// Runs `zolt` with arguments through the shell (the support runner takes none).
+inline testsupport::RunResult run_zolt(const testsupport::TempRun& run, const std::string& args,
+                                       const std::filesystem::path& exe) {
+    const std::filesystem::path out = run.root() / "zolt.out";
+    const std::filesystem::path err = run.root() / "zolt.err";
+    const std::string command = "ZOLT_HOME='" + run.home().string() + "' '" + exe.string() + "' " + args +
+                                " </dev/null >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    testsupport::RunResult result;
+    result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = testsupport::read_file(out);
+    result.err = testsupport::read_file(err);
+    return result;
+}
+
+inline std::filesystem::path zolt_exe() { return std::filesystem::path(ZOLT_BIN_DIR) / "zolt"; }
+
+// Copies the files of examples/<name> (not its subdirectories) into target.
+inline void copy_example(const std::string& name, const std::filesystem::path& target) {
+    std::filesystem::create_directories(target);
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(ZOLT_SOURCE_DIR) / "examples" / name)) {
+        if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), target / entry.path().filename());
+    }
+}
+
+}  // namespace zoltrun
