@@ -453,3 +453,78 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// ---- Request layouts -----------------------------------------------------------
+
+struct LayoutCase {
+    const char* name;
+    std::string cards;
+    std::vector<std::string> records;
+    int iplt2d, ipltxy;
+};
+
+class LayoutTest : public PlotTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(LayoutTest, WritesTheRecordsOfTheRequest) {
+    const LayoutCase& c = GetParam();
+    open_requests(c.cards);
+    rzolt::READ_PLOT_REQUESTS(rzolt::EDITION_T3);
+    EXPECT_EQ(deck(), c.records);
+    EXPECT_EQ(rzolt::PLOTFL.IPLT2D, c.iplt2d);
+    EXPECT_EQ(rzolt::PLOTFL.IPLTXY, c.ipltxy);
+}
+
+const std::string COUNT_RECORD_0 = "    0     0  0.00000E+00  0.10000E+31  0.00000E+00";
+const std::string GROUP_11_ENDED = "    0     1     2";
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, LayoutTest,
+    ::testing::Values(
+        LayoutCase{"nothing_asked", "0\n0\n", {GROUP_11_ENDED, "    0"}, 0, 0},
+        LayoutCase{"unit_texts_of_0_and_minus_1_columns_and_imode_minus_2",
+                   "1\nM\n3\n0\nIGNORED\n-2\n0\n1\nM2\n3\n-1\nIGNORED\n1\n0\n0\n0\n",
+                   {"    1     1     2", "M", "    3", "    0", " ", "   -2", "    0", "    1     1     2", "M2", "    3",
+                    "   -1", "", "    1", "    0", GROUP_11_ENDED, "    0"},
+                   1, 0},
+        LayoutCase{"contour_card_of_one_field_and_mode_minus_3",
+                   "2\nC\n2\n1 0.0\n1.5\n-3\n1.0 2 3 4 5.0 6.0\n0\n0\n0\n0\n",
+                   {"    6     1     2", "C", "    2", "    1  0.00000E+00", " 0.15000E+01", "   31",
+                    " 0.10000E+01     2     3     4  0.50000E+01  0.60000E+01", "    0", "    0", GROUP_11_ENDED, "    0"},
+                   1, 0},
+        LayoutCase{"type_6_two_elements_one_pair",
+                   "0\n6\n2\n5 17\n1 31\n2.0 3.0\nT\nX\nY\n0\n",
+                   {GROUP_11_ENDED, "    1", "    1", "    2     0  0.00000E+00  0.10000E+31  0.00000E+00",
+                    "    5    17", "    1", "    1    31", " 0.20000E+01  0.30000E+01  0.10000E+01", "T", "X", "Y",
+                    "    0"},
+                   0, 1},
+        LayoutCase{"type_2_of_no_node_plots_every_listed_node",
+                   "0\n2\n0\n0\n0\n1.0 1.0 2.0 3.0 4.0 5.0\nA\nB\nC\nD\nE\nF\n0\n",
+                   {GROUP_11_ENDED, "    2", "    0", COUNT_RECORD_0, "    0",
+                    " 0.10000E+01  0.10000E+01  0.20000E+01  0.30000E+01     4  0.50000E+01", "A", "B", "C", "D", "E",
+                    "F", "    0"},
+                   0, 1},
+        LayoutCase{"type_4_of_no_time_plots_every_output_time",
+                   "0\n4\n0\n0\n0\n1 2 3.0\n5\n0\n0.5 2.0\nA\nB\nC\nD\nE\nF\n0\n",
+                   {GROUP_11_ENDED, "    4", "    0", "    0", "    0", "    1     2  0.30000E+01", "    5", "    0",
+                    " 0.50000E+00  0.10000E+01  0.10000E+01     0  0.00000E+00  0.20000E+01", "A", "B", "C", "D", "E",
+                    "F", "    0"},
+                   0, 1},
+        LayoutCase{"type_10_without_times_and_an_empty_free_list",
+                   "0\n10\n0\n\n7\n1.5\n0\n\n1.0 2.0\nT\nX\nY\n0\n",
+                   {GROUP_11_ENDED, "    3", "    1", "    0", "", "    1", "    7", "    1     0  0.15000E+01", "    1",
+                    "    0", "", "    0", " 0.10000E+01  0.10000E+01  0.20000E+01", "T", "X", "Y", "    0"},
+                   0, 1}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PlotTest, TheDefaultRequestsAreReadOnceAtMost) {
+    rzolt::PLOTFL.IDEFXY = 1;
+    run.write("DefaultXY.Tmp", "    0\n    0\n");
+    open_requests("0\n0\n");
+    rzolt::READ_PLOT_REQUESTS(rzolt::EDITION_T3);
+    EXPECT_EQ(deck(), (std::vector<std::string>{GROUP_11_ENDED, "    0"}));
+    EXPECT_EQ(rzolt::PLOTFL.IPLTXY, 0);
+}
+
+}  // namespace
