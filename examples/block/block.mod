@@ -45,14 +45,14 @@ Bottom: radiation, emissivity 0.8 times 5.67E-8, 20 C
 81 85 89 93
 End x = 0: convection to air, h = 10 W/(m2 K), 20 C
 * type  function a  function b  face  elements
-1 1 1 5 16
+1 1 1 6 16
 * multiplier a  multiplier b (ambient temperature, C)
 10.0 20.0
 1 2 3 4 5 6 7 8 9 10
 11 12 13 14 15 16
 End x = 0.3: convection to air, h = 10 W/(m2 K), 20 C
 * type  function a  function b  face  elements
-1 1 1 6 16
+1 1 1 5 16
 * multiplier a  multiplier b (ambient temperature, C)
 10.0 20.0
 81 82 83 84 85 86 87 88 89 90

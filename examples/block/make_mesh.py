@@ -20,10 +20,12 @@ def element(i, j, k):
 
 
 def hexa(i, j, k):
-    # Slots 1-4 on the face x = x(i), counter-clockwise seen from +x; 5-8 the same at x(i+1).
-    front = [node(i, j, k), node(i, j + 1, k), node(i, j + 1, k + 1), node(i, j, k + 1)]
-    back = [node(i + 1, j, k), node(i + 1, j + 1, k), node(i + 1, j + 1, k + 1), node(i + 1, j, k + 1)]
-    return front + back
+    # Slots 1-4 on the face x = x(i+1), counter-clockwise seen from outside (+x);
+    # slots 5-8 opposite them on the face x = x(i).  Faces: 1 z = z(k), 2 y = y(j+1),
+    # 3 z = z(k+1), 4 y = y(j), 5 x = x(i+1), 6 x = x(i).
+    far = [node(i + 1, j, k), node(i + 1, j + 1, k), node(i + 1, j + 1, k + 1), node(i + 1, j, k + 1)]
+    near = [node(i, j, k), node(i, j + 1, k), node(i, j + 1, k + 1), node(i, j, k + 1)]
+    return far + near
 
 
 def elements_where(test):
@@ -108,8 +110,8 @@ def write_model():
         "4",
     ] + surface("Top: convection to air, h = 25 W/(m2 K), 20 C", 1, 3, 25.0, 20.0, top) \
       + surface("Bottom: radiation, emissivity 0.8 times 5.67E-8, 20 C", -1, 1, 4.536E-8, 20.0, bottom) \
-      + surface("End x = 0: convection to air, h = 10 W/(m2 K), 20 C", 1, 5, 10.0, 20.0, start) \
-      + surface("End x = 0.3: convection to air, h = 10 W/(m2 K), 20 C", 1, 6, 10.0, 20.0, end) + [
+      + surface("End x = 0: convection to air, h = 10 W/(m2 K), 20 C", 1, 6, 10.0, 20.0, start) \
+      + surface("End x = 0.3: convection to air, h = 10 W/(m2 K), 20 C", 1, 5, 10.0, 20.0, end) + [
         "* 9.4.1  time functions, rows",
         "1 2",
         "0.0 1.0",
