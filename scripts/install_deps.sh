@@ -9,6 +9,8 @@ command -v gfortran >/dev/null || missing+=(gfortran)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev libgmock-dev)
 [ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
 [ -f /usr/lib/x86_64-linux-gnu/liblapack.so ] || missing+=(liblapack-dev)
+# The 32-bit solver build needs the multilib compiler support.
+[ -d /usr/lib/gcc/x86_64-linux-gnu/12/32 ] || missing+=(g++-multilib)
 if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""
   [ "$(id -u)" -ne 0 ] && SUDO=sudo
