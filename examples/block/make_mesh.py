@@ -81,7 +81,7 @@ def write_model():
     lines = [
         "Steel block: air, radiation and a cooling pipe",
         "* 2.1  INCORE  renumber  IBATCH  IELTEMP  spare",
-        "1 1 0 0 0",
+        "1 1 0 1 0",
         "* 3.1  NSTEP  NREFORM  MAXITER  spare  TOLER  IRANGE  INODCK  RELAX",
         "60 1 3 0 0.001 0 0 1.0",
         "* 3.2  ISCHEME  TETA",

@@ -1,6 +1,6 @@
 Wet soil bar freezing from one end, with a heater layer
 * 2.1  INCORE  renumber  IBATCH  IELTEMP  spare
-1 1 0 0 0
+1 1 0 1 0
 * 3.1  NSTEP  NREFORM  MAXITER  spare  TOLER  IRANGE  INODCK  RELAX
 80 1 10 0 0.001 0 0 1.0
 * 3.2  ISCHEME  TETA

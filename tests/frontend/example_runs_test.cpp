@@ -50,8 +50,8 @@ TEST_P(ExampleRun, AllThreeProgramsEndWithStatusZeroAndLeaveTheirResults) {
 INSTANTIATE_TEST_SUITE_P(
     Examples, ExampleRun,
     ::testing::Values(ExampleCase{"slab", {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT"}},
-                      ExampleCase{"block", {"CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT"}},
-                      ExampleCase{"freeze", {"CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT", "THPWD.DAT"}}),
+                      ExampleCase{"block", {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT"}},
+                      ExampleCase{"freeze", {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT", "THPWD.DAT"}}),
     [](const ::testing::TestParamInfo<ExampleCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
