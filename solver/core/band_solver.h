@@ -1,0 +1,88 @@
+// The symmetric band solver of the 3D solver: the band storage of the left
+// matrix A and the capacity matrix B, and the operations on it.
+//
+// The global equations are symmetric and banded: one equation per node, and
+// couplings only between nodes of a common element, face or pipe segment,
+// whose numbers differ by less than MBAND (the half-bandwidth including the
+// diagonal).  A band matrix is addressed as A(i, k), i = 1..NEQ, k = 1..MBAND:
+// A(i, 1) is the diagonal of equation i and A(i, k), k >= 2, the coupling of
+// equations i and i+k-1 (the upper band; by symmetry also the coupling of
+// i+k-1 and i).  Positions with i+k-1 > NEQ are never used.
+//
+// The MBAND values of one equation lie together in memory (equation after
+// equation).  Read that way the storage is the lower triangle column by
+// column with a leading dimension of MBAND-1, which lets the factorisation
+// work on dense blocks of the band; callers never depend on it and go through
+// BandView.
+//
+// TRIA factors A in place into L D L^T; BACKS solves with the factors for one
+// right-hand side; MLTPL adds a band matrix times a vector to a vector.  SZERO
+// and IZERO1 clear real and one-byte tables for every part of the solver.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/view.h"
+
+namespace zolt {
+
+// One band matrix of NEQ equations and half-bandwidth MBAND, a slice of the
+// equation work array RC8 holding NEQ x MBAND values.
+struct BandView {
+    double* data = nullptr;
+    std::int32_t NEQ = 0;
+    std::int32_t MBAND = 0;
+    std::string_view name;
+
+    BandView() = default;
+    BandView(double* storage, std::int32_t neq, std::int32_t mband, std::string_view array_name)
+        : data(storage), NEQ(neq), MBAND(mband), name(array_name) {}
+
+    // The value of equation i in band column k (1-based).
+    double& operator()(std::int64_t i, std::int64_t k) const {
+        if constexpr (platform::kSubscriptChecks) {
+            if (i < 1 || i > NEQ) platform::subscript_fault(name, 1, i, 1, NEQ);
+            if (k < 1 || k > MBAND) platform::subscript_fault(name, 2, k, 1, MBAND);
+        }
+        return data[(i - 1) * static_cast<std::int64_t>(MBAND) + (k - 1)];
+    }
+    // Number of stored values, NEQ x MBAND (64-bit: it can exceed 2^31).
+    std::int64_t size() const {
+        return NEQ > 0 && MBAND > 0 ? static_cast<std::int64_t>(NEQ) * MBAND : 0;
+    }
+    std::span<double> span() const { return std::span<double>(data, static_cast<std::size_t>(size())); }
+};
+
+// Factors A in place into L D L^T.  Afterwards A(n, 1) holds the pivot of
+// equation n and A(n, k), k >= 2, the multiplier L(n+k-1, n).  An equation
+// whose pivot is 0 when its turn comes (a node that nothing reaches) is
+// skipped: it keeps its values and eliminates nothing from the others.
+void TRIA(std::int32_t NEQ, std::int32_t MBAND, BandView A);
+
+// Solves with the factors that TRIA left in A; B holds the right-hand side
+// and receives the solution.  An equation whose pivot is 0 has no equation to
+// solve: it takes its value from KEEP (the time-step loop passes the
+// temperatures of the previous pass, so such a node keeps its temperature),
+// and that value enters the equations still coupled to it as a known term.
+// Nothing is divided by 0, so no NaN or infinity reaches another equation.
+void BACKS(std::int32_t NEQ, std::int32_t MBAND, BandView A, platform::View1<double> B,
+           platform::View1<double> KEEP);
+
+// True when equation n has no pivot in A (0, or no band stored at all).
+bool ZERO_PIVOT(BandView A, std::int64_t n);
+
+// B(i) := B(i) + (A BO)(i) for i = 1..NEQ, with A (not factored) taken as the
+// full symmetric matrix.  Per equation the sum runs diagonal, upper couplings
+// in order, lower couplings in order, then it is added to B(i).
+void MLTPL(BandView A, platform::View1<double> B, platform::View1<double> BO, std::int32_t NEQ,
+           std::int32_t MBAND);
+
+// Sets the first N values to 0; N <= 0 changes nothing.
+void SZERO(std::span<double> A, std::int64_t N);
+void SZERO(platform::View1<double> A, std::int64_t N);
+void IZERO1(std::span<std::int8_t> IA, std::int64_t N);
+void IZERO1(platform::View1<std::int8_t> IA, std::int64_t N);
+
+}  // namespace zolt

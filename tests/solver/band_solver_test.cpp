@@ -1,0 +1,255 @@
+#include "solver/core/band_solver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+using zolt::BandView;
+
+// A band matrix with its own storage, for the tests.
+struct Band {
+    std::vector<double> storage;
+    BandView view;
+    Band(std::int32_t neq, std::int32_t mband)
+        : storage(static_cast<std::size_t>(std::max(0, neq * mband)), 0.0),
+          view(storage.data(), neq, mband, "A") {}
+    double& operator()(std::int64_t i, std::int64_t k) { return view(i, k); }
+};
+
+platform::View1<double> vec(std::vector<double>& v, const char* name = "Q") {
+    return platform::View1<double>(v.data(), static_cast<std::int64_t>(v.size()), name);
+}
+
+// A random symmetric positive definite band matrix: random couplings in
+// [-1, 1], every diagonal above the sum of its row's couplings.
+Band random_spd(std::int32_t neq, std::int32_t mband, std::mt19937_64& rng) {
+    std::uniform_real_distribution<double> coupling(-1.0, 1.0);
+    Band a(neq, mband);
+    std::vector<double> row_sum(static_cast<std::size_t>(neq), 0.0);
+    for (std::int32_t i = 1; i <= neq; ++i) {
+        for (std::int32_t k = 2; k <= mband && i + k - 1 <= neq; ++k) {
+            const double c = coupling(rng);
+            a(i, k) = c;
+            row_sum[i - 1] += std::fabs(c);
+            row_sum[i + k - 2] += std::fabs(c);
+        }
+    }
+    for (std::int32_t i = 1; i <= neq; ++i) a(i, 1) = row_sum[i - 1] + 0.5 + coupling(rng) * 0.25;
+    return a;
+}
+
+// The full matrix of a band matrix, row by row.
+std::vector<long double> dense(Band& a, std::int32_t neq, std::int32_t mband) {
+    std::vector<long double> m(static_cast<std::size_t>(neq) * neq, 0.0L);
+    for (std::int32_t i = 1; i <= neq; ++i) {
+        for (std::int32_t k = 1; k <= mband && i + k - 1 <= neq; ++k) {
+            const std::int32_t j = i + k - 1;
+            m[(i - 1) * neq + (j - 1)] = a(i, k);
+            m[(j - 1) * neq + (i - 1)] = a(i, k);
+        }
+    }
+    return m;
+}
+
+// Dense Gaussian elimination with partial pivoting in extended precision: the
+// oracle for the band solution.
+std::vector<double> dense_solve(std::vector<long double> m, std::vector<double> rhs, std::int32_t n) {
+    std::vector<long double> b(rhs.begin(), rhs.end());
+    for (std::int32_t c = 0; c < n; ++c) {
+        std::int32_t best = c;
+        for (std::int32_t r = c + 1; r < n; ++r)
+            if (std::fabs(m[r * n + c]) > std::fabs(m[best * n + c])) best = r;
+        if (best != c) {
+            for (std::int32_t k = 0; k < n; ++k) std::swap(m[c * n + k], m[best * n + k]);
+            std::swap(b[c], b[best]);
+        }
+        for (std::int32_t r = c + 1; r < n; ++r) {
+            const long double f = m[r * n + c] / m[c * n + c];
+            for (std::int32_t k = c; k < n; ++k) m[r * n + k] -= f * m[c * n + k];
+            b[r] -= f * b[c];
+        }
+    }
+    std::vector<double> x(static_cast<std::size_t>(n));
+    for (std::int32_t r = n - 1; r >= 0; --r) {
+        long double s = b[r];
+        for (std::int32_t k = r + 1; k < n; ++k) s -= m[r * n + k] * x[k];
+        x[r] = static_cast<double>(s / m[r * n + r]);
+    }
+    return x;
+}
+
+TEST(BandSolver, ThreeEquationExample) {
+    Band a(3, 2);
+    a(1, 1) = 4; a(2, 1) = 4; a(3, 1) = 4;
+    a(1, 2) = 1; a(2, 2) = 1;
+
+    std::vector<double> product{0, 0, 0}, ones{1, 1, 1};
+    zolt::MLTPL(a.view, vec(product), vec(ones), 3, 2);
+    EXPECT_EQ(product, (std::vector<double>{5, 6, 5}));
+
+    zolt::TRIA(3, 2, a.view);
+    EXPECT_DOUBLE_EQ(a(1, 1), 4.0);
+    EXPECT_DOUBLE_EQ(a(1, 2), 0.25);
+    EXPECT_DOUBLE_EQ(a(2, 1), 3.75);
+    EXPECT_DOUBLE_EQ(a(2, 2), 1.0 / 3.75);
+    EXPECT_DOUBLE_EQ(a(3, 1), 4.0 - 1.0 / 3.75);
+
+    std::vector<double> q{5, 6, 5}, keep{0, 0, 0};
+    zolt::BACKS(3, 2, a.view, vec(q), vec(keep));
+    for (double v : q) EXPECT_NEAR(v, 1.0, 1e-15);
+}
+
+// Random SPD band systems of several shapes, including a band wider than the
+// matrix, solved against the dense oracle; MLTPL against the dense product.
+TEST(BandSolver, RandomSpdBandsMatchDenseSolve) {
+    struct Shape { std::int32_t neq, mband; };
+    const Shape shapes[] = {{1, 1}, {1, 4}, {2, 2}, {7, 1}, {7, 3}, {12, 12}, {5, 9}, {40, 6}, {150, 17}};
+    std::mt19937_64 rng(12345);
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(testing::Message() << "NEQ " << s.neq << " MBAND " << s.mband);
+        Band a = random_spd(s.neq, s.mband, rng);
+        const auto full = dense(a, s.neq, s.mband);
+        std::uniform_real_distribution<double> value(-10.0, 10.0);
+        std::vector<double> x(static_cast<std::size_t>(s.neq)), rhs(x.size(), 0.0);
+        for (double& v : x) v = value(rng);
+
+        zolt::MLTPL(a.view, vec(rhs), vec(x), s.neq, s.mband);
+        for (std::int32_t i = 0; i < s.neq; ++i) {
+            long double expect = 0;
+            for (std::int32_t j = 0; j < s.neq; ++j) expect += full[i * s.neq + j] * x[j];
+            EXPECT_NEAR(rhs[i], static_cast<double>(expect), 1e-12 * (1 + std::fabs(static_cast<double>(expect))));
+        }
+
+        const auto oracle = dense_solve(full, rhs, s.neq);
+        std::vector<double> keep(x.size(), -999.0);
+        zolt::TRIA(s.neq, s.mband, a.view);
+        zolt::BACKS(s.neq, s.mband, a.view, vec(rhs), vec(keep));
+        for (std::int32_t i = 0; i < s.neq; ++i) EXPECT_NEAR(rhs[i], oracle[i], 1e-12 * (1 + std::fabs(oracle[i])));
+    }
+}
+
+// MLTPL sums every equation in a fixed order; its blocked walk over the rows
+// must give exactly the sums of the plain equation-by-equation loop.
+TEST(BandSolver, BandProductKeepsItsSummationOrder) {
+    std::mt19937_64 rng(77);
+    for (auto [neq, mband] : {std::pair{300, 100}, std::pair{129, 130}, std::pair{65, 2}}) {
+        Band a = random_spd(neq, mband, rng);
+        std::uniform_real_distribution<double> value(-1e3, 1e3);
+        std::vector<double> x(static_cast<std::size_t>(neq)), got(x.size()), expect(x.size());
+        for (std::size_t i = 0; i < x.size(); ++i) x[i] = value(rng), got[i] = expect[i] = value(rng);
+        zolt::MLTPL(a.view, vec(got), vec(x), neq, mband);
+        for (std::int32_t i = 1; i <= neq; ++i) {
+            double s = a(i, 1) * x[i - 1];
+            for (std::int32_t j = 2; j <= mband && i + j - 1 <= neq; ++j) s += a(i, j) * x[i + j - 2];
+            for (std::int32_t j = 2; j <= mband && i - j + 1 >= 1; ++j) s += a(i - j + 1, j) * x[i - j];
+            expect[i - 1] += s;
+        }
+        EXPECT_EQ(got, expect);
+    }
+}
+
+TEST(BandSolver, SingleEquationAndDiagonalBand) {
+    Band one(1, 1);
+    one(1, 1) = 4.0;
+    std::vector<double> q{10.0}, keep{0.0};
+    zolt::TRIA(1, 1, one.view);
+    zolt::BACKS(1, 1, one.view, vec(q), vec(keep));
+    EXPECT_EQ(q[0], 2.5);
+
+    Band diagonal(4, 1);
+    for (int i = 1; i <= 4; ++i) diagonal(i, 1) = i;
+    std::vector<double> product{1, 1, 1, 1}, x{2, 2, 2, 2};
+    zolt::MLTPL(diagonal.view, vec(product), vec(x), 4, 1);
+    EXPECT_EQ(product, (std::vector<double>{3, 5, 7, 9}));
+    zolt::TRIA(4, 1, diagonal.view);
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(diagonal(i, 1), i);
+    std::vector<double> rhs{1, 2, 3, 4}, keep4(4, 0.0);
+    zolt::BACKS(4, 1, diagonal.view, vec(rhs), vec(keep4));
+    EXPECT_EQ(rhs, (std::vector<double>{1, 1, 1, 1}));
+}
+
+// An equation that nothing reaches has a zero row.  It keeps the value handed
+// in KEEP, whatever load it carries, and the other equations are solved as if
+// it were not there: no NaN or infinity anywhere.
+TEST(BandSolver, OrphanEquationKeepsItsValue) {
+    std::mt19937_64 rng(5);
+    const std::int32_t neq = 9, mband = 4, orphan = 5;
+    Band a = random_spd(neq, mband, rng);
+    for (std::int32_t k = 1; k <= mband; ++k) a(orphan, k) = 0.0;
+    for (std::int32_t k = 2; k <= mband; ++k)
+        if (orphan - k + 1 >= 1) a(orphan - k + 1, k) = 0.0;
+    std::vector<double> rhs(static_cast<std::size_t>(neq));
+    for (std::int32_t i = 0; i < neq; ++i) rhs[i] = 1.0 + i;
+    rhs[orphan - 1] = 7.0;  // a load on a node without a pivot
+
+    // The reduced system without the orphan, solved densely.
+    auto full = dense(a, neq, mband);
+    full[(orphan - 1) * neq + (orphan - 1)] = 1.0;
+    std::vector<double> reduced_rhs = rhs;
+    reduced_rhs[orphan - 1] = 0.0;
+    const auto oracle = dense_solve(full, reduced_rhs, neq);
+
+    std::vector<double> keep(static_cast<std::size_t>(neq), 0.0);
+    keep[orphan - 1] = 123.5;
+    zolt::TRIA(neq, mband, a.view);
+    EXPECT_TRUE(zolt::ZERO_PIVOT(a.view, orphan));
+    for (std::int32_t k = 1; k <= mband; ++k) EXPECT_EQ(a(orphan, k), 0.0);
+    zolt::BACKS(neq, mband, a.view, vec(rhs), vec(keep));
+    for (std::int32_t i = 0; i < neq; ++i) {
+        ASSERT_TRUE(std::isfinite(rhs[i])) << i;
+        if (i == orphan - 1) EXPECT_EQ(rhs[i], 123.5);
+        else EXPECT_NEAR(rhs[i], oracle[i], 1e-13 * (1 + std::fabs(oracle[i])));
+    }
+}
+
+// A row whose pivot is 0 when its turn comes is left as it is and eliminates
+// nothing from the rows below.
+TEST(BandSolver, ZeroPivotRowIsSkipped) {
+    Band a(3, 2);
+    a(1, 1) = 0.0; a(1, 2) = 2.0;
+    a(2, 1) = 5.0; a(2, 2) = 1.0;
+    a(3, 1) = 3.0;
+    zolt::TRIA(3, 2, a.view);
+    EXPECT_EQ(a(1, 1), 0.0);
+    EXPECT_EQ(a(1, 2), 2.0);
+    EXPECT_EQ(a(2, 1), 5.0);
+    EXPECT_EQ(a(2, 2), 0.2);
+    EXPECT_DOUBLE_EQ(a(3, 1), 2.8);
+    // Equation 1 is fixed at its kept value 1; its coupling 2 moves to the
+    // right-hand side of equation 2: 5 x2 + x3 = 12 - 2, x2 + 3 x3 = 5.
+    std::vector<double> q{100.0, 12.0, 5.0}, keep{1.0, 0.0, 0.0};
+    zolt::BACKS(3, 2, a.view, vec(q), vec(keep));
+    EXPECT_EQ(q[0], 1.0);
+    EXPECT_NEAR(q[1], 25.0 / 14.0, 1e-15);
+    EXPECT_NEAR(q[2], 15.0 / 14.0, 1e-15);
+}
+
+// Without a band (no active element) every equation keeps its value.
+TEST(BandSolver, NoBandKeepsEveryValue) {
+    BandView none(nullptr, 3, 0, "A");
+    std::vector<double> q{1, 2, 3}, keep{4, 5, 6}, product{0, 0, 0};
+    zolt::TRIA(3, 0, none);
+    zolt::MLTPL(none, vec(product), vec(keep), 3, 0);
+    zolt::BACKS(3, 0, none, vec(q), vec(keep));
+    EXPECT_EQ(q, keep);
+    EXPECT_EQ(product, (std::vector<double>{0, 0, 0}));
+}
+
+TEST(BandSolver, ZeroingRoutines) {
+    std::vector<double> r{1, 2, 3};
+    zolt::SZERO(vec(r), 2);
+    EXPECT_EQ(r, (std::vector<double>{0, 0, 3}));
+    zolt::SZERO(vec(r), 0);
+    zolt::SZERO(vec(r), -4);
+    EXPECT_EQ(r[2], 3.0);
+    std::vector<std::int8_t> flags{1, 1, 1};
+    zolt::IZERO1(platform::View1<std::int8_t>(flags.data(), 3, "NGRAD"), 3);
+    EXPECT_EQ(flags, (std::vector<std::int8_t>{0, 0, 0}));
+}
+
+}  // namespace
