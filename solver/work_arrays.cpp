@@ -148,11 +148,14 @@ void bind_solution_tables(const WorkPlan& plan, const PlanCounts& c, WorkArrays&
     m.KHEAT = view1(ib, plan[IB4Part::KHEAT], "KHEAT");
     double* rc = work.RC8.get();
     if (rc == nullptr) {
-        m.A = m.B = m.ASTEMP = m.AGRAD = platform::View2<double>();
+        m.A = m.B = BandView();
+        m.ASTEMP = m.AGRAD = platform::View2<double>();
         return;
     }
-    m.A = view2(rc, plan[RC8Part::A], c.NUMNP, c.MBAND, "A");
-    m.B = view2(rc, plan[RC8Part::B], c.NUMNP, c.MBAND, "B");
+    m.A = BandView(rc + (plan[RC8Part::A].start - 1), static_cast<std::int32_t>(c.NUMNP),
+                   static_cast<std::int32_t>(c.MBAND), "A");
+    m.B = BandView(rc + (plan[RC8Part::B].start - 1), static_cast<std::int32_t>(c.NUMNP),
+                   static_cast<std::int32_t>(c.MBAND), "B");
     m.ASTEMP = view2(rc, plan[RC8Part::ASTEMP], c.NUMNP, c.NTEMP, "ASTEMP");
     m.AGRAD = view2(rc, plan[RC8Part::AGRAD], 3, c.NUMNP, "AGRAD");
 }

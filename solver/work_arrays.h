@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/view.h"
+#include "solver/core/band_solver.h"
 
 namespace zolt {
 
@@ -99,8 +100,10 @@ void set_work_array_limit(std::int64_t elements);
 // are stored column by column: IX(slot, element), HLAT(value, material),
 // NODEP(slot, pipe), CVBS(value, row), TIF(column, row) (one time row after
 // the other), TFUN(row, column) and GHFUN(row, column) (one column after the
-// other), DAAA(value, element), A(equation, band column), ASTEMP(equation,
-// prescribed node), AGRAD(component, node).
+// other), DAAA(value, element), ASTEMP(equation, prescribed node),
+// AGRAD(component, node).  The band matrices A and B are addressed
+// A(equation, band column) through BandView, whose layout is the band
+// solver's (solver/core/band_solver.h).
 struct ModelTables {
     // IA4
     platform::View1<std::int32_t> JNT, JNP, ID, IDF;
@@ -118,7 +121,8 @@ struct ModelTables {
     // IB4
     platform::View1<std::int32_t> KFLOW, KTEMP, KHEAT;
     // RC8
-    platform::View2<double> A, B, ASTEMP, AGRAD;
+    BandView A, B;
+    platform::View2<double> ASTEMP, AGRAD;
 };
 
 // Views of the IA4 and RA8 partitions (after their allocation).
