@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace zolt {
 
@@ -34,7 +39,17 @@ void check_vector(const platform::View1<double>& V, std::int32_t NEQ) {
 // its couplings from the rows n+1..n+MR-1 below it and keeps the multipliers
 // C = A(n,l) / A(n,1) in place of the couplings.  A zero coupling eliminates
 // nothing; a row whose pivot is 0 is skipped and keeps its values.
+//
+// Wide bands are eliminated in panels of rows (see below); every value then
+// still receives the same updates C * A(n,k), one after the other in the
+// order of n, so both forms give the same factors to the last bit.
 void TRIA(std::int32_t NEQ, std::int32_t MBAND, BandView A) {
+    if (MBAND > kBlockedFrom) TRIA_PANELS(NEQ, MBAND, A, kPanelRows);
+    else TRIA_ROWS(NEQ, MBAND, A);
+}
+
+// The elimination row after row, as described above.
+void TRIA_ROWS(std::int32_t NEQ, std::int32_t MBAND, BandView A) {
     check_extents(A, NEQ, MBAND);
     if (NEQ <= 1 || MBAND <= 1) return;
     double* const band = A.data;
@@ -52,6 +67,230 @@ void TRIA(std::int32_t NEQ, std::int32_t MBAND, BandView A) {
             }
             row[l] = multiplier;
         }
+    }
+}
+
+namespace {
+
+// The elimination by panels works on the band read as the lower triangle of
+// the matrix: entry (r, c), r >= c, is the coupling of equations c and r,
+// stored in row c, band column r-c+1, that is at c*(MBAND-1) + r (0-based).
+// Seen so, any block of the band is a dense block stored column by column
+// with leading dimension MBAND-1.
+//
+// A panel is `rows` consecutive equations.  Its rows are eliminated among
+// themselves first (each row's couplings kept unscaled in a scratch column,
+// then turned into multipliers), and then the whole panel updates the
+// triangle of the up to MBAND-1 equations that follow it at once:
+//     (r, c) := (r, c) - C(c, n) * W(r, n)   for n through the panel in order,
+// with C the multipliers and W the unscaled couplings.  That update is done
+// in tiles of kTileRows x kTileCols values held in registers.
+
+constexpr std::int64_t kTileRows = 8;
+constexpr std::int64_t kTileCols = 6;
+
+// One full tile: tile(i, j) at tile[j*ld + i] loses the sum over the panel
+// rows n, in order, of w[n*kTileRows + i] * c[n*kTileCols + j].
+using TileUpdate = void (*)(double* tile, std::int64_t ld, const double* w, const double* c,
+                            std::int64_t panel);
+
+void tile_update_plain(double* tile, std::int64_t ld, const double* w, const double* c, std::int64_t panel) {
+    double acc[kTileCols][kTileRows];
+    for (std::int64_t j = 0; j < kTileCols; ++j)
+        for (std::int64_t i = 0; i < kTileRows; ++i) acc[j][i] = tile[j * ld + i];
+    for (std::int64_t n = 0; n < panel; ++n) {
+        const double* const wn = w + n * kTileRows;
+        const double* const cn = c + n * kTileCols;
+        for (std::int64_t j = 0; j < kTileCols; ++j)
+            for (std::int64_t i = 0; i < kTileRows; ++i) acc[j][i] = acc[j][i] - cn[j] * wn[i];
+    }
+    for (std::int64_t j = 0; j < kTileCols; ++j)
+        for (std::int64_t i = 0; i < kTileRows; ++i) tile[j * ld + i] = acc[j][i];
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same with 4-wide vectors.  Products and differences are rounded one by
+// one (no fused multiply-add), so the result is the plain tile's to the bit.
+__attribute__((target("avx2"))) void tile_update_avx2(double* tile, std::int64_t ld, const double* w,
+                                                     const double* c, std::int64_t panel) {
+    __m256d a0 = _mm256_loadu_pd(tile + 0 * ld), b0 = _mm256_loadu_pd(tile + 0 * ld + 4);
+    __m256d a1 = _mm256_loadu_pd(tile + 1 * ld), b1 = _mm256_loadu_pd(tile + 1 * ld + 4);
+    __m256d a2 = _mm256_loadu_pd(tile + 2 * ld), b2 = _mm256_loadu_pd(tile + 2 * ld + 4);
+    __m256d a3 = _mm256_loadu_pd(tile + 3 * ld), b3 = _mm256_loadu_pd(tile + 3 * ld + 4);
+    __m256d a4 = _mm256_loadu_pd(tile + 4 * ld), b4 = _mm256_loadu_pd(tile + 4 * ld + 4);
+    __m256d a5 = _mm256_loadu_pd(tile + 5 * ld), b5 = _mm256_loadu_pd(tile + 5 * ld + 4);
+    for (std::int64_t n = 0; n < panel; ++n) {
+        const __m256d upper = _mm256_loadu_pd(w + n * kTileRows);
+        const __m256d lower = _mm256_loadu_pd(w + n * kTileRows + 4);
+        const double* const cn = c + n * kTileCols;
+        __m256d m = _mm256_broadcast_sd(cn + 0);
+        a0 = _mm256_sub_pd(a0, _mm256_mul_pd(m, upper));
+        b0 = _mm256_sub_pd(b0, _mm256_mul_pd(m, lower));
+        m = _mm256_broadcast_sd(cn + 1);
+        a1 = _mm256_sub_pd(a1, _mm256_mul_pd(m, upper));
+        b1 = _mm256_sub_pd(b1, _mm256_mul_pd(m, lower));
+        m = _mm256_broadcast_sd(cn + 2);
+        a2 = _mm256_sub_pd(a2, _mm256_mul_pd(m, upper));
+        b2 = _mm256_sub_pd(b2, _mm256_mul_pd(m, lower));
+        m = _mm256_broadcast_sd(cn + 3);
+        a3 = _mm256_sub_pd(a3, _mm256_mul_pd(m, upper));
+        b3 = _mm256_sub_pd(b3, _mm256_mul_pd(m, lower));
+        m = _mm256_broadcast_sd(cn + 4);
+        a4 = _mm256_sub_pd(a4, _mm256_mul_pd(m, upper));
+        b4 = _mm256_sub_pd(b4, _mm256_mul_pd(m, lower));
+        m = _mm256_broadcast_sd(cn + 5);
+        a5 = _mm256_sub_pd(a5, _mm256_mul_pd(m, upper));
+        b5 = _mm256_sub_pd(b5, _mm256_mul_pd(m, lower));
+    }
+    _mm256_storeu_pd(tile + 0 * ld, a0), _mm256_storeu_pd(tile + 0 * ld + 4, b0);
+    _mm256_storeu_pd(tile + 1 * ld, a1), _mm256_storeu_pd(tile + 1 * ld + 4, b1);
+    _mm256_storeu_pd(tile + 2 * ld, a2), _mm256_storeu_pd(tile + 2 * ld + 4, b2);
+    _mm256_storeu_pd(tile + 3 * ld, a3), _mm256_storeu_pd(tile + 3 * ld + 4, b3);
+    _mm256_storeu_pd(tile + 4 * ld, a4), _mm256_storeu_pd(tile + 4 * ld + 4, b4);
+    _mm256_storeu_pd(tile + 5 * ld, a5), _mm256_storeu_pd(tile + 5 * ld + 4, b5);
+}
+#endif
+
+TileUpdate choose_tile_update() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (__builtin_cpu_supports("avx2")) return tile_update_avx2;
+#endif
+    return tile_update_plain;
+}
+
+const TileUpdate tile_update = choose_tile_update();
+
+// A tile on the diagonal or at an end of the block, where only the entries
+// with c <= r, r < row_end and c < col_end exist: the existing entries are
+// copied into a whole tile, updated there and copied back.
+void tile_update_edge(double* band, std::int64_t ld, std::int64_t r0, std::int64_t c0, std::int64_t row_end,
+                      std::int64_t col_end, const double* w, const double* c, std::int64_t panel) {
+    double tile[kTileRows * kTileCols] = {};
+    auto exists = [&](std::int64_t i, std::int64_t j) {
+        return c0 + j < col_end && r0 + i < row_end && r0 + i >= c0 + j;
+    };
+    for (std::int64_t j = 0; j < kTileCols; ++j)
+        for (std::int64_t i = 0; i < kTileRows; ++i)
+            if (exists(i, j)) tile[j * kTileRows + i] = band[(c0 + j) * ld + r0 + i];
+    tile_update(tile, kTileRows, w, c, panel);
+    for (std::int64_t j = 0; j < kTileCols; ++j)
+        for (std::int64_t i = 0; i < kTileRows; ++i)
+            if (exists(i, j)) band[(c0 + j) * ld + r0 + i] = tile[j * kTileRows + i];
+}
+
+// The state of one elimination by panels.
+struct PanelWork {
+    double* band;
+    std::int64_t neq, kd;
+    std::int64_t first;                 // first row of the current panel
+    std::int64_t span;                  // values per scratch column
+    std::vector<double> unscaled;       // per panel row n: couplings W(r, n) at r - first
+    std::vector<double> packed_w, packed_c;
+
+    double& at(std::int64_t r, std::int64_t c) const { return band[c * kd + r]; }
+    double* scratch(std::int64_t n) { return unscaled.data() + (n - first) * span; }
+};
+
+// Rows [p0, p1) of the panel, already eliminated, update the columns
+// [col_start, col_end) in the rows [c, row_end) of each column c.
+void update_block(PanelWork& pw, std::int64_t p0, std::int64_t p1, std::int64_t col_start, std::int64_t col_end,
+                  std::int64_t row_end) {
+    const std::int64_t count = p1 - p0;
+    if (count <= 0 || col_start >= col_end || col_start >= row_end) return;
+    const std::int64_t row_tiles = (row_end - col_start + kTileRows - 1) / kTileRows;
+    const std::int64_t col_tiles = (col_end - col_start + kTileCols - 1) / kTileCols;
+    pw.packed_w.resize(static_cast<std::size_t>(row_tiles * kTileRows * count));
+    pw.packed_c.resize(static_cast<std::size_t>(col_tiles * kTileCols * count));
+    for (std::int64_t t = 0; t < row_tiles; ++t) {
+        double* const dst = pw.packed_w.data() + t * count * kTileRows;
+        for (std::int64_t k = 0; k < count; ++k) {
+            const double* const w = pw.scratch(p0 + k);
+            for (std::int64_t i = 0; i < kTileRows; ++i) {
+                const std::int64_t r = col_start + t * kTileRows + i;
+                dst[k * kTileRows + i] = r < row_end ? w[r - pw.first] : 0.0;
+            }
+        }
+    }
+    for (std::int64_t t = 0; t < col_tiles; ++t) {
+        double* const dst = pw.packed_c.data() + t * count * kTileCols;
+        for (std::int64_t k = 0; k < count; ++k) {
+            const std::int64_t n = p0 + k;
+            for (std::int64_t j = 0; j < kTileCols; ++j) {
+                const std::int64_t c = col_start + t * kTileCols + j;
+                dst[k * kTileCols + j] = (c < col_end && c - n <= pw.kd) ? pw.at(c, n) : 0.0;
+            }
+        }
+    }
+    for (std::int64_t ct = 0; ct < col_tiles; ++ct) {
+        const std::int64_t c0 = col_start + ct * kTileCols;
+        const double* const c_tile = pw.packed_c.data() + ct * count * kTileCols;
+        for (std::int64_t rt = (c0 - col_start) / kTileRows; rt < row_tiles; ++rt) {
+            const std::int64_t r0 = col_start + rt * kTileRows;
+            const double* const w_tile = pw.packed_w.data() + rt * count * kTileRows;
+            const bool whole =
+                r0 >= c0 + kTileCols - 1 && r0 + kTileRows <= row_end && c0 + kTileCols <= col_end;
+            if (whole) tile_update(&pw.at(r0, c0), pw.kd, w_tile, c_tile, count);
+            else tile_update_edge(pw.band, pw.kd, r0, c0, row_end, col_end, w_tile, c_tile, count);
+        }
+    }
+}
+
+// Rows [s0, s1) one after the other: each keeps its unscaled couplings in
+// its scratch column, turns them into multipliers and updates the following
+// rows of [s0, s1) only.
+void eliminate_rows(PanelWork& pw, std::int64_t s0, std::int64_t s1) {
+    for (std::int64_t n = s0; n < s1; ++n) {
+        const double pivot = pw.at(n, n);
+        if (pivot == 0.0) continue;
+        const std::int64_t last = std::min(pw.neq - 1, n + pw.kd);
+        double* const w = pw.scratch(n);  // w[r - first] for r in n+1..last
+        const std::int64_t first = pw.first;
+        for (std::int64_t r = n + 1; r <= last; ++r) {
+            w[r - first] = pw.at(r, n);
+            pw.at(r, n) = w[r - first] / pivot;
+        }
+        const std::int64_t inner_last = std::min(s1 - 1, last);
+        for (std::int64_t c = n + 1; c <= inner_last; ++c) {
+            const double multiplier = pw.at(c, n);
+            if (multiplier == 0.0) continue;
+            double* const column = &pw.at(0, c);
+            for (std::int64_t r = c; r <= last; ++r) column[r] -= multiplier * w[r - first];
+        }
+    }
+}
+
+constexpr std::int64_t kInnerRows = 8;  // rows eliminated one by one inside a panel
+
+}  // namespace
+
+// The panel is eliminated in slices of kInnerRows rows; after each slice
+// its rows update the rest of the panel by tiles; after the whole panel its
+// rows update the triangle of the equations that follow it.
+void TRIA_PANELS(std::int32_t NEQ, std::int32_t MBAND, BandView A, std::int32_t panel_rows) {
+    check_extents(A, NEQ, MBAND);
+    if (NEQ <= 1 || MBAND <= 1) return;
+    if (A.MBAND != MBAND) {
+        TRIA_ROWS(NEQ, MBAND, A);
+        return;
+    }
+    PanelWork pw;
+    pw.band = A.data;
+    pw.neq = NEQ;
+    pw.kd = MBAND - 1;
+    const std::int64_t rows = std::max<std::int32_t>(1, panel_rows);
+    pw.span = rows + pw.kd;
+    pw.unscaled.assign(static_cast<std::size_t>(rows * pw.span), 0.0);
+
+    for (std::int64_t first = 0; first < pw.neq; first += rows) {
+        const std::int64_t last = std::min(first + rows, pw.neq);
+        pw.first = first;
+        std::fill(pw.unscaled.begin(), pw.unscaled.end(), 0.0);
+        for (std::int64_t s0 = first; s0 < last; s0 += kInnerRows) {
+            const std::int64_t s1 = std::min(s0 + kInnerRows, last);
+            eliminate_rows(pw, s0, s1);
+            update_block(pw, s0, s1, s1, last, std::min(pw.neq, s1 + pw.kd));
+        }
+        update_block(pw, first, last, last, std::min(pw.neq, last + pw.kd), std::min(pw.neq, last + pw.kd));
     }
 }
 

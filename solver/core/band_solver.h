@@ -61,6 +61,14 @@ struct BandView {
 // skipped: it keeps its values and eliminates nothing from the others.
 void TRIA(std::int32_t NEQ, std::int32_t MBAND, BandView A);
 
+// The two forms of TRIA, which give the same factors to the last bit: row
+// after row, and by panels of `panel_rows` rows with the update of the
+// following equations done in register tiles (the form for wide bands).
+void TRIA_ROWS(std::int32_t NEQ, std::int32_t MBAND, BandView A);
+void TRIA_PANELS(std::int32_t NEQ, std::int32_t MBAND, BandView A, std::int32_t panel_rows);
+inline constexpr std::int32_t kBlockedFrom = 48;  // MBAND above which TRIA works by panels
+inline constexpr std::int32_t kPanelRows = 48;
+
 // Solves with the factors that TRIA left in A; B holds the right-hand side
 // and receives the solution.  An equation whose pivot is 0 has no equation to
 // solve: it takes its value from KEEP (the time-step loop passes the

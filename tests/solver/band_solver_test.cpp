@@ -18,6 +18,7 @@ struct Band {
     Band(std::int32_t neq, std::int32_t mband)
         : storage(static_cast<std::size_t>(std::max(0, neq * mband)), 0.0),
           view(storage.data(), neq, mband, "A") {}
+    Band(const Band& other) : storage(other.storage), view(other.view) { view.data = storage.data(); }
     double& operator()(std::int64_t i, std::int64_t k) { return view(i, k); }
 };
 
@@ -250,6 +251,31 @@ TEST(BandSolver, ZeroingRoutines) {
     std::vector<std::int8_t> flags{1, 1, 1};
     zolt::IZERO1(platform::View1<std::int8_t>(flags.data(), 3, "NGRAD"), 3);
     EXPECT_EQ(flags, (std::vector<std::int8_t>{0, 0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// The factorisation by panels gives the factors of the row-by-row
+// elimination to the last bit, for bands narrower and wider than a panel,
+// panels that do not divide NEQ, and an orphan equation inside a panel.
+TEST(BandSolver, PanelFactorsEqualRowFactorsBitForBit) {
+    struct Case { std::int32_t neq, mband, panel; };
+    const Case cases[] = {{50, 20, 7}, {200, 61, 16}, {130, 130, 48}, {97, 9, 5}, {300, 100, 48}, {64, 64, 1}};
+    std::mt19937_64 rng(99);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "NEQ " << c.neq << " MBAND " << c.mband << " panel " << c.panel);
+        Band a = random_spd(c.neq, c.mband, rng);
+        const std::int32_t orphan = c.neq / 3;
+        for (std::int32_t k = 1; k <= c.mband; ++k) a(orphan, k) = 0.0;
+        for (std::int32_t k = 2; k <= c.mband; ++k)
+            if (orphan - k + 1 >= 1) a(orphan - k + 1, k) = 0.0;
+        Band b = a;
+        zolt::TRIA_ROWS(c.neq, c.mband, a.view);
+        zolt::TRIA_PANELS(c.neq, c.mband, b.view, c.panel);
+        ASSERT_EQ(a.storage, b.storage);
+    }
 }
 
 }  // namespace
