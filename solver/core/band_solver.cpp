@@ -113,41 +113,27 @@ void tile_update_plain(double* tile, std::int64_t ld, const double* w, const dou
 // one (no fused multiply-add), so the result is the plain tile's to the bit.
 __attribute__((target("avx2"))) void tile_update_avx2(double* tile, std::int64_t ld, const double* w,
                                                      const double* c, std::int64_t panel) {
-    __m256d a0 = _mm256_loadu_pd(tile + 0 * ld), b0 = _mm256_loadu_pd(tile + 0 * ld + 4);
-    __m256d a1 = _mm256_loadu_pd(tile + 1 * ld), b1 = _mm256_loadu_pd(tile + 1 * ld + 4);
-    __m256d a2 = _mm256_loadu_pd(tile + 2 * ld), b2 = _mm256_loadu_pd(tile + 2 * ld + 4);
-    __m256d a3 = _mm256_loadu_pd(tile + 3 * ld), b3 = _mm256_loadu_pd(tile + 3 * ld + 4);
-    __m256d a4 = _mm256_loadu_pd(tile + 4 * ld), b4 = _mm256_loadu_pd(tile + 4 * ld + 4);
-    __m256d a5 = _mm256_loadu_pd(tile + 5 * ld), b5 = _mm256_loadu_pd(tile + 5 * ld + 4);
-    for (std::int64_t n = 0; n < panel; ++n) {
-        const __m256d upper = _mm256_loadu_pd(w + n * kTileRows);
-        const __m256d lower = _mm256_loadu_pd(w + n * kTileRows + 4);
-        const double* const cn = c + n * kTileCols;
-        __m256d m = _mm256_broadcast_sd(cn + 0);
-        a0 = _mm256_sub_pd(a0, _mm256_mul_pd(m, upper));
-        b0 = _mm256_sub_pd(b0, _mm256_mul_pd(m, lower));
-        m = _mm256_broadcast_sd(cn + 1);
-        a1 = _mm256_sub_pd(a1, _mm256_mul_pd(m, upper));
-        b1 = _mm256_sub_pd(b1, _mm256_mul_pd(m, lower));
-        m = _mm256_broadcast_sd(cn + 2);
-        a2 = _mm256_sub_pd(a2, _mm256_mul_pd(m, upper));
-        b2 = _mm256_sub_pd(b2, _mm256_mul_pd(m, lower));
-        m = _mm256_broadcast_sd(cn + 3);
-        a3 = _mm256_sub_pd(a3, _mm256_mul_pd(m, upper));
-        b3 = _mm256_sub_pd(b3, _mm256_mul_pd(m, lower));
-        m = _mm256_broadcast_sd(cn + 4);
-        a4 = _mm256_sub_pd(a4, _mm256_mul_pd(m, upper));
-        b4 = _mm256_sub_pd(b4, _mm256_mul_pd(m, lower));
-        m = _mm256_broadcast_sd(cn + 5);
-        a5 = _mm256_sub_pd(a5, _mm256_mul_pd(m, upper));
-        b5 = _mm256_sub_pd(b5, _mm256_mul_pd(m, lower));
+    __m256d upper[kTileCols], lower[kTileCols];  // rows 0-3 and 4-7 of each column
+#pragma GCC unroll 6
+    for (std::int64_t j = 0; j < kTileCols; ++j) {
+        upper[j] = _mm256_loadu_pd(tile + j * ld);
+        lower[j] = _mm256_loadu_pd(tile + j * ld + 4);
     }
-    _mm256_storeu_pd(tile + 0 * ld, a0), _mm256_storeu_pd(tile + 0 * ld + 4, b0);
-    _mm256_storeu_pd(tile + 1 * ld, a1), _mm256_storeu_pd(tile + 1 * ld + 4, b1);
-    _mm256_storeu_pd(tile + 2 * ld, a2), _mm256_storeu_pd(tile + 2 * ld + 4, b2);
-    _mm256_storeu_pd(tile + 3 * ld, a3), _mm256_storeu_pd(tile + 3 * ld + 4, b3);
-    _mm256_storeu_pd(tile + 4 * ld, a4), _mm256_storeu_pd(tile + 4 * ld + 4, b4);
-    _mm256_storeu_pd(tile + 5 * ld, a5), _mm256_storeu_pd(tile + 5 * ld + 4, b5);
+    for (std::int64_t n = 0; n < panel; ++n) {
+        const __m256d w_upper = _mm256_loadu_pd(w + n * kTileRows);
+        const __m256d w_lower = _mm256_loadu_pd(w + n * kTileRows + 4);
+#pragma GCC unroll 6
+        for (std::int64_t j = 0; j < kTileCols; ++j) {
+            const __m256d multiplier = _mm256_broadcast_sd(c + n * kTileCols + j);
+            upper[j] = _mm256_sub_pd(upper[j], _mm256_mul_pd(multiplier, w_upper));
+            lower[j] = _mm256_sub_pd(lower[j], _mm256_mul_pd(multiplier, w_lower));
+        }
+    }
+#pragma GCC unroll 6
+    for (std::int64_t j = 0; j < kTileCols; ++j) {
+        _mm256_storeu_pd(tile + j * ld, upper[j]);
+        _mm256_storeu_pd(tile + j * ld + 4, lower[j]);
+    }
 }
 #endif
 
