@@ -48,6 +48,8 @@ struct BandView {
         }
         return data[(i - 1) * static_cast<std::int64_t>(MBAND) + (k - 1)];
     }
+    std::int64_t rows() const { return NEQ; }
+    std::int64_t cols() const { return MBAND; }
     // Number of stored values, NEQ x MBAND (64-bit: it can exceed 2^31).
     std::int64_t size() const {
         return NEQ > 0 && MBAND > 0 ? static_cast<std::int64_t>(NEQ) * MBAND : 0;
