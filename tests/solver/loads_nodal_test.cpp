@@ -1,0 +1,210 @@
+// Prescribed heat flows and prescribed temperatures at nodes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "solver/core/nodal_loads.h"
+#include "solver/run_data.h"
+#include "tests/solver/loads_tables.h"
+
+namespace zolt {
+namespace {
+
+using loads_test::Table1;
+using loads_test::Table2;
+
+// Rows (time, f1, f2): f1 ramps 0 -> 10 over 0..10, f2 is 3 throughout.
+Table2<double> ramp_table() {
+    return Table2<double>(3, {0.0, 0.0, 3.0, 10.0, 10.0, 3.0}, "TIF");
+}
+
+TEST(SpecFlow, AddsMultiplierTimesFunctionToListedNodes) {
+    auto TIF = ramp_table();
+    Table1<double> Q({1.0, 1.0, 1.0, 1.0}, "Q");
+    Table1<std::int32_t> IDF({0, 1, 0, 2}, "IDF");
+    Table1<double> CF({9.0, 2.0, 9.0, -0.5}, "CF");
+    Table1<std::int32_t> KFLOW({2, 4}, "KFLOW");
+    RUNCTL = RunControl{};
+    RUNCTL.NFLOW = 2;
+    RUNCTL.TNOW = 2.5;
+    SPEC_FLOW({Q.view(), TIF.view(), IDF.view(), CF.view(), KFLOW.view()});
+    EXPECT_EQ(Q.values, (std::vector<double>{1.0, 1.0 + 2.0 * 2.5, 1.0, 1.0 - 0.5 * 3.0}));
+    EXPECT_EQ(RUNCTL.TFRAC, 0.25);
+}
+
+TEST(SpecFlow, NoFlowNodesLeavesEverythingAndNeverLooksAtTheTable) {
+    Table2<double> TIF(1, 0, "TIF");  // no rows at all: a lookup would end the run
+    Table1<double> Q({1.0}, "Q");
+    Table1<std::int32_t> IDF({1}, "IDF"), KFLOW({}, "KFLOW");
+    Table1<double> CF({1.0}, "CF");
+    RUNCTL = RunControl{};
+    RUNCTL.TFRAC = 0.75;
+    SPEC_FLOW({Q.view(), TIF.view(), IDF.view(), CF.view(), KFLOW.view()});
+    EXPECT_EQ(Q.values[0], 1.0);
+    EXPECT_EQ(RUNCTL.TFRAC, 0.75);
+}
+
+// A symmetric band system of NEQ equations and its prescribed nodes.
+struct BandSystem {
+    int NEQ, MBAND;
+    Table2<double> A;
+    Table1<double> Q;
+    Table1<std::int32_t> ID, IDF, KTEMP;
+    Table1<double> CF;
+    Table2<double> ASTEMP;
+    Table2<double> TIF = ramp_table();
+
+    BandSystem(int neq, int mband, std::vector<int> prescribed)
+        : NEQ(neq), MBAND(mband), A(neq, mband, "A"), Q(std::vector<double>(neq), "Q"),
+          ID(std::vector<std::int32_t>(neq), "ID"), IDF(std::vector<std::int32_t>(neq), "IDF"),
+          KTEMP(std::vector<std::int32_t>(prescribed.begin(), prescribed.end()), "KTEMP"),
+          CF(std::vector<double>(neq, 1.0), "CF"),
+          ASTEMP(neq, static_cast<std::int64_t>(prescribed.size()), "ASTEMP") {
+        for (int n : prescribed) {
+            ID.values[n - 1] = 1;
+            IDF.values[n - 1] = 1;
+        }
+        RUNCTL = RunControl{};
+        RUNCTL.MBAND = mband;
+        RUNCTL.NTEMP = static_cast<std::int32_t>(prescribed.size());
+    }
+    SpecTempData data() {
+        return {A.view(), Q.view(), TIF.view(), KTEMP.view(), ID.view(), IDF.view(), CF.view(), ASTEMP.view()};
+    }
+    // The full symmetric matrix of the band.
+    std::vector<std::vector<double>> dense() {
+        std::vector<std::vector<double>> K(NEQ, std::vector<double>(NEQ, 0.0));
+        auto a = A.view();
+        for (int i = 1; i <= NEQ; ++i) {
+            for (int k = 1; k <= MBAND && i + k - 1 <= NEQ; ++k) {
+                K[i - 1][i + k - 2] = a(i, k);
+                K[i + k - 2][i - 1] = a(i, k);
+            }
+        }
+        return K;
+    }
+};
+
+// Gaussian elimination with partial pivoting.
+std::vector<double> solve_dense(std::vector<std::vector<double>> K, std::vector<double> F) {
+    const std::size_t n = F.size();
+    for (std::size_t c = 0; c < n; ++c) {
+        std::size_t p = c;
+        for (std::size_t r = c + 1; r < n; ++r) {
+            if (std::fabs(K[r][c]) > std::fabs(K[p][c])) p = r;
+        }
+        std::swap(K[c], K[p]);
+        std::swap(F[c], F[p]);
+        for (std::size_t r = c + 1; r < n; ++r) {
+            const double f = K[r][c] / K[c][c];
+            for (std::size_t j = c; j < n; ++j) K[r][j] -= f * K[c][j];
+            F[r] -= f * F[c];
+        }
+    }
+    std::vector<double> x(n);
+    for (std::size_t i = n; i-- > 0;) {
+        double s = F[i];
+        for (std::size_t j = i + 1; j < n; ++j) s -= K[i][j] * x[j];
+        x[i] = s / K[i][i];
+    }
+    return x;
+}
+
+TEST(SpecTemp, EliminationGivesTheSolutionOfTheConstrainedSystem) {
+    // Six equations, half-bandwidth 3, nodes 2 and 3 (coupled to each other)
+    // and 6 (the last equation) prescribed.
+    BandSystem s(6, 3, {2, 3, 6});
+    for (int i = 1; i <= 6; ++i) {
+        s.A.view()(i, 1) = 6.0 + i;
+        if (i + 1 <= 6) s.A.view()(i, 2) = -1.0 - 0.1 * i;
+        if (i + 2 <= 6) s.A.view()(i, 3) = -0.5;
+        s.Q.view()(i) = 1.0 + i;
+    }
+    s.CF.values = {1.0, 2.0, -1.0, 1.0, 1.0, 0.5};
+    const auto K = s.dense();
+    const auto F = s.Q.values;
+    RUNCTL.TNOW = 4.0;  // f1 = 4: prescribed values 8, -4, 2
+    RUNCTL.IFORM = 1;
+    SPEC_TEMP(s.data());
+
+    // The constrained solution: prescribed values fixed, the free rows of K T = F.
+    const std::vector<double> fixed = {0.0, 8.0, -4.0, 0.0, 0.0, 2.0};
+    const std::vector<int> free_rows = {0, 3, 4};
+    std::vector<std::vector<double>> Kf(3, std::vector<double>(3));
+    std::vector<double> Ff(3);
+    for (int a = 0; a < 3; ++a) {
+        Ff[a] = F[free_rows[a]];
+        for (int j = 0; j < 6; ++j) Ff[a] -= K[free_rows[a]][j] * fixed[j];
+        for (int b = 0; b < 3; ++b) Kf[a][b] = K[free_rows[a]][free_rows[b]];
+    }
+    const auto Tf = solve_dense(Kf, Ff);
+    const auto T = solve_dense(s.dense(), s.Q.values);
+    EXPECT_EQ(T[1], 8.0);
+    EXPECT_EQ(T[2], -4.0);
+    EXPECT_EQ(T[5], 2.0);
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(T[free_rows[a]], Tf[a], 1e-12);
+
+    // Prescribed rows are unit rows; the coupling of nodes 2 and 3 moved nowhere.
+    EXPECT_EQ(s.A.view()(2, 1), 1.0);
+    EXPECT_EQ(s.A.view()(2, 2), 0.0);
+    EXPECT_EQ(s.ASTEMP.view()(3, 1), 0.0);
+    EXPECT_EQ(s.ASTEMP.view()(2, 2), 0.0);
+    // Row 1 carries its couplings to nodes 2 and 3 times their values.
+    EXPECT_DOUBLE_EQ(s.ASTEMP.view()(1, 1), -1.1 * 8.0);
+    EXPECT_DOUBLE_EQ(s.ASTEMP.view()(1, 2), -0.5 * -4.0);
+    EXPECT_DOUBLE_EQ(s.Q.values[0], 2.0 + 1.1 * 8.0 + 0.5 * -4.0);
+
+    // A reusing pass with new values: the prescribed rows take the new value,
+    // the coupled rows the correction of the re-forming pass.
+    s.Q.values = F;
+    RUNCTL.IFORM = 0;
+    RUNCTL.TNOW = 6.0;  // f1 = 6: prescribed values 12, -6, 3
+    SPEC_TEMP(s.data());
+    EXPECT_EQ(s.Q.values[1], 12.0);
+    EXPECT_EQ(s.Q.values[2], -6.0);
+    EXPECT_EQ(s.Q.values[5], 3.0);
+    auto ast = s.ASTEMP.view();
+    for (int i : {1, 4, 5}) {
+        EXPECT_DOUBLE_EQ(s.Q.values[i - 1], F[i - 1] - ast(i, 1) - ast(i, 2) - ast(i, 3)) << "row " << i;
+    }
+}
+
+TEST(SpecTemp, SingleColumnBandOnlySetsTheRow) {
+    BandSystem s(3, 1, {2});
+    s.A.values = {4.0, 5.0, 6.0};
+    s.Q.values = {1.0, 2.0, 3.0};
+    RUNCTL.TNOW = 5.0;
+    RUNCTL.IFORM = 1;
+    SPEC_TEMP(s.data());
+    EXPECT_EQ(s.A.values, (std::vector<double>{4.0, 1.0, 6.0}));
+    EXPECT_EQ(s.Q.values, (std::vector<double>{1.0, 5.0, 3.0}));
+}
+
+TEST(SpecTemp, NodeWithoutFunctionIsNotPrescribedForItsNeighbours) {
+    // Node 1 has ID 1 but no function: it is in no list, and its row still
+    // receives the coupling correction of prescribed node 2.
+    BandSystem s(2, 2, {2});
+    s.ID.values[0] = 1;
+    s.A.values = {4.0, 4.0, -1.0, 0.0};
+    s.Q.values = {0.0, 0.0};
+    RUNCTL.TNOW = 10.0;
+    RUNCTL.IFORM = 1;
+    SPEC_TEMP(s.data());
+    EXPECT_EQ(s.Q.values, (std::vector<double>{10.0, 10.0}));
+    EXPECT_EQ(s.ASTEMP.values[0], -10.0);
+}
+
+TEST(SpecTemp, NoPrescribedNodesLeavesEverything) {
+    BandSystem s(2, 2, {});
+    s.A.values = {4.0, 4.0, -1.0, 0.0};
+    s.TIF = Table2<double>(1, 0, "TIF");
+    RUNCTL.TFRAC = 0.5;
+    RUNCTL.IFORM = 1;
+    SPEC_TEMP(s.data());
+    EXPECT_EQ(s.A.values, (std::vector<double>{4.0, 4.0, -1.0, 0.0}));
+    EXPECT_EQ(RUNCTL.TFRAC, 0.5);
+}
+
+}  // namespace
+}  // namespace zolt
