@@ -1,7 +1,7 @@
 // The solver's four work arrays IA4, RA8, IB4 and RC8, the plan that cuts
 // them into named partitions, and the 1-based views of the model tables that
 // the routines receive (ID, X, T, IX, HLAT, A, ...).  Also the two fixed
-// one-byte tables NELTP and NGRAD.  IA4 and RA8 are planned and allocated
+// tables NELTP (one byte) and NGRAD.  IA4 and RA8 are planned and allocated
 // after the control records, IB4 and RC8 after the model reader has found the
 // bandwidth; none is released before the run ends.
 #pragma once
@@ -133,12 +133,14 @@ void bind_model_tables(const WorkPlan& plan, const PlanCounts& counts, WorkArray
 void bind_solution_tables(const WorkPlan& plan, const PlanCounts& counts, WorkArrays& work,
                           ModelTables& tables);
 
-// ---- Fixed one-byte tables --------------------------------------------------------------
+// ---- Fixed tables by element and node number ----------------------------------------------
 
 // Element state by element number: 1 active, -1 inactive, 0 no record.
 extern platform::View1<std::int8_t> NELTP;
-// Per node, the number of elements that added to its gradient sum.
-extern platform::View1<std::int8_t> NGRAD;
+// Per node, the number of element contributions added to its gradient sum.
+// A full 32-bit count: a node on the axis of a fan of many wedges gathers
+// far more than a byte could count.
+extern platform::View1<std::int32_t> NGRAD;
 
 // Values of the main program that size the tables and go to DATIN and SOLVE.
 struct MainValues {

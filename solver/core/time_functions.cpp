@@ -2,33 +2,16 @@
 #include "solver/core/time_functions.h"
 
 #include <cmath>
-#include <string_view>
 
-#include "platform/host.h"
-#include "platform/io.h"
 #include "solver/run_data.h"
+#include "solver/status_files.h"
 
 namespace zolt {
-
-// PROGRAMEND: the solver's one error path (status file, MESSAGE.INP, stop).
-[[noreturn]] void PROGRAMEND(int iuend, int iuerr, int ierror);
-
-namespace {
-
-// A lookup that cannot be made ends the run: the line goes to the console and
-// to ERROR.TMP, from where the error path hands it to MESSAGE.INP.
-[[noreturn]] void error_stop(std::string_view line) {
-    platform::console_line(line);
-    platform::write_fmt(IUERR, "(A)", line);
-    PROGRAMEND(IUEND, IUERR, 1);
-}
-
-}  // namespace
 
 TimeInterval TIF_VALUE(platform::View2<double> TIF, double TNOW) {
     const std::int64_t NTROWS = TIF.cols();
     if (std::isnan(TNOW)) {
-        error_stop(" ERROR, THE TIME FOR THE TIME FUNCTION TABLE IS NOT A NUMBER");
+        error_stop(" ERROR, TIME FOR THE TIME FUNCTIONS IS NOT A NUMBER");
     }
     if (NTROWS < 1) {
         error_stop(" ERROR, THE TIME FUNCTION TABLE HAS NO ROWS");
