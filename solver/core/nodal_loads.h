@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/view.h"
+#include "solver/core/band_solver.h"
 
 namespace zolt {
 
@@ -27,7 +28,7 @@ void SPEC_FLOW(const SpecFlowData& data);
 
 // What SPEC_TEMP reads and changes besides RUNCTL (TNOW, IFORM, MBAND, NTEMP).
 struct SpecTempData {
-    platform::View2<double> A;             // NEQ x MBAND left band matrix
+    BandView A;                  // NEQ x MBAND left band matrix
     platform::View1<double> Q;             // load vector
     platform::View2<double> TIF;           // time-function table
     platform::View1<std::int32_t> KTEMP;   // NTEMP nodes with ID 1 and IDF > 0

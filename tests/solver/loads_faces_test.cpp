@@ -105,7 +105,7 @@ struct FaceModel {
     Table1<double> Z{{1, 1, 1, 1, 0, 0, 0, 0, 3, 3, 3}, "Z"};
     Table1<double> T{std::vector<double>(11, 0.0), "T"};
     Table1<double> Q{std::vector<double>(11, 0.0), "Q"};
-    Table2<double> A{11, 8, "A"};
+    loads_test::BandTable A{11, 8};
     // Element 1 the cube; element 2 a wedge on nodes 9, 10, 11 (t = 1) and
     // 5, 6, 7 (t = -1); element 3 inactive.
     Table2<std::int32_t> IX{9, {1, 2, 3, 4, 5, 6, 7, 8, 1,  //

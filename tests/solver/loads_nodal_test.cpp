@@ -48,7 +48,7 @@ TEST(SpecFlow, NoFlowNodesLeavesEverythingAndNeverLooksAtTheTable) {
 // A symmetric band system of NEQ equations and its prescribed nodes.
 struct BandSystem {
     int NEQ, MBAND;
-    Table2<double> A;
+    loads_test::BandTable A;
     Table1<double> Q;
     Table1<std::int32_t> ID, IDF, KTEMP;
     Table1<double> CF;
@@ -56,7 +56,7 @@ struct BandSystem {
     Table2<double> TIF = ramp_table();
 
     BandSystem(int neq, int mband, std::vector<int> prescribed)
-        : NEQ(neq), MBAND(mband), A(neq, mband, "A"), Q(std::vector<double>(neq), "Q"),
+        : NEQ(neq), MBAND(mband), A(neq, mband), Q(std::vector<double>(neq), "Q"),
           ID(std::vector<std::int32_t>(neq), "ID"), IDF(std::vector<std::int32_t>(neq), "IDF"),
           KTEMP(std::vector<std::int32_t>(prescribed.begin(), prescribed.end()), "KTEMP"),
           CF(std::vector<double>(neq, 1.0), "CF"),
@@ -186,7 +186,9 @@ TEST(SpecTemp, NodeWithoutFunctionIsNotPrescribedForItsNeighbours) {
     // receives the coupling correction of prescribed node 2.
     BandSystem s(2, 2, {2});
     s.ID.values[0] = 1;
-    s.A.values = {4.0, 4.0, -1.0, 0.0};
+    s.A.view()(1, 1) = 4.0;
+    s.A.view()(2, 1) = 4.0;
+    s.A.view()(1, 2) = -1.0;
     s.Q.values = {0.0, 0.0};
     RUNCTL.TNOW = 10.0;
     RUNCTL.IFORM = 1;
@@ -197,12 +199,12 @@ TEST(SpecTemp, NodeWithoutFunctionIsNotPrescribedForItsNeighbours) {
 
 TEST(SpecTemp, NoPrescribedNodesLeavesEverything) {
     BandSystem s(2, 2, {});
-    s.A.values = {4.0, 4.0, -1.0, 0.0};
+    s.A.values = {4.0, -1.0, 4.0, 0.0};
     s.TIF = Table2<double>(1, 0, "TIF");
     RUNCTL.TFRAC = 0.5;
     RUNCTL.IFORM = 1;
     SPEC_TEMP(s.data());
-    EXPECT_EQ(s.A.values, (std::vector<double>{4.0, 4.0, -1.0, 0.0}));
+    EXPECT_EQ(s.A.values, (std::vector<double>{4.0, -1.0, 4.0, 0.0}));
     EXPECT_EQ(RUNCTL.TFRAC, 0.5);
 }
 

@@ -21,7 +21,7 @@ using loads_test::Table2;
 struct PipeModel {
     int NUMNP;
     Table1<double> X, Y, Z, T, Q;
-    Table2<double> A;
+    loads_test::BandTable A;
     Table1<double> FVOL{{2.0}, "FVOL"}, SPHL{{3.0}, "SPHL"}, ROL{{5.0}, "ROL"};
     Table1<double> HCL{{4.0}, "HCL"}, DOL{{0.5}, "DOL"}, PRL{{0.5 * PI}, "PRL"};
     Table1<double> FMP;
@@ -32,7 +32,7 @@ struct PipeModel {
     PipeModel(int numnp, const std::vector<std::vector<std::int32_t>>& pipes, double wall = 20.0)
         : NUMNP(numnp), X(std::vector<double>(numnp), "X"), Y(std::vector<double>(numnp), "Y"),
           Z(std::vector<double>(numnp), "Z"), T(std::vector<double>(numnp, wall), "T"),
-          Q(std::vector<double>(numnp), "Q"), A(numnp, numnp, "A"),
+          Q(std::vector<double>(numnp), "Q"), A(numnp, numnp),
           FMP(std::vector<double>(pipes.size(), 1.0), "FMP"),
           MATP(std::vector<std::int32_t>(pipes.size(), 1), "MATP"),
           IDFNP(std::vector<std::int32_t>(pipes.size(), 1), "IDFNP"), NODP(std::vector<std::int32_t>(), "NODP"),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/view.h"
+#include "solver/core/band_solver.h"
 
 namespace loads_test {
 
@@ -31,6 +32,15 @@ struct Table2 {
         const std::int64_t cols = rows > 0 ? static_cast<std::int64_t>(values.size()) / rows : 0;
         return {values.data(), rows, cols, name};
     }
+};
+
+// A band matrix of NEQ equations and MBAND band columns, cleared.
+struct BandTable {
+    std::vector<double> values;
+    std::int32_t NEQ, MBAND;
+    BandTable(std::int32_t neq, std::int32_t mband)
+        : values(static_cast<std::size_t>(neq) * static_cast<std::size_t>(mband), 0.0), NEQ(neq), MBAND(mband) {}
+    zolt::BandView view() { return {values.data(), NEQ, MBAND, "A"}; }
 };
 
 }  // namespace loads_test
