@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "platform/host.h"
 #include "platform/io.h"
@@ -96,14 +97,30 @@ TEST(TimeFunctionLookup, LongTableIsWalkedFromRowOne) {
     EXPECT_EQ(TIF_VALUE(table.view(), 998.25).J, 999);
 }
 
-TEST(TimeFunctionLookup, TimeThatIsNotANumberEndsTheRun) {
-    testsupport::TempRun run;
-    platform::set_exit_throws(true);
-    platform::open_channel(IUERR, "ERROR.TMP", platform::OpenMode::Unknown);
-    auto table = jump_table();
-    EXPECT_THROW(TIF_VALUE(table.view(), std::nan("")), platform::ProgramExit);
-    platform::close_all_channels();
-    platform::set_exit_throws(false);
+TEST(TimeFunctionLookup, TimeThatIsNotANumberOrATableWithoutRowsEndsTheRun) {
+    struct Case {
+        double TNOW;
+        int rows;
+        std::string line;
+    };
+    const Case cases[] = {
+        {std::nan(""), 4, " ERROR, TIME FOR THE TIME FUNCTIONS IS NOT A NUMBER"},
+        {1.0, 0, " ERROR, THE TIME FUNCTION TABLE HAS NO ROWS"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        testsupport::TempRun run;
+        platform::set_exit_throws(true);
+        auto table = jump_table();
+        table.values.resize(static_cast<std::size_t>(3 * c.rows));
+        EXPECT_THROW(TIF_VALUE(table.view(), c.TNOW), platform::ProgramExit);
+        platform::set_exit_throws(false);
+        platform::close_all_channels();
+        EXPECT_NE(testsupport::read_file(run.work() / "ERROR.TMP").find(c.line), std::string::npos);
+        const auto status = testsupport::lines_of(testsupport::read_file(run.data_dir() / "ZOLTMS.DAT"));
+        ASSERT_EQ(status.size(), 1u);
+        EXPECT_EQ(status[0].substr(status[0].find_first_not_of(' ')), "1");
+    }
 }
 
 }  // namespace
