@@ -242,4 +242,9 @@ void FLOW_CONV(const FlowConvData& data) {
     }
 }
 
+void FLOW_CONV(const ModelTables& t, std::int32_t /*NEQ*/, std::int32_t /*NTIMF*/) {
+    FLOW_CONV({.A = t.A, .Q = t.Q, .T = t.T, .CVBS = t.CVBS, .TIF = t.TIF, .X = t.X, .Y = t.Y, .Z = t.Z,
+               .IX = t.IX});
+}
+
 }  // namespace zolt

@@ -14,6 +14,7 @@
 
 #include "platform/view.h"
 #include "solver/core/band_solver.h"
+#include "solver/work_arrays.h"
 
 namespace zolt {
 
@@ -77,5 +78,7 @@ struct FlowConvData {
 // skipped.  A face with coincident corners (a collapsed hexahedron face) is
 // integrated as the triangle it is; a face of no area adds nothing.
 void FLOW_CONV(const FlowConvData& data);
+// The time-step loop's call, with the model tables.
+void FLOW_CONV(const ModelTables& tables, std::int32_t NEQ, std::int32_t NTIMF);
 
 }  // namespace zolt

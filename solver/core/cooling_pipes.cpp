@@ -79,4 +79,15 @@ void UPDATE_PIPE_TEMPERATURE(const PipeMarchData& data) {
     }
 }
 
+void FLOW_PIPE(const ModelTables& t, std::int32_t /*NEQ*/, std::int32_t /*MAXNODP*/) {
+    FLOW_PIPE({.A = t.A, .Q = t.Q, .T = t.T, .MATP = t.MATP, .NODP = t.NODP, .HCL = t.HCL, .PRL = t.PRL,
+               .NODEP = t.NODEP, .X = t.X, .Y = t.Y, .Z = t.Z});
+}
+
+void UPDATE_PIPE_TEMPERATURE(const ModelTables& t, std::int32_t /*MAXNODP*/, std::int32_t /*NTIMF*/) {
+    UPDATE_PIPE_TEMPERATURE({.T = t.T, .FVOL = t.FVOL, .SPHL = t.SPHL, .ROL = t.ROL, .HCL = t.HCL, .DOL = t.DOL,
+                             .FMP = t.FMP, .MATP = t.MATP, .IDFNP = t.IDFNP, .NODP = t.NODP, .NODEP = t.NODEP,
+                             .X = t.X, .Y = t.Y, .Z = t.Z, .TIF = t.TIF});
+}
+
 }  // namespace zolt

@@ -12,6 +12,7 @@
 
 #include "platform/view.h"
 #include "solver/core/band_solver.h"
+#include "solver/work_arrays.h"
 
 namespace zolt {
 
@@ -32,6 +33,8 @@ struct FlowPipeData {
 // load 0.5 x c x Tm to both nodes (c = HCL x PRL x L, Tm the segment's mean
 // fluid temperature) and, on a re-forming pass, c/6 x [2 1; 1 2] to the band.
 void FLOW_PIPE(const FlowPipeData& data);
+// The time-step loop's call, with the model tables.
+void FLOW_PIPE(const ModelTables& tables, std::int32_t NEQ, std::int32_t MAXNODP);
 
 // What UPDATE_PIPE_TEMPERATURE reads and changes besides RUNCTL (NPIPE, NUMNP,
 // TNOW).
@@ -53,5 +56,7 @@ struct PipeMarchData {
 // A pipe of one wall node keeps its point's value; one without wall nodes has
 // no point.
 void UPDATE_PIPE_TEMPERATURE(const PipeMarchData& data);
+// The time-step loop's call, with the model tables.
+void UPDATE_PIPE_TEMPERATURE(const ModelTables& tables, std::int32_t MAXNODP, std::int32_t NTIMF);
 
 }  // namespace zolt

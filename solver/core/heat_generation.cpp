@@ -62,4 +62,9 @@ void HEAT_GEN(const HeatGenData& data) {
     }
 }
 
+void HEAT_GEN(const ModelTables& t, std::int32_t /*NTIMF*/) {
+    HEAT_GEN({.Q = t.Q, .TIF = t.TIF, .ID = t.ID, .IX = t.IX, .VOL = t.VOL, .IH = t.IH, .KHEAT = t.KHEAT,
+              .T = t.T, .HLAT = t.HLAT});
+}
+
 }  // namespace zolt

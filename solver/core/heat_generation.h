@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "platform/view.h"
+#include "solver/work_arrays.h"
 
 namespace zolt {
 
@@ -35,5 +36,7 @@ struct HeatGenData {
 // VOL x f x DT to HLAT(6).  The energy is counted on every call, that is on
 // every pass.  Returns at once, leaving HLAT alone, when NHEAT is 0.
 void HEAT_GEN(const HeatGenData& data);
+// The time-step loop's call, with the model tables (NTIMF is the table's own).
+void HEAT_GEN(const ModelTables& tables, std::int32_t NTIMF);
 
 }  // namespace zolt

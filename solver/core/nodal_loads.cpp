@@ -56,4 +56,13 @@ void SPEC_TEMP(const SpecTempData& data) {
     }
 }
 
+void SPEC_FLOW(const ModelTables& t, std::int32_t /*NTIMF*/) {
+    SPEC_FLOW({.Q = t.Q, .TIF = t.TIF, .IDF = t.IDF, .CF = t.CF, .KFLOW = t.KFLOW});
+}
+
+void SPEC_TEMP(const ModelTables& t, std::int32_t /*NEQ*/, std::int32_t /*NTIMF*/) {
+    SPEC_TEMP({.A = t.A, .Q = t.Q, .TIF = t.TIF, .KTEMP = t.KTEMP, .ID = t.ID, .IDF = t.IDF, .CF = t.CF,
+               .ASTEMP = t.ASTEMP});
+}
+
 }  // namespace zolt

@@ -10,6 +10,7 @@
 
 #include "platform/view.h"
 #include "solver/core/band_solver.h"
+#include "solver/work_arrays.h"
 
 namespace zolt {
 
@@ -25,6 +26,8 @@ struct SpecFlowData {
 // Adds CF(n) times the value of function IDF(n) at TNOW to Q(n) for every
 // node of KFLOW.  Returns at once, without looking at TIF, when NFLOW is 0.
 void SPEC_FLOW(const SpecFlowData& data);
+// The time-step loop's call, with the model tables.
+void SPEC_FLOW(const ModelTables& tables, std::int32_t NTIMF);
 
 // What SPEC_TEMP reads and changes besides RUNCTL (TNOW, IFORM, MBAND, NTEMP).
 struct SpecTempData {
@@ -45,6 +48,8 @@ struct SpecTempData {
 // corrections of the last re-forming pass are subtracted again.  Either way
 // Q(n) := S_TEMP, replacing every load the row had gathered.
 void SPEC_TEMP(const SpecTempData& data);
+// The time-step loop's call, with the model tables.
+void SPEC_TEMP(const ModelTables& tables, std::int32_t NEQ, std::int32_t NTIMF);
 
 // Moves one coupling a of the prescribed node at list position II to the
 // right side of row `row`: Q_row -= a x S_TEMP and ASTEMP(row, II) := a x
