@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "platform/view.h"
-#include "solver/core/band_solver.h"
+#include "solver/core/left_band.h"
 #include "solver/work_arrays.h"
 
 namespace zolt {
@@ -64,7 +64,7 @@ void ENNMX(const FaceValues& XXX, const FaceValues& YYY, FaceMatrix& ENN, int NU
 // What FLOW_CONV reads and changes besides RUNCTL (TNOW, IFORM, NCONV) and the
 // element states NELTP.
 struct FlowConvData {
-    BandView A;               // NEQ x MBAND left band matrix
+    LeftBand A;                         // NEQ x MBAND left band matrix
     platform::View1<double> Q;          // load vector
     platform::View1<double> T;          // current temperatures
     platform::View2<double> CVBS;       // CVBS(8, NCONV) face rows

@@ -11,14 +11,14 @@
 #include <cstdint>
 
 #include "platform/view.h"
-#include "solver/core/band_solver.h"
+#include "solver/core/left_band.h"
 #include "solver/work_arrays.h"
 
 namespace zolt {
 
 // What FLOW_PIPE reads and changes besides RUNCTL (NPIPE, NUMNP, IFORM).
 struct FlowPipeData {
-    BandView A;                  // NEQ x MBAND left band matrix
+    LeftBand A;                            // NEQ x MBAND left band matrix
     platform::View1<double> Q;             // load vector
     platform::View1<double> T;             // node, then pipe-point temperatures
     platform::View1<std::int32_t> MATP;    // pipe's fluid property set

@@ -26,7 +26,7 @@ void MOD_Q(std::int32_t row, double& Q_row, double a, double S_TEMP, std::int32_
 void SPEC_TEMP(const SpecTempData& data) {
     if (RUNCTL.NTEMP == 0) return;
     const TimeInterval interval = TIF_VALUE(data.TIF, RUNCTL.TNOW);
-    const std::int64_t NEQ = data.A.NEQ;
+    const std::int64_t NEQ = data.Q.size();
     const std::int32_t MBAND = RUNCTL.MBAND;
     auto& A = data.A;
     auto& Q = data.Q;

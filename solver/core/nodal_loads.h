@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "platform/view.h"
-#include "solver/core/band_solver.h"
+#include "solver/core/left_band.h"
 #include "solver/work_arrays.h"
 
 namespace zolt {
@@ -31,7 +31,7 @@ void SPEC_FLOW(const ModelTables& tables, std::int32_t NTIMF);
 
 // What SPEC_TEMP reads and changes besides RUNCTL (TNOW, IFORM, MBAND, NTEMP).
 struct SpecTempData {
-    BandView A;                  // NEQ x MBAND left band matrix
+    LeftBand A;                            // NEQ x MBAND left band matrix
     platform::View1<double> Q;             // load vector
     platform::View2<double> TIF;           // time-function table
     platform::View1<std::int32_t> KTEMP;   // NTEMP nodes with ID 1 and IDF > 0

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/view.h"
-#include "solver/core/band_solver.h"
+#include "solver/core/left_band.h"
 
 namespace loads_test {
 
@@ -40,7 +40,7 @@ struct BandTable {
     std::int32_t NEQ, MBAND;
     BandTable(std::int32_t neq, std::int32_t mband)
         : values(static_cast<std::size_t>(neq) * static_cast<std::size_t>(mband), 0.0), NEQ(neq), MBAND(mband) {}
-    zolt::BandView view() { return {values.data(), NEQ, MBAND, "A"}; }
+    zolt::LeftBand view() { return zolt::LeftBand(values.data(), NEQ, MBAND, "A"); }
 };
 
 }  // namespace loads_test
