@@ -156,7 +156,7 @@ void write_fixed(RecordWriter& out, const Step& step, double v, Overflow overflo
     put_field(out, step.w, body, true, overflow);
 }
 
-void write_exponential(RecordWriter& out, const Step& step, double v) {
+void write_exponential(RecordWriter& out, const Step& step, double v, Overflow overflow) {
     if (!std::isfinite(v)) return write_special(out, step.w, v);
     const bool scientific = step.kind == StepKind::Sci;
     const int significant = scientific ? step.d + 1 : step.d;
@@ -201,7 +201,7 @@ void write_exponential(RecordWriter& out, const Step& step, double v) {
     if (!scientific && body.size() > static_cast<std::size_t>(step.w)) {
         body.erase(body.find("0."), 1);  // the optional leading zero
     }
-    put_field(out, step.w, body, false, Overflow::Asterisks);
+    put_field(out, step.w, body, true, overflow);
 }
 
 void write_chars(RecordWriter& out, const Step& step, std::string_view text) {
@@ -232,7 +232,7 @@ void write_value(RecordWriter& out, const Step& step, const OutValue& value, std
             if (value.kind != OutValue::Single && value.kind != OutValue::Double) {
                 mismatch(format, "E needs a real item");
             }
-            return write_exponential(out, step, value.real);
+            return write_exponential(out, step, value.real, overflow);
         case StepKind::Chars:
             if (value.kind != OutValue::Text) mismatch(format, "A needs a text item");
             return write_chars(out, step, value.text);

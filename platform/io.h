@@ -173,8 +173,9 @@ IoStatus try_read_record(int unit, std::string& record);
 // How a value too wide for its field is written.
 enum class Overflow {
     Asterisks,  // the field is filled with '*' (the Fortran rule)
-    Widen,      // an integer gets a wider field with one blank before it;
-                // for files that must never hold asterisks
+    Widen,      // an integer gets a wider field with one blank before it
+                // (so does a real in F, E or ES); for files that must never
+                // hold asterisks
 };
 
 // Formatted write: the format string drives the records exactly as Fortran

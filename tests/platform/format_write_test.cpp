@@ -87,6 +87,7 @@ TEST(FormatWrite, WidenGivesAnIntegerThatDoesNotFitItsOwnField) {
     EXPECT_EQ(records("(I3)", {-1000}, Overflow::Widen), std::vector<std::string>{" -1000"});
     EXPECT_EQ(records("(I5)", {12345}, Overflow::Widen), std::vector<std::string>{"12345"});
     EXPECT_EQ(records("(F6.2)", {12345.5}, Overflow::Widen), std::vector<std::string>{" 12345.50"});
+    EXPECT_EQ(records("(E7.2)", {-1.0}, Overflow::Widen), std::vector<std::string>{" -.10E+01"});
     EXPECT_EQ(records("(2I5)", {123456, 7}), std::vector<std::string>{"*****    7"});
 }
 
