@@ -1,10 +1,531 @@
-// Placeholder for the time-step loop so that the programs link and their
-// run control can be tested: it returns at once.  The time-step loop's own
-// solve.cpp replaces this file.
+// The time-step loop of the 3D solver.  SOLVE advances time step by step;
+// each step makes one or more passes.  A pass writes the step's outputs (on
+// its first pass), assembles the band matrices and the load vector through
+// the thermal core, combines them by the integration scheme, imposes the
+// prescribed temperatures, solves, relaxes, and decides whether the step is
+// accepted (CKRANGE, CONVCK).  The band matrices are rebuilt and factored
+// only every NREFORM passes; new time steps are read from the solver deck as
+// the run advances.  At the end the freeze and thaw times are written.
 #include "solver/solve.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/format.h"
+#include "platform/io.h"
+#include "solver/core/band_solver.h"
+#include "solver/core/pending_calls.h"
+#include "solver/deck_format.h"
+#include "solver/status_files.h"
 
 namespace zolt {
 
-void SOLVE(const MainValues& /*run*/, const ModelTables& /*tables*/) {}
+namespace {
+
+// Single-precision constants of the scheme and of the output-time windows,
+// as they enter double-precision arithmetic.
+constexpr double kThird = static_cast<double>(0.3333333f);
+constexpr double kTimeLow = static_cast<double>(0.9999f);
+constexpr double kTimeHigh = static_cast<double>(1.0001f);
+constexpr double kSmallNorm = static_cast<double>(1.0E-20f);
+
+constexpr int kPhaseChangeOut = 77;
+
+std::function<void(const PassRecord&)> pass_observer;
+
+// A list-directed write into a trace line.
+template <class... Args>
+std::string list_line(const Args&... args) {
+    const platform::OutItem items[] = {platform::detail::out_item(args)...};
+    return platform::fmt::list_directed(items);
+}
+
+// INT() of a range bound, truncated toward zero; bounds beyond the 32-bit
+// range stand for "no bound".
+std::int32_t truncated(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<std::int32_t>(value);
+}
+
+// Mean of V over the node slots 1..8 of element e that hold a node, when the
+// element is active; 0 otherwise.  The node count divides in single precision.
+double element_mean(const ModelTables& m, platform::View1<double> V, std::int32_t e) {
+    if (NELTP(e) <= 0) return 0.0;
+    double sum = 0.0;
+    int count = 0;
+    for (int slot = 1; slot <= 8; ++slot) {
+        const std::int32_t node = m.IX(slot, e);
+        if (node > 0) {
+            sum += V(node);
+            ++count;
+        }
+    }
+    return count > 0 ? sum / static_cast<double>(static_cast<float>(count)) : 0.0;
+}
+
+// An output time's window: 0.9999 TIME <= TNOW <= 1.0001 TIME.
+bool within_window(double tnow, double time) { return kTimeLow * time <= tnow && tnow <= kTimeHigh * time; }
+bool past_window(double tnow, double time) { return tnow > std::max(kTimeLow * time, kTimeHigh * time); }
+
+// The next output index of a first pass: entries whose window TNOW has
+// already passed are skipped, so that a time no step meets does not hold
+// back the later ones.  True when TNOW lies in the window of the entry.
+bool output_time_met(std::int32_t& index, double tnow) {
+    while (index <= OUTLST.NTIME && past_window(tnow, OUTLST.TIME(index))) ++index;
+    return index <= OUTLST.NTIME && within_window(tnow, OUTLST.TIME(index));
+}
+
+// The fixed text block of the THPWD.DAT header.
+constexpr std::array<const char*, 29> kHeatReportBlock = {
+    "*                                       ", "  Mulication Factors :                  ",
+    "  Time                                  ", "    1.0                                 ",
+    "  Temperature                           ", "    1.0                                 ",
+    "  Power Density                         ", "    0.27778                             ",
+    "  Total Energy                          ", "    1.0e-06                             ",
+    "*                                       ", "   First Plot Labels :                  ",
+    "   Average Temperature Time History     ", "   Per Each Material                    ",
+    "   Time ( Hour )                        ", "   Average Temperature ( Deg. C )       ",
+    "*                                       ", "   Second Plot Labels :                 ",
+    "   Average Power Density Time History   ", "   Per Each Material                    ",
+    "   Time ( Hour )                        ", "   Power Density ( W/Cm^3 )             ",
+    "*                                       ", "   Third Plot Labels :                  ",
+    "   Total Energy Time History            ", "   Per Each Material                    ",
+    "   Time ( Hour )                        ", "   Total Energy ( MJ )                  ",
+    " *                                      ",
+};
+
+// Everything SOLVE keeps from pass to pass.
+struct LoopState {
+    std::int32_t NNN = 0, ITER = 0, ISTOP = 0, NFIRST = 0, KTIME = 0;
+    std::int32_t reform_count = 0;
+    std::int32_t dt_count = 0;
+    double previous_dt = 0.0;
+    bool history_gate = true;
+    std::int32_t history_count = 0;
+    std::int32_t next_element_output = 1;  // CONTSS.DAT
+    std::int32_t next_node_output = 1;     // DISPLT.DAT
+    double DELQT = 0.0;
+    double report_interval = 0.0;
+    bool report_header_written = false;
+    double last_history_time = 0.0;
+    std::int32_t next_progress_mark = 10;
+    std::int32_t progress_interval = 1;
+    std::int32_t progress_count = 0;
+};
+
+// ---- Start of the run -------------------------------------------------------------
+
+// The node lists of the prescribed flows and temperatures and the list of
+// heat-generating elements.
+void build_lists(const ModelTables& m) {
+    std::int32_t flows = 0, temperatures = 0, heated = 0;
+    for (std::int32_t i = 1; i <= RUNCTL.NUMNP; ++i) {
+        if (m.IDF(i) <= 0) continue;
+        if (m.ID(i) == 0) m.KFLOW(++flows) = i;
+        else if (m.ID(i) == 1) m.KTEMP(++temperatures) = i;
+    }
+    for (std::int32_t e = 1; e <= RUNCTL.NCONT; ++e)
+        if (NELTP(e) > 0 && m.IH(e) > 0) m.KHEAT(++heated) = e;
+}
+
+// The interval of the heat-generation report: HLAT(3) of the material of the
+// last heat-generating element that has one above 0; else ten time steps.
+double report_interval(const ModelTables& m) {
+    double interval = 0.0;
+    for (std::int32_t k = 1; k <= RUNCTL.NHEAT; ++k) {
+        const std::int32_t material = m.IX(9, m.KHEAT(k));
+        if (material >= 1 && material <= RUNCTL.NMAT && m.HLAT(3, material) > 0.0) interval = m.HLAT(3, material);
+    }
+    return interval > 0.0 ? interval : 10.0 * RUNCTL.DT;
+}
+
+// ---- Progress lines -----------------------------------------------------------------
+
+void progress_line(LoopState& s, std::int32_t IBATCH) {
+    const std::int32_t NSTEP = RUNCTL.NSTEP;
+    if (IBATCH == -11) {
+        const float percent = static_cast<float>(s.NNN) * 100.0f / static_cast<float>(NSTEP);
+        if (static_cast<std::int32_t>(percent) != s.next_progress_mark) return;
+        constexpr const char* format =
+            "(1X,'FINISHED ',I3,'%  AT STEP # ',I5,'  : ELAPSED TIME = ',F8.2,' (MIN)')";
+        platform::write_fmt(platform::kConsole, format, s.next_progress_mark, s.NNN, CLOCK.ETMIN);
+        DEBUGC.TGLINE = platform::format_line(format, s.next_progress_mark, s.NNN, CLOCK.ETMIN);
+        DEB_GL(1);
+        LABELS.PCDONE = s.next_progress_mark;
+        LABELS.ISTEPP = s.NNN;
+        LABELS.ETPROG = CLOCK.ETMIN;
+        WRITE_LABEL(IU_LABEL, 2);
+        s.next_progress_mark += 10;
+        return;
+    }
+    if (IBATCH <= -12) return;
+    if (s.NNN != 2 && s.NNN != NSTEP) {
+        if (++s.progress_count != s.progress_interval) return;
+        s.progress_count = 0;
+    }
+    const float percent = static_cast<float>(s.NNN) * 100.0f / static_cast<float>(NSTEP);
+    constexpr const char* format =
+        "(1X,'FINISHED ',F7.2,'%  AT STEP # ',I5,'  : ELAPSED TIME = ',F8.2,' (MIN)')";
+    platform::write_fmt(platform::kConsole, format, percent, s.NNN - 1, CLOCK.ETMIN);
+    DEBUGC.TGLINE = platform::format_line(format, percent, s.NNN - 1, CLOCK.ETMIN);
+    DEB_GL(1);
+    LABELS.PCDONE = percent;
+    LABELS.ISTEPP = s.NNN - 1;
+    LABELS.ETPROG = CLOCK.ETMIN;
+    WRITE_LABEL(IU_LABEL, 2);
+}
+
+// ---- Outputs of a first pass ------------------------------------------------------
+
+// THSTR.DAT: the time, then every listed element met in ascending order.  A
+// listed number not larger than the ones before it is skipped.
+void element_histories(const ModelTables& m, LoopState& s, platform::View2<double> GTPDE, PassRecord& record) {
+    if (RUNCTL.NHEAT > 0) {
+        QACTH(1, RUNCTL.NMAT, m.HLAT, RUNCTL.TNOW - s.last_history_time, GTPDE);
+        s.last_history_time = RUNCTL.TNOW;
+    }
+    std::int32_t k = 1;
+    std::int32_t largest = 0;
+    bool time_written = false;
+    for (std::int32_t NUM = 1; NUM <= RUNCTL.NCONT; ++NUM) {
+        while (k <= OUTLST.N_HPRT && OUTLST.NHPRT(k) <= largest) ++k;
+        if (k > OUTLST.N_HPRT) break;
+        if (OUTLST.NHPRT(k) != NUM) continue;
+        if (!time_written) {
+            platform::write_fmt(IU_THSTR, "(3X,E13.6)", RUNCTL.TNOW);
+            time_written = true;
+        }
+        const double TAVE = element_mean(m, m.T, NUM);
+        std::array<double, 3> GDATA{0.0, 0.0, 0.0};
+        const std::int32_t material = m.IX(9, NUM);
+        if (RUNCTL.NHEAT > 0 && material >= 1 && material <= RUNCTL.NMAT)
+            GDATA = {GTPDE(1, material), GTPDE(2, material), GTPDE(3, material)};
+        ELEMTH(NUM, IU_THSTR, TAVE, GDATA);
+        largest = NUM;
+        ++k;
+    }
+    record.element_history = time_written;
+}
+
+// THPWD.DAT: the header before the first report, then the time and one
+// record per heat-generating material.
+void heat_report(const ModelTables& m, LoopState& s, platform::View2<double> GTPDE,
+                 std::vector<std::int32_t>& LISTHG) {
+    const std::int32_t NMAT = RUNCTL.NMAT;
+    if (!s.report_header_written) {
+        s.DELQT -= RUNCTL.DT;
+        LISTHG.clear();
+        for (std::int32_t material = 1; material <= NMAT; ++material)
+            if (m.HLAT(4, material) > 0.0) LISTHG.push_back(material);
+        platform::write_fmt(IU_THPWD,
+                            "('  Number of Heat Generation Materials   ',/,1X,I4,/,"
+                            "'  Heat Generation Material Numbers      ',/,5(1X,I4))",
+                            static_cast<std::int32_t>(LISTHG.size()), std::span<const std::int32_t>(LISTHG));
+        for (const char* line : kHeatReportBlock) platform::write_fmt(IU_THPWD, "(A)", std::string_view(line));
+        platform::write_fmt(IU_THPWD, "('  TIME    ',/,'  MATNO           TAVG          PAVG          ETOT')");
+        s.report_header_written = true;
+    }
+    QACTH(0, NMAT, m.HLAT, s.DELQT, GTPDE);
+    platform::write_fmt(IU_THPWD, "(1X,E12.5)", RUNCTL.TNOW);
+    for (std::int32_t material = 1; material <= NMAT; ++material) {
+        if (m.HLAT(4, material) > 0.0)
+            platform::write_fmt(IU_THPWD, "(I7,3X,3(E12.5,2X))", material, GTPDE(1, material), GTPDE(2, material),
+                                GTPDE(3, material));
+    }
+    s.DELQT = 0.0;
+}
+
+// ---- The pass's assembly and solution -----------------------------------------------
+
+void assemble(const MainValues& run, const ModelTables& m, LoopState& s) {
+    SZERO(m.Q, run.NEQ);
+    if (RUNCTL.IFORM == 1) {
+        SZERO(m.A.span(), m.A.size());
+        SZERO(m.B.span(), m.B.size());
+        if (RUNCTL.NTEMP > 0) SZERO(m.ASTEMP.span(), m.ASTEMP.rows() * m.ASTEMP.cols());
+    }
+    ADCON_3D(s.NFIRST, SWITCHES.INCORE, RUNCTL.NTFROWS, m, s.KTIME);
+    HEAT_GEN(m, run.NTIMF);
+    FLOW_PIPE(m, run.NEQ, run.MAXNODP);
+    FLOW_CONV(m, run.NEQ, run.NTIMF);
+    SPEC_FLOW(m, run.NTIMF);
+}
+
+// The freeze and thaw times of every element inside their windows.
+void freeze_and_thaw(const ModelTables& m) {
+    const double tnow = RUNCTL.TNOW;
+    for (std::int32_t e = 1; e <= RUNCTL.NCONT; ++e) {
+        const double TN = element_mean(m, m.T, e);
+        const double TO = element_mean(m, m.T_OLD, e);
+        if (m.TIME_FR(e) == 0.0 && PHASE.TFR1 <= tnow && tnow <= PHASE.TFR2 && TO >= 0.0 && TN < 0.0)
+            m.TIME_FR(e) = tnow;
+        if (PHASE.TTH1 <= tnow && tnow <= PHASE.TTH2 && TO < 0.0 && TN >= 0.0) m.TIME_TH(e) = tnow;
+    }
+}
+
+// The end of the run: the end record of ELTEMP.DAT and the freeze and thaw
+// times.
+void end_of_run(const ModelTables& m) {
+    if (RUNCTL.IELTEMP == 1) platform::write_fmt(IU_ELTEMP, "(' Time        ',/,1X,E12.5)", -1.0);
+    if (PHASE.NPC > 0) {
+        platform::open_channel(kPhaseChangeOut, "..\\Phase_Change_Info.out", platform::OpenMode::New);
+        platform::write_fmt(kPhaseChangeOut, "(' Element   Frozen Time    Thawed Time ')");
+        for (std::int32_t e = 1; e <= RUNCTL.NCONT; ++e)
+            platform::write_fmt(kPhaseChangeOut, "(1X,I6,3X,E12.5,3X,E12.5)", e, m.TIME_FR(e), m.TIME_TH(e));
+        platform::close_channel(kPhaseChangeOut);
+    }
+}
+
+// One DT_REC from the deck into DT; false (DT unchanged) when the read fails,
+// `at_end` telling whether it met the end of the deck.
+bool read_time_step(bool& at_end) {
+    solverdeck::DtRec record;
+    record.DT = RUNCTL.DT;
+    const platform::IoStatus status = solverdeck::read_deck_record(IU_DECK, record);
+    at_end = status == platform::IoStatus::End;
+    if (status != platform::IoStatus::Ok) return false;
+    RUNCTL.DT = record.DT;
+    return true;
+}
+
+}  // namespace
+
+void set_pass_observer(std::function<void(const PassRecord&)> observer) { pass_observer = std::move(observer); }
+
+// ---- Integration scheme ------------------------------------------------------------
+
+void INTEGRATION_SCHEME(bool THREE_LEVEL, std::int32_t IFORM, double DT, double DTS, BandView A, BandView B,
+                        platform::View1<double> Q, platform::View1<double> T, platform::View1<double> T_OLD,
+                        std::int32_t NEQ, std::int32_t MBAND) {
+    const std::span<double> a = A.span(), b = B.span();
+    if (!THREE_LEVEL) {
+        if (IFORM == 1) {
+            for (std::size_t k = 0; k < a.size(); ++k) {
+                a[k] = b[k] / DT + a[k];
+                b[k] = b[k] / DT;
+            }
+        }
+        MLTPL(B, Q, T, NEQ, MBAND);
+        return;
+    }
+    if (IFORM == 1)
+        for (double& value : a) value = value * -kThird;
+    MLTPL(A, Q, T, NEQ, MBAND);
+    if (IFORM == 1) {
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            const double scaled = a[k] * -3.0;
+            a[k] = b[k] / DTS + scaled * kThird;
+            b[k] = b[k] / DTS - scaled * kThird;
+        }
+    }
+    MLTPL(B, Q, T_OLD, NEQ, MBAND);
+}
+
+// ---- Acceptance tests ----------------------------------------------------------------
+
+void CONVCK(std::int32_t N, platform::View1<double> T, platform::View1<double> T_OLD, std::int32_t ITER,
+            std::int32_t MAXIT, double TOL, std::int32_t& ICONV) {
+    ICONV = 0;
+    if (MAXIT <= 1) return;
+    auto tested = [](std::int32_t i) { return ITCTL.INODCK == 0 || ITCTL.NRLIST(i) == 1; };
+    if (TOL > 0.0) {
+        double change = 0.0, size = 0.0;
+        for (std::int32_t i = 1; i <= N; ++i) {
+            if (!tested(i)) continue;
+            const double d = T(i) - T_OLD(i);
+            change += d * d;
+            size += T(i) * T(i);
+        }
+        const double S1 = std::sqrt(change), S2 = std::sqrt(size);
+        if (S2 <= kSmallNorm) return;
+        const double R = S1 / S2;
+        DEBUGC.TGLINE = platform::format_line("(' ITERATION NO. = ',I5,A,E12.5)", ITER, EDITION->ratio_label, R);
+        DEB_GL(1);
+        if (R <= TOL) ICONV = 1;
+    } else {
+        double DMAX = -1.0;
+        for (std::int32_t i = 1; i <= N; ++i)
+            if (tested(i)) DMAX = std::max(DMAX, std::fabs(T(i) - T_OLD(i)));
+        DEBUGC.TGLINE = platform::format_line("(' ITERATION NO. = ',I5,' T_New - T_Old = ',E12.5)", ITER, DMAX);
+        DEB_GL(1);
+        if (DMAX <= std::fabs(TOL)) ICONV = 1;
+    }
+}
+
+void CKRANGE(std::int32_t ISTEP, double TIME, std::int32_t& IOUT) {
+    IOUT = 0;
+    if (ITCTL.IRANGE == 0) return;
+    IOUT = 1;
+    for (std::int32_t k = 1; k <= ITCTL.NRANGE; ++k) {
+        const bool inside = ITCTL.IRANGE == 1
+                                ? truncated(ITCTL.SRANGE(1, k)) <= ISTEP && ISTEP <= truncated(ITCTL.SRANGE(2, k))
+                                : ITCTL.IRANGE == 2 && ITCTL.SRANGE(1, k) <= TIME && TIME <= ITCTL.SRANGE(2, k);
+        if (inside) {
+            IOUT = 0;
+            return;
+        }
+    }
+}
+
+// ---- The loop -------------------------------------------------------------------------
+
+void SOLVE(const MainValues& run, const ModelTables& m) {
+    const std::int32_t NEQ = run.NEQ;
+    const std::int32_t NMAT = std::max(RUNCTL.NMAT, 0);
+    LoopState s;
+
+    // Start of the run.
+    for (std::int32_t i = 1; i <= NEQ; ++i) m.T_OLD(i) = m.T(i);
+    build_lists(m);
+    s.report_interval = report_interval(m);
+    SZERO(m.VOL, RUNCTL.NCONT);
+    if (PHASE.NPC >= 1) {
+        SZERO(m.TIME_FR, RUNCTL.NCONT);
+        SZERO(m.TIME_TH, RUNCTL.NCONT);
+    }
+    s.progress_interval = std::max(1, static_cast<std::int32_t>(static_cast<float>(RUNCTL.NSTEP) / 10.0f));
+    if (run.NTEMF > 0) COMGH(RUNCTL.NMAT, m.MATFN, m.TFUN, RUNCTL.NTFROWS, run.NTEMF, m.GHFUN, m.HLAT);
+    RUNCTL.TNOW = RUNCTL.NTROWS != 0 ? m.TIF(1, 1) : 0.0;
+    s.last_history_time = RUNCTL.TNOW;
+    s.previous_dt = RUNCTL.DT;
+    RUNCTL.IFORM = 1;
+
+    // The per-material report values of both report streams, and the
+    // materials of the THPWD.DAT header.
+    std::vector<double> gtpde_store(static_cast<std::size_t>(3) * static_cast<std::size_t>(NMAT), 0.0);
+    platform::View2<double> GTPDE(gtpde_store.data(), 3, NMAT, "GTPDE");
+    std::vector<std::int32_t> LISTHG;
+    LISTHG.reserve(static_cast<std::size_t>(NMAT));
+
+    for (;;) {
+        PassRecord record;
+        // 1-2: pass count; a new step after an accepted pass or the last pass.
+        if (s.ISTOP == 0 && ++s.ITER > ITCTL.MAXITER) s.ITER = 1;
+        if (s.ISTOP == 1 || s.ITER == 1) {
+            s.ITER = 1;
+            s.ISTOP = 0;
+            RUNCTL.TNOW += RUNCTL.DT;
+            ++s.NNN;
+            if (s.NNN >= 2) {
+                if (DEBUGC.iDEBUG == 1 && s.NNN > DEBUGC.DEBSTP) DEBUGC.iDEBUG = 0;
+                DEBUGC.TGLINE = list_line(" ====================== NCL = ", s.NNN - 1, " ====================== ");
+                DEB_GL(1);
+                ADDTIME();
+                progress_line(s, run.IBATCH);
+            }
+        }
+        const bool first_pass = s.ITER == 1;
+
+        // 3: element histories, before the gate's tick.
+        if (first_pass && s.history_gate && OUTLST.N_HPRT > 0) element_histories(m, s, GTPDE, record);
+        // 4: the history gate opens every NHSTEP passes.
+        s.history_gate = false;
+        if (++s.history_count == OUTLST.NHSTEP) {
+            s.history_gate = true;
+            s.history_count = 0;
+        }
+        // 5: element results at an output time.
+        if (first_pass && output_time_met(s.next_element_output, RUNCTL.TNOW)) {
+            s.KTIME = 1;
+            ++s.next_element_output;
+            IZERO1(NGRAD, RUNCTL.NUMNP);
+            SZERO(m.AGRAD.span(), 3 * static_cast<std::int64_t>(RUNCTL.NUMNP));
+            const double TT = RUNCTL.TNOW;
+            ELEMTP(TT, RUNCTL.NCONT, m, IU_CONTSS);
+            record.element_results = true;
+        }
+        // 6: node histories, after the tick.
+        if (first_pass && s.history_gate && OUTLST.N_HPM > 0) {
+            platform::write_fmt(IU_THDIS, "(3X,E13.6)", RUNCTL.TNOW);
+            NODETH(RUNCTL.NUMNP, IU_THDIS, m);
+            record.node_history = true;
+        }
+        // 7: heat-generation report.
+        s.DELQT += RUNCTL.DT;
+        if (s.DELQT >= s.report_interval && RUNCTL.NHEAT > 0 && first_pass && s.history_gate) {
+            heat_report(m, s, GTPDE, LISTHG);
+            record.heat_report = true;
+        }
+        // 8: node results in the pass that filled AGRAD.
+        if (first_pass && output_time_met(s.next_node_output, RUNCTL.TNOW)) {
+            ++s.next_node_output;
+            NODETP(RUNCTL.NUMNP, RUNCTL.TNOW, IU_DISPLT, m);
+            record.node_results = true;
+        }
+
+        // 9-11: assembly, integration scheme, prescribed temperatures, solution.
+        const std::int32_t IFORM = RUNCTL.IFORM;
+        assemble(run, m, s);
+        const bool three_level = SWITCHES.ISCHEME == 1 && s.NNN >= 2;
+        INTEGRATION_SCHEME(three_level, IFORM, RUNCTL.DT, s.previous_dt + RUNCTL.DT, m.A, m.B, m.Q, m.T, m.T_OLD,
+                           NEQ, RUNCTL.MBAND);
+        SPEC_TEMP(m, NEQ, run.NTIMF);
+        if (IFORM == 1) TRIA(NEQ, RUNCTL.MBAND, m.A);
+        BACKS(NEQ, RUNCTL.MBAND, m.A, m.Q, m.T);
+
+        // 12: relaxation.  An equation without a pivot keeps its temperature.
+        const double RELAX = ITCTL.RELAX;
+        for (std::int32_t i = 1; i <= NEQ; ++i) {
+            const double next = ZERO_PIVOT(m.A, i) ? m.T(i) : RELAX * m.Q(i) + (1.0 - RELAX) * m.T(i);
+            m.Q(i) = next;
+            m.T_OLD(i) = m.T(i);
+            m.T(i) = next;
+        }
+        s.NFIRST = 1;
+
+        // 13: acceptance, not on a first pass.
+        if (s.ITER != 1) {
+            CKRANGE(s.NNN, RUNCTL.TNOW, s.ISTOP);
+            if (s.ISTOP != 1) CONVCK(NEQ, m.T, m.T_OLD, s.ITER, ITCTL.MAXITER, ITCTL.TOLER, s.ISTOP);
+        }
+        // 14-15: freeze and thaw times, pipe fluid temperatures.
+        if (PHASE.NPC > 0 && (s.ISTOP == 1 || s.ITER == 1)) freeze_and_thaw(m);
+        UPDATE_PIPE_TEMPERATURE(m, run.MAXNODP, run.NTIMF);
+
+        record.NNN = s.NNN;
+        record.ITER = s.ITER;
+        record.ISTOP = s.ISTOP;
+        record.IFORM = IFORM;
+        record.TNOW = RUNCTL.TNOW;
+
+        // 16: the end after the single pass of the last step.
+        if (s.NNN >= RUNCTL.NSTEP) {
+            record.DT = RUNCTL.DT;
+            if (pass_observer) pass_observer(record);
+            end_of_run(m);
+            return;
+        }
+
+        // 17: a time-step event reads the next time step.
+        ++s.reform_count;
+        RUNCTL.IFORM = 0;
+        if (s.ISTOP == 1 || s.ITER == 1) {
+            s.previous_dt = RUNCTL.DT;
+            bool at_end = false;
+            if (SWITCHES.IDT < 0) {
+                if (++s.dt_count == 100) {
+                    read_time_step(at_end);
+                    if (!at_end) s.dt_count = 0;
+                }
+            } else if (SWITCHES.IDT == 1) {
+                read_time_step(at_end);
+            }
+        }
+        // 18: re-forming.
+        if ((s.NNN == 1 && SWITCHES.ISCHEME == 1) || s.reform_count == RUNCTL.NREFORM) {
+            s.reform_count = 0;
+            RUNCTL.IFORM = 1;
+        }
+        record.DT = RUNCTL.DT;
+        if (pass_observer) pass_observer(record);
+    }
+}
 
 }  // namespace zolt
