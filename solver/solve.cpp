@@ -18,6 +18,7 @@
 
 #include "platform/format.h"
 #include "platform/io.h"
+#include "solver/core/assembly.h"
 #include "solver/core/band_solver.h"
 #include "solver/core/pending_calls.h"
 #include "solver/deck_format.h"
@@ -184,34 +185,24 @@ void progress_line(LoopState& s, std::int32_t IBATCH) {
 
 // ---- Outputs of a first pass ------------------------------------------------------
 
-// THSTR.DAT: the time, then every listed element met in ascending order.  A
-// listed number not larger than the ones before it is skipped.
+// THSTR.DAT: the time, then every listed element met in ascending order.
 void element_histories(const ModelTables& m, LoopState& s, platform::View2<double> GTPDE, PassRecord& record) {
     if (RUNCTL.NHEAT > 0) {
         QACTH(1, RUNCTL.NMAT, m.HLAT, RUNCTL.TNOW - s.last_history_time, GTPDE);
         s.last_history_time = RUNCTL.TNOW;
     }
-    std::int32_t k = 1;
-    std::int32_t largest = 0;
-    bool time_written = false;
-    for (std::int32_t NUM = 1; NUM <= RUNCTL.NCONT; ++NUM) {
-        while (k <= OUTLST.N_HPRT && OUTLST.NHPRT(k) <= largest) ++k;
-        if (k > OUTLST.N_HPRT) break;
-        if (OUTLST.NHPRT(k) != NUM) continue;
-        if (!time_written) {
-            platform::write_fmt(IU_THSTR, "(3X,E13.6)", RUNCTL.TNOW);
-            time_written = true;
-        }
+    const std::vector<std::int32_t> listed = HISTORY_ELEMENTS(RUNCTL.NCONT);
+    if (listed.empty()) return;
+    platform::write_fmt(IU_THSTR, "(3X,E13.6)", RUNCTL.TNOW);
+    for (const std::int32_t NUM : listed) {
         const double TAVE = element_mean(m, m.T, NUM);
         std::array<double, 3> GDATA{0.0, 0.0, 0.0};
         const std::int32_t material = m.IX(9, NUM);
         if (RUNCTL.NHEAT > 0 && material >= 1 && material <= RUNCTL.NMAT)
             GDATA = {GTPDE(1, material), GTPDE(2, material), GTPDE(3, material)};
         ELEMTH(NUM, IU_THSTR, TAVE, GDATA);
-        largest = NUM;
-        ++k;
     }
-    record.element_history = time_written;
+    record.element_history = true;
 }
 
 // THPWD.DAT: the header before the first report, then the time and one
@@ -298,6 +289,26 @@ bool read_time_step(bool& at_end) {
 }  // namespace
 
 void set_pass_observer(std::function<void(const PassRecord&)> observer) { pass_observer = std::move(observer); }
+
+// The walk over the elements 1..NCONT that meets the listed numbers in
+// ascending order.  A listed number not larger than every one before it is
+// skipped (it was met already or can no longer be met), so one out of order
+// does not end the report.
+std::vector<std::int32_t> HISTORY_ELEMENTS(std::int32_t NCONT) {
+    std::vector<std::int32_t> met;
+    std::int32_t k = 1;
+    std::int32_t largest = 0;
+    for (std::int32_t NUM = 1; NUM <= NCONT; ++NUM) {
+        while (k <= OUTLST.N_HPRT && OUTLST.NHPRT(k) <= largest) ++k;
+        if (k > OUTLST.N_HPRT) break;
+        if (OUTLST.NHPRT(k) == NUM) {
+            met.push_back(NUM);
+            largest = NUM;
+            ++k;
+        }
+    }
+    return met;
+}
 
 // ---- Integration scheme ------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "solver/run_data.h"
 #include "solver/work_arrays.h"
@@ -35,6 +36,11 @@ void CKRANGE(std::int32_t ISTEP, double TIME, std::int32_t& IOUT);
 void INTEGRATION_SCHEME(bool THREE_LEVEL, std::int32_t IFORM, double DT, double DTS, BandView A, BandView B,
                         platform::View1<double> Q, platform::View1<double> T, platform::View1<double> T_OLD,
                         std::int32_t NEQ, std::int32_t MBAND);
+
+// The listed history elements (OUTLST.NHPRT) that an element-history report
+// writes, in order: those met by a walk over 1..NCONT; a listed number that
+// is not larger than every one before it is skipped.
+std::vector<std::int32_t> HISTORY_ELEMENTS(std::int32_t NCONT);
 
 // What one pass did, for tests of the loop's schedule: the loop state at the
 // end of the pass and the outputs made at its start.

@@ -4,9 +4,6 @@
 
 namespace zolt {
 
-void ADCON_3D(int, int, int, const ModelTables&, int&) {}
-void COMGH(int, platform::View1<std::int32_t>, platform::View2<double>, int, int, platform::View2<double>,
-           platform::View2<double>) {}
 void HEAT_GEN(const ModelTables&, std::int32_t) {}
 void FLOW_PIPE(const ModelTables&, std::int32_t, std::int32_t) {}
 void FLOW_CONV(const ModelTables&, std::int32_t, std::int32_t) {}

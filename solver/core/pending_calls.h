@@ -1,6 +1,5 @@
 // Routines that the time-step loop calls and whose own files have not come
-// yet: the element assembly and its function integrals, heat generation,
-// cooling pipes, boundary faces, prescribed heat flows and temperatures, and
+// yet: heat generation, cooling pipes, boundary faces, prescribed heat flows and temperatures, and
 // the result writers.  Each is declared here with the data the loop hands it
 // and has an empty body in pending_calls.cpp, so that the loop runs with the
 // parts that exist.  When a routine arrives with its own header, its
@@ -14,13 +13,6 @@
 #include "solver/work_arrays.h"
 
 namespace zolt {
-
-// Element assembly: conduction into A, capacity into B on re-forming passes,
-// VOL, and the ELTEMP.DAT block when KTIME is 1.
-void ADCON_3D(int NFIRST, int INCORE, int NTFROWS, const ModelTables& tables, int& KTIME);
-// The integrated temperature-function table GHFUN with the latent heat.
-void COMGH(int NMAT, platform::View1<std::int32_t> MATFN, platform::View2<double> TFUN, int NTFROWS, int NTEMF,
-           platform::View2<double> GHFUN, platform::View2<double> HLAT);
 
 // Heat generation into Q and the per-material sums in HLAT.
 void HEAT_GEN(const ModelTables& tables, std::int32_t NTIMF);

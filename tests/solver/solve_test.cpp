@@ -1,0 +1,486 @@
+#include "solver/solve.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/io.h"
+#include "solver/core/band_solver.h"
+#include "solver/run_data.h"
+#include "solver/status_files.h"
+#include "solver/work_arrays.h"
+#include "tests/support/temp_run.h"
+
+namespace {
+
+using zolt::PassRecord;
+
+// The control values of one loop run.
+struct Control {
+    std::int32_t NSTEP = 3, MAXITER = 1, NREFORM = 1, IDT = 0, ISCHEME = 0, IRANGE = 0, IBATCH = -12;
+    double DT = 1.0, TOLER = 0.001, RELAX = 1.0, T0 = 1.0;
+    std::vector<std::pair<double, double>> ranges;
+    std::vector<double> times;      // output times
+    std::vector<std::int32_t> NHPRT, NHPM;
+    std::int32_t NHSTEP = 1;
+    std::string deck_steps;         // the DT_REC records after the model
+};
+
+// A model of eight nodes and one inactive element, no band: every equation
+// keeps its temperature, so the tests steer convergence by the initial
+// temperature (0: the relative test never decides; else it accepts at once).
+class LoopRun {
+public:
+    explicit LoopRun(const Control& c) {
+        zolt::reset_run_data();
+        zolt::reset_work_arrays();
+        zolt::RUNCTL.NUMNP = 8;
+        zolt::RUNCTL.NCONT = 1;
+        zolt::RUNCTL.NMAT = 1;
+        zolt::RUNCTL.MBAND = 0;
+        zolt::RUNCTL.NSTEP = c.NSTEP;
+        zolt::RUNCTL.NREFORM = c.NREFORM;
+        zolt::RUNCTL.DT = c.DT;
+        zolt::SWITCHES.IDT = c.IDT;
+        zolt::SWITCHES.ISCHEME = c.ISCHEME;
+        zolt::ITCTL.MAXITER = c.MAXITER;
+        zolt::ITCTL.TOLER = c.TOLER;
+        zolt::ITCTL.RELAX = c.RELAX;
+        zolt::ITCTL.IRANGE = c.IRANGE;
+        zolt::ITCTL.NRANGE = static_cast<std::int32_t>(c.ranges.size());
+        for (std::size_t k = 0; k < c.ranges.size(); ++k) {
+            zolt::ITCTL.SRANGE(1, k + 1) = c.ranges[k].first;
+            zolt::ITCTL.SRANGE(2, k + 1) = c.ranges[k].second;
+        }
+        zolt::OUTLST.NTIME = static_cast<std::int32_t>(c.times.size());
+        for (std::size_t k = 0; k < c.times.size(); ++k) zolt::OUTLST.TIME(k + 1) = c.times[k];
+        zolt::OUTLST.N_HPRT = static_cast<std::int32_t>(c.NHPRT.size());
+        for (std::size_t k = 0; k < c.NHPRT.size(); ++k) zolt::OUTLST.NHPRT(k + 1) = c.NHPRT[k];
+        zolt::OUTLST.N_HPM = static_cast<std::int32_t>(c.NHPM.size());
+        for (std::size_t k = 0; k < c.NHPM.size(); ++k) zolt::OUTLST.NHPM(k + 1) = c.NHPM[k];
+        zolt::OUTLST.NHSTEP = c.NHSTEP;
+        main_.IBATCH = c.IBATCH;
+        main_.NEQ = 8;
+
+        zolt::PlanCounts counts;
+        counts.NUMNP = 8;
+        counts.NCONT = 1;
+        counts.NMAT = 1;
+        counts.MBAND = 0;
+        const zolt::WorkPlan plan = zolt::plan_work_arrays(counts);
+        EXPECT_TRUE(zolt::allocate_ints(zolt::WORK.IA4, plan.N_IA4, plan.N_IA4));
+        EXPECT_TRUE(zolt::allocate_reals(zolt::WORK.RA8, plan.N_RA8, plan.N_RA8));
+        EXPECT_TRUE(zolt::allocate_ints(zolt::WORK.IB4, plan.N_IB4, plan.N_IB4));
+        EXPECT_TRUE(zolt::allocate_reals(zolt::WORK.RC8, plan.N_RC8, plan.N_RC8));
+        zolt::bind_model_tables(plan, counts, zolt::WORK, tables_);
+        zolt::bind_solution_tables(plan, counts, zolt::WORK, tables_);
+        for (int i = 1; i <= 8; ++i) tables_.T(i) = c.T0;
+        zolt::NELTP(1) = -1;
+
+        dir_.write(dir_.work() / "ZOT3IP.DAT", c.deck_steps);
+        platform::open_channel(zolt::IU_DECK, "ZOT3IP.DAT", platform::OpenMode::Old);
+        for (int unit : {zolt::IU_ELTEMP, zolt::IU_DISPLT, zolt::IU_THSTR, zolt::IU_THDIS, zolt::IU_THPWD,
+                         zolt::IU_CONTSS})
+            platform::open_channel(unit, "UNIT" + std::to_string(unit) + ".DAT", platform::OpenMode::New);
+        platform::set_wall_clock_source([] { return platform::WallClock{10, 0, 0, 0}; });
+        zolt::start_clock();
+        zolt::set_pass_observer([this](const PassRecord& r) { passes.push_back(r); });
+    }
+    ~LoopRun() {
+        zolt::set_pass_observer({});
+        platform::set_wall_clock_source({});
+        platform::close_all_channels();
+        zolt::reset_work_arrays();
+        zolt::reset_run_data();
+    }
+
+    void run() { zolt::SOLVE(main_, tables_); }
+    const zolt::ModelTables& tables() const { return tables_; }
+    const testsupport::TempRun& dir() const { return dir_; }
+
+    std::vector<PassRecord> passes;
+
+private:
+    testsupport::TempRun dir_;
+    zolt::MainValues main_;
+    zolt::ModelTables tables_;
+};
+
+// Passes per step, indexed by NNN - 1.
+std::vector<int> passes_per_step(const std::vector<PassRecord>& passes) {
+    std::vector<int> count;
+    for (const PassRecord& p : passes) {
+        if (static_cast<int>(count.size()) < p.NNN) count.resize(p.NNN, 0);
+        ++count[p.NNN - 1];
+    }
+    return count;
+}
+
+struct Expected {
+    std::int32_t NNN, ITER;
+    double TNOW, DT;
+    std::int32_t IFORM;
+};
+
+// The loop's state machine: pass count, new steps, time, time-step reads and
+// re-forming, for the cases that decide how a step ends.
+TEST(TimeStepLoop, StateMachine) {
+    struct Case {
+        const char* name;
+        Control control;
+        std::vector<Expected> expected;
+    };
+    std::vector<Case> cases;
+    {
+        Case c{"one pass per step, a time step read at every step", {}, {}};
+        c.control.NSTEP = 3, c.control.IDT = 1, c.control.deck_steps = "2.0\n4.0\n8.0\n";
+        c.expected = {{1, 1, 1.0, 2.0, 1}, {2, 1, 3.0, 4.0, 1}, {3, 1, 7.0, 4.0, 1}};
+        cases.push_back(c);
+    }
+    {
+        Case c{"never converging: MAXITER passes, one read after the first pass", {}, {}};
+        c.control.NSTEP = 2, c.control.MAXITER = 3, c.control.NREFORM = 2, c.control.IDT = 1;
+        c.control.T0 = 0.0, c.control.deck_steps = "0.5\n0.25\n";
+        c.expected = {{1, 1, 1.0, 0.5, 1}, {1, 2, 1.0, 0.5, 0}, {1, 3, 1.0, 0.5, 1}, {2, 1, 1.5, 0.5, 0}};
+        cases.push_back(c);
+    }
+    {
+        Case c{"accepted by the convergence test at the second pass: two reads", {}, {}};
+        c.control.NSTEP = 2, c.control.MAXITER = 5, c.control.IDT = 1;
+        c.control.deck_steps = "0.5\n0.25\n0.125\n";
+        c.expected = {{1, 1, 1.0, 0.5, 1}, {1, 2, 1.0, 0.25, 1}, {2, 1, 1.25, 0.25, 1}};
+        cases.push_back(c);
+    }
+    {
+        Case c{"end of the deck keeps the last time step", {}, {}};
+        c.control.NSTEP = 4, c.control.IDT = 1, c.control.deck_steps = "2.0\n";
+        c.expected = {{1, 1, 1.0, 2.0, 1}, {2, 1, 3.0, 2.0, 1}, {3, 1, 5.0, 2.0, 1}, {4, 1, 7.0, 2.0, 1}};
+        cases.push_back(c);
+    }
+    {
+        Case c{"a record that does not read keeps the time step", {}, {}};
+        c.control.NSTEP = 3, c.control.IDT = 1, c.control.deck_steps = "abc\n3.0\n";
+        c.expected = {{1, 1, 1.0, 1.0, 1}, {2, 1, 2.0, 3.0, 1}, {3, 1, 5.0, 3.0, 1}};
+        cases.push_back(c);
+    }
+    {
+        Case c{"constant time step: IDT 0 reads nothing", {}, {}};
+        c.control.NSTEP = 2, c.control.NREFORM = 2, c.control.deck_steps = "9.0\n";
+        c.expected = {{1, 1, 1.0, 1.0, 1}, {2, 1, 2.0, 1.0, 0}};
+        cases.push_back(c);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopRun run(c.control);
+        run.run();
+        ASSERT_EQ(run.passes.size(), c.expected.size());
+        for (std::size_t k = 0; k < c.expected.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << "pass " << k + 1);
+            const PassRecord& p = run.passes[k];
+            const Expected& e = c.expected[k];
+            EXPECT_EQ(p.NNN, e.NNN);
+            EXPECT_EQ(p.ITER, e.ITER);
+            EXPECT_DOUBLE_EQ(p.TNOW, e.TNOW);
+            EXPECT_DOUBLE_EQ(p.DT, e.DT);
+            EXPECT_EQ(p.IFORM, e.IFORM);
+        }
+    }
+}
+
+// Iteration ranges: inside the step range (5, 8) a step iterates to
+// MAXITER passes, outside it the second pass is accepted, the last step
+// makes one pass.
+TEST(TimeStepLoop, StepRangesDecideThePassesPerStep) {
+    Control c;
+    c.NSTEP = 10, c.MAXITER = 10, c.IRANGE = 1, c.T0 = 0.0;
+    c.ranges = {{5.0, 8.9}};
+    LoopRun run(c);
+    run.run();
+    EXPECT_EQ(passes_per_step(run.passes), (std::vector<int>{2, 2, 2, 2, 10, 10, 10, 10, 2, 1}));
+}
+
+// A time step read at every hundredth time-step event; after the end of the
+// deck no further record is read.
+TEST(TimeStepLoop, EveryHundredthEventReadsATimeStep) {
+    Control c;
+    c.NSTEP = 250, c.IDT = -1, c.deck_steps = "2.0\n";
+    LoopRun run(c);
+    run.run();
+    ASSERT_EQ(run.passes.size(), 250u);
+    EXPECT_DOUBLE_EQ(run.passes[99].TNOW, 100.0);
+    EXPECT_DOUBLE_EQ(run.passes[100].TNOW, 102.0);
+    EXPECT_DOUBLE_EQ(run.passes[249].TNOW, 400.0);
+}
+
+// Nodes without a pivot (here every node: the model has no band) keep their
+// temperatures exactly, whatever the relaxation.
+TEST(TimeStepLoop, EquationsWithoutPivotKeepTheirTemperature) {
+    Control c;
+    c.NSTEP = 3, c.T0 = 0.1, c.RELAX = 0.7;
+    LoopRun run(c);
+    run.run();
+    for (int i = 1; i <= 8; ++i) {
+        EXPECT_EQ(run.tables().T(i), 0.1);
+        EXPECT_EQ(run.tables().T_OLD(i), 0.1);
+    }
+}
+
+// Which passes write the element and node results and the histories.
+TEST(TimeStepLoop, OutputSchedules) {
+    struct Case {
+        const char* name;
+        Control control;
+        std::vector<int> element_results, element_history, node_history;  // steps (NNN)
+    };
+    std::vector<Case> cases;
+    {
+        Case c{"output times met by the first two steps", {}, {1, 2}, {}, {}};
+        c.control.NSTEP = 3, c.control.DT = 0.5, c.control.times = {0.5, 1.0};
+        cases.push_back(c);
+    }
+    {
+        Case c{"a time no step meets does not hold back the next", {}, {3}, {}, {}};
+        c.control.NSTEP = 4, c.control.DT = 0.5, c.control.times = {0.75, 1.5};
+        cases.push_back(c);
+    }
+    {
+        Case c{"times within the single-precision tolerance", {}, {1, 2}, {}, {}};
+        c.control.NSTEP = 3, c.control.DT = 1.0, c.control.times = {1.00009, 1.99981};
+        cases.push_back(c);
+    }
+    {
+        Case c{"history interval 3 with one pass per step", {}, {}, {1, 4, 7}, {3, 6, 9}};
+        c.control.NSTEP = 9, c.control.NHSTEP = 3, c.control.NHPRT = {1}, c.control.NHPM = {1};
+        cases.push_back(c);
+    }
+    {
+        Case c{"history interval 2 with two passes per step", {}, {}, {1, 2, 3, 4, 5}, {}};
+        c.control.NSTEP = 5, c.control.MAXITER = 2, c.control.IRANGE = 1, c.control.NHSTEP = 2;
+        c.control.NHPRT = {1}, c.control.NHPM = {1};
+        cases.push_back(c);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopRun run(c.control);
+        run.run();
+        std::vector<int> element_results, node_results, element_history, node_history;
+        for (const PassRecord& p : run.passes) {
+            if (p.element_results) element_results.push_back(p.NNN);
+            if (p.node_results) node_results.push_back(p.NNN);
+            if (p.element_history) element_history.push_back(p.NNN);
+            if (p.node_history) node_history.push_back(p.NNN);
+        }
+        EXPECT_EQ(element_results, c.element_results);
+        EXPECT_EQ(node_results, c.element_results);
+        EXPECT_EQ(element_history, c.element_history);
+        EXPECT_EQ(node_history, c.node_history);
+    }
+}
+
+// The element-history walk: listed numbers in ascending order are met; one
+// that is not larger than those before it is skipped and the rest still come.
+TEST(TimeStepLoop, HistoryElementWalk) {
+    struct Case {
+        std::vector<std::int32_t> listed, met;
+    };
+    const Case cases[] = {
+        {{1, 3, 5}, {1, 3, 5}},
+        {{2, 2, 4}, {2, 4}},
+        {{3, 1, 4}, {3, 4}},
+        {{2, 9, 3}, {2}},     // 9 lies beyond NCONT 5: nothing after it can be met
+        {{0, 2}, {2}},
+        {{}, {}},
+    };
+    zolt::reset_run_data();
+    for (const Case& c : cases) {
+        zolt::OUTLST.N_HPRT = static_cast<std::int32_t>(c.listed.size());
+        for (std::size_t k = 0; k < c.listed.size(); ++k) zolt::OUTLST.NHPRT(k + 1) = c.listed[k];
+        EXPECT_EQ(zolt::HISTORY_ELEMENTS(5), c.met);
+    }
+    zolt::reset_run_data();
+}
+
+// The iteration ranges by step number (bounds truncated) and by time.
+TEST(TimeStepLoop, CkrangeTable) {
+    struct Case {
+        std::int32_t IRANGE;
+        std::vector<std::pair<double, double>> ranges;
+        std::int32_t step;
+        double time;
+        std::int32_t IOUT;
+    };
+    const Case cases[] = {
+        {0, {{1, 9}}, 5, 0.0, 0},
+        {1, {{5, 8}}, 5, 0.0, 0},
+        {1, {{5, 8}}, 8, 0.0, 0},
+        {1, {{5, 8}}, 9, 0.0, 1},
+        {1, {{5.9, 8.9}}, 8, 0.0, 0},
+        {1, {{1, 2}, {6, 7}}, 6, 0.0, 0},
+        {1, {}, 6, 0.0, 1},
+        {1, {{1e30, 2e30}}, 6, 0.0, 1},
+        {2, {{0.5, 1.5}}, 3, 1.5, 0},
+        {2, {{0.5, 1.5}}, 3, 1.6, 1},
+        {3, {{0, 100}}, 3, 1.0, 1},
+    };
+    zolt::reset_run_data();
+    for (const Case& c : cases) {
+        zolt::ITCTL.IRANGE = c.IRANGE;
+        zolt::ITCTL.NRANGE = static_cast<std::int32_t>(c.ranges.size());
+        for (std::size_t k = 0; k < c.ranges.size(); ++k) {
+            zolt::ITCTL.SRANGE(1, k + 1) = c.ranges[k].first;
+            zolt::ITCTL.SRANGE(2, k + 1) = c.ranges[k].second;
+        }
+        std::int32_t IOUT = -1;
+        zolt::CKRANGE(c.step, c.time, IOUT);
+        EXPECT_EQ(IOUT, c.IOUT) << "IRANGE " << c.IRANGE << " step " << c.step << " time " << c.time;
+    }
+    zolt::reset_run_data();
+}
+
+// The convergence test: relative norm, largest change, the node list, no
+// decision on a vanishing norm, none with MAXIT 1.
+TEST(TimeStepLoop, ConvckTable) {
+    struct Case {
+        std::vector<double> T, T_OLD;
+        std::int32_t MAXIT;
+        double TOL;
+        bool listed_only;
+        std::int32_t ICONV;
+    };
+    const Case cases[] = {
+        {{3, 4}, {3, 4}, 5, 1e-3, false, 1},
+        {{3, 4}, {3, 4.01}, 5, 1e-3, false, 0},   // 0.01 / 5 = 2e-3
+        {{3, 4}, {3, 4.004}, 5, 1e-3, false, 1},  // 0.004 / 5 = 8e-4
+        {{0, 0}, {1, 1}, 5, 1e-3, false, 0},      // no norm: no decision
+        {{3, 4}, {3, 4}, 1, 1e-3, false, 0},
+        {{3, 4}, {3.5, 4}, 5, -0.5, false, 1},
+        {{3, 4}, {3.6, 4}, 5, -0.5, false, 0},
+        {{3, 4}, {3, 9}, 5, -0.5, true, 1},       // node 2 not in the list
+        {{3, 4}, {3, 4}, 5, 0.0, false, 1},
+    };
+    zolt::reset_run_data();
+    for (const Case& c : cases) {
+        std::vector<double> T = c.T, T_OLD = c.T_OLD;
+        zolt::ITCTL.INODCK = c.listed_only ? 1 : 0;
+        zolt::ITCTL.NRLIST(1) = 1;
+        zolt::ITCTL.NRLIST(2) = 0;
+        std::int32_t ICONV = -1;
+        zolt::CONVCK(2, platform::View1<double>(T.data(), 2, "T"), platform::View1<double>(T_OLD.data(), 2, "T_OLD"),
+                     2, c.MAXIT, c.TOL, ICONV);
+        EXPECT_EQ(ICONV, c.ICONV) << "T_OLD(2) " << c.T_OLD[1] << " TOL " << c.TOL;
+    }
+    zolt::reset_run_data();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Progress lines on the console and ZOLTTIME.DAT for the run options.
+TEST(TimeStepLoop, ProgressLines) {
+    struct Case {
+        std::int32_t IBATCH, NSTEP;
+        std::size_t count;
+        const char* first;
+        const char* last;
+        const char* progress_file;  // last ZOLTTIME.DAT record, "" none
+    };
+    const Case cases[] = {
+        {0, 101, 11, " FINISHED    1.98%  AT STEP #     1  : ELAPSED TIME =     0.00 (MIN)",
+         " FINISHED  100.00%  AT STEP #   100  : ELAPSED TIME =     0.00 (MIN)",
+         "      100.0             100                0.00"},
+        {-11, 101, 10, " FINISHED  10%  AT STEP #    11  : ELAPSED TIME =     0.00 (MIN)",
+         " FINISHED 100%  AT STEP #   101  : ELAPSED TIME =     0.00 (MIN)",
+         "      100.0             101                0.00"},
+        {-11, 21, 0, "", "", ""},
+        {-12, 101, 0, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "IBATCH " << c.IBATCH << " NSTEP " << c.NSTEP);
+        Control control;
+        control.IBATCH = c.IBATCH, control.NSTEP = c.NSTEP;
+        LoopRun run(control);
+        testing::internal::CaptureStdout();
+        run.run();
+        std::cout.flush();
+        std::fflush(stdout);
+        const std::vector<std::string> lines = lines_of(testing::internal::GetCapturedStdout());
+        ASSERT_EQ(lines.size(), c.count);
+        if (c.count > 0) {
+            EXPECT_EQ(lines.front(), c.first);
+            EXPECT_EQ(lines.back(), c.last);
+        }
+        const std::string progress = testsupport::read_file(run.dir().data_dir() / "ZOLTTIME.DAT");
+        EXPECT_EQ(progress.empty() ? std::string() : lines_of(progress).front(), c.progress_file);
+    }
+}
+
+// The two-level and three-level schemes on a small band: the system they
+// leave is (C/DT + K) T_new = F + (C/DT) T, and
+// (C/DTS + K/3) T_new = F - (K/3) T + (C/DTS - K/3) T_OLD, with 1/3 the
+// single-precision third and the K/3 of the matrices formed as
+// (K x (-1/3)) x (-3) x (1/3), rounding and all.
+TEST(TimeStepLoop, IntegrationSchemesOnASmallBand) {
+    const std::int32_t neq = 4, mband = 2;
+    const double K[4][2] = {{2, -1}, {2, -1}, {2, -1}, {1, 0}};
+    const double C[4][2] = {{4, 1}, {4, 1}, {4, 1}, {2, 0}};
+    const std::vector<double> F = {1, 0, 0, 2}, T = {10, 11, 12, 13}, T_OLD = {9, 10, 11, 12};
+    const double third = static_cast<double>(0.3333333f);
+    auto full = [](const double band[4][2], int i, int j) {
+        if (i > j) std::swap(i, j);
+        return j - i < 2 ? band[i][j - i] : 0.0;
+    };
+    auto k_third = [&](double k) { return k * -third * -3.0 * third; };
+    for (bool three_level : {false, true}) {
+        SCOPED_TRACE(three_level ? "three-level" : "two-level");
+        const double DT = 0.5, DTS = 0.5 + 0.25;
+        std::vector<double> a(neq * mband), b(neq * mband), q = F, t = T, t_old = T_OLD, keep(neq, 0.0);
+        for (int i = 0; i < neq; ++i)
+            for (int k = 0; k < mband; ++k) a[i * mband + k] = K[i][k], b[i * mband + k] = C[i][k];
+        zolt::BandView A(a.data(), neq, mband, "A"), B(b.data(), neq, mband, "B");
+        zolt::INTEGRATION_SCHEME(three_level, 1, DT, DTS, A, B, platform::View1<double>(q.data(), neq, "Q"),
+                                 platform::View1<double>(t.data(), neq, "T"),
+                                 platform::View1<double>(t_old.data(), neq, "T_OLD"), neq, mband);
+        for (int i = 0; i < neq; ++i) {
+            double rhs = F[i];
+            for (int j = 0; j < neq; ++j) {
+                rhs += three_level ? full(K, i, j) * -third * T[j] + (full(C, i, j) / DTS - k_third(full(K, i, j))) * T_OLD[j]
+                                   : full(C, i, j) / DT * T[j];
+            }
+            EXPECT_NEAR(q[i], rhs, 1e-12);
+            for (int k = 0; k < mband && i + k < neq; ++k) {
+                const double left = three_level ? C[i][k] / DTS + k_third(K[i][k]) : C[i][k] / DT + K[i][k];
+                EXPECT_NEAR(A(i + 1, k + 1), left, 1e-12);
+            }
+        }
+        // The pass then solves the system it was left with.
+        std::vector<double> solution = q;
+        zolt::TRIA(neq, mband, A);
+        zolt::BACKS(neq, mband, A, platform::View1<double>(solution.data(), neq, "Q"),
+                    platform::View1<double>(keep.data(), neq, "T"));
+        for (int i = 0; i < neq; ++i) {
+            double lhs = 0.0;
+            for (int j = 0; j < neq; ++j) {
+                const double left = three_level ? full(C, i, j) / DTS + k_third(full(K, i, j))
+                                                : full(C, i, j) / DT + full(K, i, j);
+                lhs += left * solution[j];
+            }
+            EXPECT_NEAR(lhs, q[i], 1e-12);
+        }
+    }
+}
+
+}  // namespace
