@@ -29,11 +29,15 @@ struct Control {
     std::vector<std::int32_t> NHPRT, NHPM;
     std::int32_t NHSTEP = 1;
     std::string deck_steps;         // the DT_REC records after the model
+    bool cube = false;              // the element is an active unit cube
+    std::vector<double> T_start;    // initial temperatures of the eight nodes
 };
 
-// A model of eight nodes and one inactive element, no band: every equation
-// keeps its temperature, so the tests steer convergence by the initial
-// temperature (0: the relative test never decides; else it accepts at once).
+// A model of eight nodes and one element.  Without `cube` the element is
+// inactive and there is no band: every equation keeps its temperature, so
+// the tests steer convergence by the initial temperature (0: the relative
+// test never decides; else it accepts at once).  With `cube` the element is
+// an active insulated unit cube of unit properties.
 class LoopRun {
 public:
     explicit LoopRun(const Control& c) {
@@ -42,7 +46,8 @@ public:
         zolt::RUNCTL.NUMNP = 8;
         zolt::RUNCTL.NCONT = 1;
         zolt::RUNCTL.NMAT = 1;
-        zolt::RUNCTL.MBAND = 0;
+        const std::int32_t mband = c.cube ? 8 : 0;
+        zolt::RUNCTL.MBAND = mband;
         zolt::RUNCTL.NSTEP = c.NSTEP;
         zolt::RUNCTL.NREFORM = c.NREFORM;
         zolt::RUNCTL.DT = c.DT;
@@ -71,7 +76,7 @@ public:
         counts.NUMNP = 8;
         counts.NCONT = 1;
         counts.NMAT = 1;
-        counts.MBAND = 0;
+        counts.MBAND = mband;
         const zolt::WorkPlan plan = zolt::plan_work_arrays(counts);
         EXPECT_TRUE(zolt::allocate_ints(zolt::WORK.IA4, plan.N_IA4, plan.N_IA4));
         EXPECT_TRUE(zolt::allocate_reals(zolt::WORK.RA8, plan.N_RA8, plan.N_RA8));
@@ -79,8 +84,20 @@ public:
         EXPECT_TRUE(zolt::allocate_reals(zolt::WORK.RC8, plan.N_RC8, plan.N_RC8));
         zolt::bind_model_tables(plan, counts, zolt::WORK, tables_);
         zolt::bind_solution_tables(plan, counts, zolt::WORK, tables_);
-        for (int i = 1; i <= 8; ++i) tables_.T(i) = c.T0;
+        for (int i = 1; i <= 8; ++i) tables_.T(i) = c.T_start.empty() ? c.T0 : c.T_start[i - 1];
         zolt::NELTP(1) = -1;
+        if (c.cube) {
+            // slots 1-4 on the top face, 5-8 below them, counted clockwise
+            const double corner[8][3] = {{1, 1, 1}, {0, 1, 1}, {0, 0, 1}, {1, 0, 1},
+                                         {1, 1, 0}, {0, 1, 0}, {0, 0, 0}, {1, 0, 0}};
+            for (int i = 1; i <= 8; ++i) {
+                tables_.X(i) = corner[i - 1][0], tables_.Y(i) = corner[i - 1][1], tables_.Z(i) = corner[i - 1][2];
+                tables_.IX(i, 1) = i;
+            }
+            tables_.IX(9, 1) = 1;
+            tables_.XCON(1) = 1.0, tables_.SPH(1) = 1.0, tables_.RO(1) = 1.0;
+            zolt::NELTP(1) = 1;
+        }
 
         dir_.write(dir_.work() / "ZOT3IP.DAT", c.deck_steps);
         platform::open_channel(zolt::IU_DECK, "ZOT3IP.DAT", platform::OpenMode::Old);
@@ -227,6 +244,39 @@ TEST(TimeStepLoop, EquationsWithoutPivotKeepTheirTemperature) {
     for (int i = 1; i <= 8; ++i) {
         EXPECT_EQ(run.tables().T(i), 0.1);
         EXPECT_EQ(run.tables().T_OLD(i), 0.1);
+    }
+}
+
+// An insulated unit cube, top warm and bottom cold: the temperature is the
+// mean plus a mode linear in z, phi = 2z - 1, for which grad phi . grad phi
+// integrates to 4 and phi^2 to 1/3, so K phi = 12 C phi.  The mean stays
+// (heat is kept) and the mode's amplitude a follows the scheme:
+// two-level a_n = a_(n-1) / (1 + 12 DT); three-level, after a two-level
+// first step, (1/(2 DT) + 4) a_(n+1) = -4 a_n + (1/(2 DT) - 4) a_(n-1).
+TEST(TimeStepLoop, InsulatedCubeKeepsItsHeatAndDecaysByTheScheme) {
+    const double dt = 0.05;
+    for (std::int32_t scheme : {0, 1}) {
+        SCOPED_TRACE(scheme == 1 ? "three-level" : "two-level");
+        Control c;
+        c.cube = true, c.ISCHEME = scheme, c.NSTEP = 10, c.DT = dt;
+        c.T_start = {10, 10, 10, 10, 0, 0, 0, 0};
+        LoopRun run(c);
+        run.run();
+        std::vector<double> amplitude = {5.0, 5.0 / (1.0 + 12.0 * dt)};
+        while (amplitude.size() <= 10) {
+            const std::size_t n = amplitude.size();
+            amplitude.push_back(scheme == 0 ? amplitude[n - 1] / (1.0 + 12.0 * dt)
+                                            : (-4.0 * amplitude[n - 1] + (0.5 / dt - 4.0) * amplitude[n - 2]) /
+                                                  (0.5 / dt + 4.0));
+        }
+        double sum = 0.0;
+        for (int i = 1; i <= 8; ++i) sum += run.tables().T(i);
+        EXPECT_NEAR(sum / 8.0, 5.0, 1e-12);
+        for (int i = 1; i <= 8; ++i) {
+            const double expected = 5.0 + (i <= 4 ? 1.0 : -1.0) * amplitude[10];
+            EXPECT_NEAR(run.tables().T(i), expected, 1e-5 * std::fabs(amplitude[10])) << "node " << i;
+        }
+        EXPECT_NEAR(run.tables().VOL(1), 1.0, 1e-6);
     }
 }
 
