@@ -152,7 +152,9 @@ inline void TestDeck::write(const std::string& path) const {
 inline TestDeck small_model() {
     TestDeck deck;
     // A 2 x 1 x 1 block of hexahedra (nodes 1..12) and a wedge above the
-    // first (base 7, 8, 10, top 13, 14, 15); node 16 belongs to no element.
+    // first (faces 7, 8, 10 and 13, 14, 15); node 16 belongs to no element.
+    // Slots 1-4 (1-3 of the wedge) lie on the upper face, counter-clockwise
+    // seen from outside, which gives every element a positive Jacobian.
     const double xs[3] = {0.0, 1.0, 2.0};
     std::int32_t n = 0;
     for (int k = 0; k < 2; ++k) {
@@ -169,9 +171,9 @@ inline TestDeck small_model() {
         deck.nodes.push_back({.N = n, .ID = 0, .IDF = 0, .X = double(extra % 2), .Y = double(extra / 2),
                               .Z = 2.0, .T = 20.0, .CF = 1.0});
     }
-    deck.elements.push_back({.M = 1, .I = {1, 2, 5, 4, 7, 8, 11, 10}, .MATNO = 1, .IDH = 0, .ICVB = 0});
-    deck.elements.push_back({.M = 2, .I = {2, 3, 6, 5, 8, 9, 12, 11}, .MATNO = 1, .IDH = 0, .ICVB = 0});
-    deck.elements.push_back({.M = 3, .I = {7, 8, 10, 0, 13, 14, 15, 0}, .MATNO = 1, .IDH = 0, .ICVB = 0});
+    deck.elements.push_back({.M = 1, .I = {7, 8, 11, 10, 1, 2, 5, 4}, .MATNO = 1, .IDH = 0, .ICVB = 0});
+    deck.elements.push_back({.M = 2, .I = {8, 9, 12, 11, 2, 3, 6, 5}, .MATNO = 1, .IDH = 0, .ICVB = 0});
+    deck.elements.push_back({.M = 3, .I = {13, 14, 15, 0, 7, 8, 10, 0}, .MATNO = 1, .IDH = 0, .ICVB = 0});
     deck.materials.push_back({.M = 1, .MATFN = 0, .XCON = 2.5, .SPH = 900.0, .RO = 2400.0, .HLAT = {0.0, 0.0, 0.0}});
     return deck.complete(), deck;
 }
