@@ -1,0 +1,126 @@
+#include "solver/result_files.h"
+
+#include <cmath>
+
+#include "platform/io.h"
+#include "solver/core/element_geometry.h"
+#include "solver/core/fixed_array.h"
+#include "solver/core/nodal_gradients.h"
+#include "solver/run_data.h"
+
+namespace zolt {
+
+namespace {
+
+// The solver's node n for the input node number i, and the entry of T that
+// reports its temperature (the pipe point of a wall node when IPIPOUT = 1).
+struct ReportedNode {
+    std::int32_t n;
+    std::int32_t k;
+};
+ReportedNode reported_node(std::int32_t i, const ModelTables& tables) {
+    const std::int32_t n = RUNCTL.IRENUM == 1 ? tables.JNT(i) : i;
+    const std::int32_t k = RUNCTL.IPIPOUT == 1 ? tables.JNP(n) : n;
+    return {n, k};
+}
+
+void write_form_feed(std::int32_t IU) { platform::write_fmt(IU, RESULT_FORM_FEED, std::string_view("\f")); }
+
+}  // namespace
+
+double ELEMENT_MEAN_TEMPERATURE(std::int32_t N, const ModelTables& tables) {
+    double sum = 0.0;
+    int count = 0;
+    for (int j = 1; j <= 8; ++j) {
+        const std::int32_t node = tables.IX(j, N);
+        if (node > 0) {
+            sum += tables.T(node);
+            ++count;
+        }
+    }
+    // The count divides the sum as a single-precision value.
+    return count > 0 ? sum / static_cast<double>(static_cast<float>(count)) : 0.0;
+}
+
+void ELEMTP(double TT, std::int32_t NCONT, const ModelTables& tables, std::int32_t IU) {
+    write_form_feed(IU);
+    platform::write_fmt(IU, CONTSS_BLOCK_HEAD, TT);
+    platform::write_fmt(IU, CONTSS_COLUMN_HEAD);
+    for (std::int32_t e = 1; e <= NCONT; ++e) {
+        const std::int32_t m = tables.IX(9, e);
+        double mean = 0.0;
+        if (NELTP(e) > 0 && m >= 1) {
+            const double COND = tables.XCON(m);
+            SlotValues XX, YY, ZZ;
+            for (int j = 1; j <= 8; ++j) {
+                const std::int32_t node = tables.IX(j, e);
+                if (node > 0) {
+                    XX(j) = tables.X(node);
+                    YY(j) = tables.Y(node);
+                    ZZ(j) = tables.Z(node);
+                }
+            }
+            ISHAPE = (tables.IX(4, e) > 0 || tables.IX(8, e) > 0) ? 1 : 2;
+            TEMP_GRAD(e, XX, YY, ZZ, tables.IX, tables.T, COND, tables.AGRAD);
+            mean = ELEMENT_MEAN_TEMPERATURE(e, tables);
+        }
+        platform::write_fmt(IU, CONTSS_RECORD, e, mean);
+    }
+}
+
+void NODETP(std::int32_t NUMNP, double TNOW, std::int32_t IU, const ModelTables& tables) {
+    write_form_feed(IU);
+    platform::write_fmt(IU, DISPLT_BLOCK_HEAD, TNOW);
+    platform::write_fmt(IU, DISPLT_COLUMN_HEAD);
+    for (std::int32_t i = 1; i <= NUMNP; ++i) {
+        const ReportedNode node = reported_node(i, tables);
+        const std::int32_t count = NGRAD(node.n);
+        std::array<double, 3> flux{};
+        for (int c = 1; c <= 3; ++c) {
+            double& sum = tables.AGRAD(c, node.n);
+            if (count > 1) sum /= count;
+            if (std::abs(sum) < GRADIENT_FLOOR) sum = 0.0;
+            // The flux is minus conductivity times gradient; 0 - 0 keeps a
+            // zero component positive.
+            flux[static_cast<std::size_t>(c - 1)] = 0.0 - sum;
+        }
+        platform::write_fmt(IU, DISPLT_RECORD, i, tables.T(node.k), flux[0], flux[1], flux[2]);
+    }
+}
+
+void ELEMTH(std::int32_t NEL, std::int32_t IU, double TMEAN, const std::array<double, 3>& GDATA) {
+    platform::write_fmt(IU, THSTR_RECORD, NEL, TMEAN, GDATA[0], GDATA[1], GDATA[2]);
+}
+
+void NODETH(std::int32_t NUMNP, std::int32_t IU, const ModelTables& tables) {
+    // The listed numbers are written in ascending order; an entry that is not
+    // larger than the last one written, or lies outside 1..NUMNP, is skipped
+    // and the entries after it are still written.
+    std::int32_t last = 0;
+    for (std::int32_t p = 1; p <= OUTLST.N_HPM; ++p) {
+        const std::int32_t j = OUTLST.NHPM(p);
+        if (j <= last || j > NUMNP) continue;
+        const ReportedNode node = reported_node(j, tables);
+        platform::write_fmt(IU, THDIS_RECORD, j, tables.T(node.k));
+        last = j;
+    }
+}
+
+void QACTH(std::int32_t ISTREAM, std::int32_t NMAT, platform::View2<double> HLAT, double DTREP,
+           platform::View2<double> GTPDE) {
+    for (std::int32_t m = 1; m <= NMAT; ++m) {
+        if (HLAT(4, m) > 0.0) {
+            double& mark = ISTREAM == 0 ? HLAT(7, m) : HLAT(8, m);
+            GTPDE(1, m) = HLAT(5, m);
+            GTPDE(2, m) = (HLAT(6, m) - mark) / (HLAT(4, m) * DTREP);
+            GTPDE(3, m) = HLAT(6, m);
+            mark = HLAT(6, m);
+        } else {
+            GTPDE(1, m) = 0.0;
+            GTPDE(2, m) = 0.0;
+            GTPDE(3, m) = 0.0;
+        }
+    }
+}
+
+}  // namespace zolt

@@ -1,0 +1,61 @@
+// Result files of the time-step loop: the element mean temperatures of
+// ..\CONTSS.DAT, the nodal temperatures and heat fluxes of ..\DISPLT.DAT, the
+// element and node histories of ..\THSTR.DAT and ..\THDIS.DAT, and the
+// per-material report values behind ..\THPWD.DAT and the element histories.
+// Every record layout is fixed to the column; the record formats stand in
+// this file's table below, shared by the writers and the tests.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/view.h"
+#include "solver/work_arrays.h"
+
+namespace zolt {
+
+// ---- Record formats ---------------------------------------------------------------
+
+inline constexpr std::string_view RESULT_FORM_FEED = "(A1)";
+inline constexpr std::string_view CONTSS_BLOCK_HEAD = "(/,'  Element Temperatures',/,2X,'    at Time = ',E13.6,/)";
+inline constexpr std::string_view CONTSS_COLUMN_HEAD = "(/,/,2X,'ELEMENT        TEMP',/,2X,'NUMBER ',/)";
+inline constexpr std::string_view CONTSS_RECORD = "(I8,2X,E11.4)";
+inline constexpr std::string_view DISPLT_BLOCK_HEAD =
+    "(/,2X,'Nodal Temperatures and Heat Flux per Unit Area',/,2X,'    at Time = ',E13.6,/,/,/)";
+inline constexpr std::string_view DISPLT_COLUMN_HEAD =
+    "(2X,'NODE          NODAL','              HEAT FLUX PER UNIT AREA  ',/,2X,'NUMBER  TEMPERATURE',"
+    "'           qx           qy           qz',/)";
+inline constexpr std::string_view DISPLT_RECORD = "(I8,2X,4(E11.4,2X))";
+inline constexpr std::string_view HISTORY_TIME = "(3X,E13.6)";
+inline constexpr std::string_view THSTR_RECORD = "(I8,2X,4(E11.4,2X))";
+inline constexpr std::string_view THDIS_RECORD = "(I8,2X,E11.4)";
+
+// Gradient components below this magnitude (a single-precision constant) are
+// reported as zero.
+inline constexpr double GRADIENT_FLOOR = static_cast<double>(1.0E-11f);
+
+// ---- Writers ------------------------------------------------------------------------
+
+// The mean temperature of element N over its slots that hold a node.
+double ELEMENT_MEAN_TEMPERATURE(std::int32_t N, const ModelTables& tables);
+
+// One CONTSS.DAT block on channel IU for the time TT; for every active
+// element with a material it also adds the element's conductivity times
+// temperature gradient at its nodes to AGRAD and NGRAD (cleared by the caller).
+void ELEMTP(double TT, std::int32_t NCONT, const ModelTables& tables, std::int32_t IU);
+// One DISPLT.DAT block on channel IU from the sums ELEMTP left in AGRAD and
+// NGRAD; AGRAD is averaged and its small components zeroed in place.
+void NODETP(std::int32_t NUMNP, double TNOW, std::int32_t IU, const ModelTables& tables);
+// One THSTR.DAT element record.
+void ELEMTH(std::int32_t NEL, std::int32_t IU, double TMEAN, const std::array<double, 3>& GDATA);
+// The THDIS.DAT node records of one report, for the listed nodes NHPM.
+void NODETH(std::int32_t NUMNP, std::int32_t IU, const ModelTables& tables);
+// GTPDE(1..3, m) for every material from the heat-generation sums in HLAT:
+// mean temperature, power density since the stream's last report, total
+// energy.  ISTREAM 0 is the THPWD.DAT stream, any other the THSTR.DAT one;
+// each stream keeps its own energy mark.
+void QACTH(std::int32_t ISTREAM, std::int32_t NMAT, platform::View2<double> HLAT, double DTREP,
+           platform::View2<double> GTPDE);
+
+}  // namespace zolt
