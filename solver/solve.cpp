@@ -20,7 +20,11 @@
 #include "platform/io.h"
 #include "solver/core/assembly.h"
 #include "solver/core/band_solver.h"
-#include "solver/core/pending_calls.h"
+#include "solver/core/boundary_faces.h"
+#include "solver/core/cooling_pipes.h"
+#include "solver/core/heat_generation.h"
+#include "solver/core/nodal_loads.h"
+#include "solver/result_files.h"
 #include "solver/deck_format.h"
 #include "solver/status_files.h"
 
@@ -446,7 +450,7 @@ void SOLVE(const MainValues& run, const ModelTables& m) {
         if (first_pass && output_time_met(s.next_element_output, RUNCTL.TNOW)) {
             s.KTIME = 1;
             ++s.next_element_output;
-            IZERO1(NGRAD, RUNCTL.NUMNP);
+            for (std::int32_t n = 1; n <= RUNCTL.NUMNP; ++n) NGRAD(n) = 0;
             SZERO(m.AGRAD.span(), 3 * static_cast<std::int64_t>(RUNCTL.NUMNP));
             const double TT = RUNCTL.TNOW;
             ELEMTP(TT, RUNCTL.NCONT, m, IU_CONTSS);

@@ -184,7 +184,11 @@ TEST(KurvoSolverDeck, KeepNumberingCardWritesTheInputNumbering) {
 TEST(KurvoSolverDeck, SolverReadsTheDeckWithTheNewBandwidth) {
     for (const std::string card : {"", "0 0 1"}) {
         TempRun run;
-        ASSERT_EQ(run_kurvo(run, TestDeck{}, card).exit_status, 0);
+        // The solver needs elements of positive volume: slots 1-4 on the
+        // upper face, counter-clockwise seen from outside.
+        TestDeck deck;
+        deck.elements = {{1, {7, 8, 11, 10, 1, 2, 5, 4, 1, 0}}, {2, {8, 9, 12, 11, 2, 3, 6, 5, 1, 0}}};
+        ASSERT_EQ(run_kurvo(run, deck, card).exit_status, 0);
         const RunResult solver = testsupport::run_program("ZoltT3i", run.work(), run.home());
         EXPECT_EQ(solver.exit_status, 0) << solver.out << solver.err;
         EXPECT_EQ(first_value(run.data_dir() / "ZOLTMS.DAT"), 0) << solver.out;

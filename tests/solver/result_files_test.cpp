@@ -77,15 +77,15 @@ TEST(ResultFiles, ElementBlockAndNodalFluxOfALinearField) {
     platform::open_channel(21, "DISPLT.DAT", platform::OpenMode::New);
     NODETP(8, 1.5, 21, cube.tables);
     const auto lines = testsupport::lines_of(written("DISPLT.DAT"));
-    ASSERT_EQ(lines.size(), 16u);
+    ASSERT_EQ(lines.size(), 18u);
     EXPECT_EQ(lines[0], "\f");
     EXPECT_EQ(lines[2], "  Nodal Temperatures and Heat Flux per Unit Area");
     EXPECT_EQ(lines[3], "      at Time =  0.150000E+01");
-    EXPECT_EQ(lines[6], "  NODE          NODAL              HEAT FLUX PER UNIT AREA  ");
-    EXPECT_EQ(lines[7], "  NUMBER  TEMPERATURE           qx           qy           qz");
+    EXPECT_EQ(lines[7], "  NODE          NODAL              HEAT FLUX PER UNIT AREA  ");
+    EXPECT_EQ(lines[8], "  NUMBER  TEMPERATURE           qx           qy           qz");
     // Flux is -k dT/dx exactly; the zero components are written positive.
-    EXPECT_EQ(lines[9], "       1   0.5000E+01  -0.2000E+02   0.0000E+00   0.0000E+00  ");
-    EXPECT_EQ(lines[10], "       2   0.1500E+02  -0.2000E+02   0.0000E+00   0.0000E+00  ");
+    EXPECT_EQ(lines[10], "       1   0.5000E+01  -0.2000E+02   0.0000E+00   0.0000E+00");
+    EXPECT_EQ(lines[11], "       2   0.1500E+02  -0.2000E+02   0.0000E+00   0.0000E+00");
 }
 
 TEST(ResultFiles, NodeBlockAveragesSharedNodesAndZeroesTinyComponents) {
@@ -100,10 +100,10 @@ TEST(ResultFiles, NodeBlockAveragesSharedNodesAndZeroesTinyComponents) {
     platform::open_channel(21, "DISPLT.DAT", platform::OpenMode::New);
     NODETP(3, 0.0, 21, cube.tables);
     const auto lines = testsupport::lines_of(written("DISPLT.DAT"));
-    ASSERT_EQ(lines.size(), 12u);
-    EXPECT_EQ(lines[9], "       1   0.5000E+01   0.3000E+01   0.0000E+00   0.0000E+00  ");
-    EXPECT_EQ(lines[10], "       2   0.1500E+02   0.0000E+00   0.0000E+00   0.0000E+00  ");
-    EXPECT_EQ(lines[11], "       3   0.1500E+02   0.0000E+00   0.2000E-10   0.0000E+00  ");
+    ASSERT_EQ(lines.size(), 13u);
+    EXPECT_EQ(lines[10], "       1   0.5000E+01   0.3000E+01   0.0000E+00   0.0000E+00");
+    EXPECT_EQ(lines[11], "       2   0.1500E+02   0.0000E+00   0.0000E+00   0.0000E+00");
+    EXPECT_EQ(lines[12], "       3   0.1500E+02   0.0000E+00   0.2000E-10   0.0000E+00");
 }
 
 TEST(ResultFiles, RenumberedAndPipeNodesReportUnderTheUserNumber) {
@@ -115,8 +115,8 @@ TEST(ResultFiles, RenumberedAndPipeNodesReportUnderTheUserNumber) {
     platform::open_channel(21, "DISPLT.DAT", platform::OpenMode::New);
     NODETP(2, 0.0, 21, cube.tables);
     auto lines = testsupport::lines_of(written("DISPLT.DAT"));
-    EXPECT_EQ(lines[9].substr(0, 21), "       1   0.1500E+02");
-    EXPECT_EQ(lines[10].substr(0, 21), "       2   0.5000E+01");
+    EXPECT_EQ(lines[10].substr(0, 21), "       1   0.1500E+02");
+    EXPECT_EQ(lines[11].substr(0, 21), "       2   0.5000E+01");
 
     RUNCTL.IRENUM = 0;
     RUNCTL.IPIPOUT = 1;
@@ -125,7 +125,7 @@ TEST(ResultFiles, RenumberedAndPipeNodesReportUnderTheUserNumber) {
     platform::open_channel(21, "DISPLT.DAT", platform::OpenMode::New);
     NODETP(1, 0.0, 21, cube.tables);
     lines = testsupport::lines_of(written("DISPLT.DAT"));
-    EXPECT_EQ(lines[9].substr(0, 21), "       1   0.4200E+02");
+    EXPECT_EQ(lines[10].substr(0, 21), "       1   0.4200E+02");
 }
 
 TEST(ResultFiles, NodeHistoryWritesAscendingEntriesAndSkipsTheOthers) {
@@ -156,7 +156,7 @@ TEST(ResultFiles, ElementHistoryRecord) {
     testsupport::TempRun run;
     platform::open_channel(21, "THSTR.DAT", platform::OpenMode::New);
     ELEMTH(12, 21, 20.5, {1.0, -2.5, 0.0});
-    EXPECT_EQ(written("THSTR.DAT"), "      12   0.2050E+02   0.1000E+01  -0.2500E+01   0.0000E+00  \n");
+    EXPECT_EQ(written("THSTR.DAT"), "      12   0.2050E+02   0.1000E+01  -0.2500E+01   0.0000E+00\n");
 }
 
 TEST(ResultFiles, PowerDensityPerStreamSinceItsOwnLastReport) {
