@@ -19,6 +19,10 @@ using testsupport::TempRun;
 struct ExampleCase {
     const char* name;
     std::vector<const char*> results;  // result files the run must leave beside the project file
+    // Bounds every nodal temperature of DISPLT.DAT must keep: the lowest and
+    // highest of the start, boundary and inlet temperatures (the heater of
+    // the freezing bar switches off below the start temperature).
+    double lowest, highest;
 };
 
 void PrintTo(const ExampleCase& example, std::ostream* out) { *out << example.name; }
@@ -45,13 +49,27 @@ TEST_P(ExampleRun, AllThreeProgramsEndWithStatusZeroAndLeaveTheirResults) {
     }
     EXPECT_TRUE(fs::exists(run.project() / "work" / "ZOT3IP.DAT"));
     for (const char* file : example.results) EXPECT_TRUE(fs::exists(run.project() / file)) << file;
+
+    // Node records of DISPLT.DAT: the node number, then its temperature in E11.4.
+    std::ifstream displt(run.project() / "DISPLT.DAT");
+    std::string line;
+    int records = 0;
+    while (std::getline(displt, line)) {
+        if (line.size() < 21 || (line.find("E+") == std::string::npos && line.find("E-") == std::string::npos)) continue;
+        if (line.find("Time") != std::string::npos) continue;
+        const double temperature = std::stod(line.substr(10, 11));
+        ++records;
+        EXPECT_GE(temperature, example.lowest - 1e-3) << line;
+        EXPECT_LE(temperature, example.highest + 1e-3) << line;
+    }
+    EXPECT_GT(records, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, ExampleRun,
-    ::testing::Values(ExampleCase{"slab", {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT"}},
-                      ExampleCase{"block", {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT"}},
-                      ExampleCase{"freeze", {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT", "THPWD.DAT"}}),
+    ::testing::Values(ExampleCase{"slab", {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT"}, 0.0, 100.0},
+                      ExampleCase{"block", {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT"}, 15.0, 100.0},
+                      ExampleCase{"freeze", {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT", "THPWD.DAT"}, -10.0, 5.0}),
     [](const ::testing::TestParamInfo<ExampleCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
