@@ -1,0 +1,223 @@
+// Transient conduction in a bar, end to end: a solver deck of hexahedra (or
+// the same bar cut into wedges, or renumbered) runs through ZoltT3i, and the
+// element temperatures of ELTEMP.DAT are checked against closed forms.
+//
+// The bar has a unit square cross-section, length L along z, insulated all
+// round, and starts from T = cos(pi z / L).  That field is a mode of the
+// continuous problem, T = cos(pi z / L) exp(-(pi/L)^2 t), and, on a uniform
+// mesh, also a mode of the discrete one with the eigenvalue
+// lambda_h = (6/h^2)(1 - cos(pi h/L))/(2 + cos(pi h/L)), so the amplitude
+// after n steps is known exactly for both integration schemes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/solver/deck_builder.h"
+#include "tests/support/temp_run.h"
+
+namespace {
+
+constexpr double PI = 3.141592653589793;
+constexpr double L = 2.0;
+constexpr int NZ = 20;
+constexpr double H = L / NZ;
+
+struct BarOptions {
+    bool wedges = false;
+    bool renumber = false;
+    int scheme = 0;        // ISCHEME
+    double dt = 0.05;
+    double t_end = 0.8;    // time of the temperatures checked
+    bool nonlinear = false;  // conductivity rising with temperature
+};
+
+// Node of corner c (0 (0,0), 1 (1,0), 2 (1,1), 3 (0,1)) at station k (z = k h).
+int node_of(int k, int c) { return 4 * k + c + 1; }
+
+decktest::TestDeck bar_deck(const BarOptions& o) {
+    decktest::TestDeck deck;
+    deck.title = "INSULATED BAR, COSINE MODE";
+    deck.model.IELTEMP = 1;
+    deck.model.INCORE = 1;
+    const int steps = static_cast<int>(std::lround(o.t_end / o.dt));
+    // The block written at the start of step n + 1 carries the time (n + 1) dt
+    // and the temperatures after n steps.
+    deck.step = {.NSTEP = steps + 2, .NREFORM = 1, .MAXITER = 1, .ISPARE = 0};
+    deck.time = {.ISCHEME = o.scheme, .IDT = 0, .TETA = 0.5, .DT = o.dt};
+    deck.times = {(steps + 1) * o.dt};
+
+    const int numnp = 4 * (NZ + 1);
+    std::vector<std::int32_t> solver_number(numnp + 1);
+    std::iota(solver_number.begin(), solver_number.end(), 0);
+    if (o.renumber) {
+        std::mt19937 rng(3);
+        std::shuffle(solver_number.begin() + 1, solver_number.end(), rng);
+        deck.jnt.assign(solver_number.begin() + 1, solver_number.end());
+    }
+    deck.nodes.resize(numnp);
+    const double corner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int k = 0; k <= NZ; ++k) {
+        for (int c = 0; c < 4; ++c) {
+            const int n = solver_number[node_of(k, c)];
+            deck.nodes[n - 1] = {.N = n, .ID = 0, .IDF = 0, .X = corner[c][0], .Y = corner[c][1], .Z = k * H,
+                                 .T = std::cos(PI * k * H / L), .CF = 0.0};
+        }
+    }
+    auto element = [&](int number, std::array<int, 8> slots_c, int k) {
+        solverdeck::ElementRec e;
+        e.M = number;
+        for (int s = 0; s < 8; ++s) {
+            if (slots_c[s] < 0) continue;
+            const int station = s < 4 ? k + 1 : k;  // slots 1-4 on the upper face
+            e.I[s] = solver_number[node_of(station, slots_c[s])];
+        }
+        e.MATNO = 1;
+        deck.elements.push_back(e);
+    };
+    for (int k = 0; k < NZ; ++k) {
+        if (o.wedges) {
+            element(2 * k + 1, {1, 3, 0, -1, 1, 3, 0, -1}, k);
+            element(2 * k + 2, {2, 3, 1, -1, 2, 3, 1, -1}, k);
+        } else {
+            element(k + 1, {2, 3, 0, 1, 2, 3, 0, 1}, k);
+        }
+    }
+    solverdeck::MaterialRec m{.M = 1, .MATFN = 0, .XCON = 1.0, .SPH = 1.0, .RO = 1.0, .HLAT = {}};
+    if (o.nonlinear) {
+        // conductivity 1 at T = -2 rising to 3 at T = 2, capacity 1
+        m.MATFN = 1;
+        deck.table.NTEMF = 1;
+        deck.tfun_rows = {{-2.0, 1.0, 1.0}, {0.0, 2.0, 1.0}, {2.0, 3.0, 1.0}};
+    }
+    deck.materials = {m};
+    return deck.complete();
+}
+
+// Element mean temperatures of the (only) ELTEMP.DAT block.
+std::map<int, double> run_bar(const BarOptions& o) {
+    testsupport::TempRun run;
+    bar_deck(o).write((run.work() / "ZOT3IP.DAT").string());
+    const auto result = testsupport::run_program("ZoltT3i", run.work(), run.home());
+    EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+    EXPECT_NE(testsupport::read_file(run.data_dir() / "ZOLTMS.DAT").find('0'), std::string::npos);
+    std::map<int, double> means;
+    const auto lines = testsupport::lines_of(testsupport::read_file(run.project() / "ELTEMP.DAT"));
+    bool in_block = false;
+    for (const std::string& line : lines) {
+        if (line.rfind(" NELNO", 0) == 0) {
+            in_block = true;
+            continue;
+        }
+        if (!in_block) continue;
+        int element = 0, material = 0;
+        double ttop = 0;
+        if (std::sscanf(line.c_str(), "%d %d %lf", &element, &material, &ttop) != 3 || element < 0) break;
+        means[element] = ttop;
+    }
+    EXPECT_FALSE(means.empty());
+    return means;
+}
+
+double lambda_h() {
+    const double c = std::cos(PI * H / L);
+    return 6.0 / (H * H) * (1.0 - c) / (2.0 + c);
+}
+
+// Amplitude of the discrete mode after the run's steps.
+double scheme_amplitude(int scheme, double dt, int steps) {
+    const double lam = lambda_h();
+    double before = 1.0, now = 1.0 / (1.0 + lam * dt);  // the first step is always two-level
+    for (int n = 2; n <= steps; ++n) {
+        const double next = scheme == 1 ? (-(lam / 3) * now + (1 / (2 * dt) - lam / 3) * before) / (1 / (2 * dt) + lam / 3)
+                                        : now / (1.0 + lam * dt);
+        before = now;
+        now = next;
+    }
+    return now;
+}
+
+// Mean of cos(pi z / L) over the nodes of the elements of station k.
+double mode_mean(int k) { return 0.5 * (std::cos(PI * k * H / L) + std::cos(PI * (k + 1) * H / L)); }
+
+int station_of(int element, bool wedges) { return wedges ? (element - 1) / 2 : element - 1; }
+
+// The relative error of the first element's amplitude against the
+// semi-discrete solution exp(-lambda_h t).
+double time_error(const std::map<int, double>& means, const BarOptions& o) {
+    return means.at(1) / mode_mean(0) / std::exp(-lambda_h() * o.t_end) - 1.0;
+}
+
+TEST(BarConduction, EveryElementFollowsTheSchemesDiscreteMode) {
+    for (int scheme : {0, 1}) {
+        for (bool wedges : {false, true}) {
+            BarOptions o{.wedges = wedges, .scheme = scheme};
+            const auto means = run_bar(o);
+            const int steps = static_cast<int>(std::lround(o.t_end / o.dt));
+            const double amplitude = scheme_amplitude(scheme, o.dt, steps);
+            ASSERT_EQ(means.size(), wedges ? 2u * NZ : 1u * NZ);
+            for (const auto& [element, mean] : means) {
+                // four significant digits in the file
+                EXPECT_NEAR(mean, amplitude * mode_mean(station_of(element, wedges)), 6e-5)
+                    << "scheme " << scheme << (wedges ? " wedges" : " hexahedra") << " element " << element;
+            }
+        }
+    }
+}
+
+// The time error against the semi-discrete solution halves with DT for the
+// two-level scheme and quarters for the three-level scheme; the continuous
+// solution is met within the mesh's own error.
+TEST(BarConduction, ErrorOrderInTheTimeStep) {
+    for (int scheme : {0, 1}) {
+        std::vector<double> errors;
+        for (double dt : {0.1, 0.05, 0.025}) {
+            BarOptions o{.scheme = scheme, .dt = dt};
+            errors.push_back(std::abs(time_error(run_bar(o), o)));
+        }
+        const double order = scheme == 1 ? 4.0 : 2.0;
+        for (int i = 0; i + 1 < 3; ++i) {
+            EXPECT_NEAR(errors[i] / errors[i + 1], order, 0.25 * order) << "scheme " << scheme << " step " << i;
+        }
+    }
+    BarOptions fine{.scheme = 1, .dt = 0.0125};
+    const auto means = run_bar(fine);
+    const double exact = mode_mean(0) * std::exp(-PI * PI / (L * L) * fine.t_end);
+    EXPECT_NEAR(means.at(1), exact, 0.01 * exact);
+}
+
+// Renumbering the nodes changes the band, not the temperatures.
+TEST(BarConduction, RenumberedBarGivesTheSameTemperatures) {
+    for (bool wedges : {false, true}) {
+        const auto plain = run_bar({.wedges = wedges, .scheme = 1});
+        const auto renumbered = run_bar({.wedges = wedges, .renumber = true, .scheme = 1});
+        ASSERT_EQ(plain.size(), renumbered.size());
+        for (const auto& [element, mean] : plain) EXPECT_NEAR(renumbered.at(element), mean, 1e-4 * std::abs(mean) + 1e-9);
+    }
+}
+
+// A conductivity that rises with temperature: the secant properties lag one
+// step, so the coarse runs approach a fine reference run at first order.
+TEST(BarConduction, TemperatureDependentConductivityConvergesToFineRun) {
+    const auto reference = run_bar({.dt = 0.003125, .nonlinear = true});
+    std::vector<double> errors;
+    for (double dt : {0.05, 0.025, 0.0125}) {
+        const auto means = run_bar({.dt = dt, .nonlinear = true});
+        double worst = 0.0;
+        for (const auto& [element, mean] : reference) worst = std::max(worst, std::abs(means.at(element) - mean));
+        errors.push_back(worst);
+    }
+    // the profile is no longer the linear-problem mode
+    const double linear_mode = scheme_amplitude(0, 0.003125, 256) * mode_mean(0);
+    EXPECT_GT(std::abs(reference.at(1) - linear_mode), 0.05);
+    for (int i = 0; i + 1 < 3; ++i) {
+        EXPECT_GT(errors[i] / errors[i + 1], 1.5) << i;
+        EXPECT_LT(errors[i] / errors[i + 1], 2.8) << i;
+    }
+}
+
+}  // namespace
