@@ -2,12 +2,14 @@
 // the same bar cut into wedges, or renumbered) runs through ZoltT3i, and the
 // element temperatures of ELTEMP.DAT are checked against closed forms.
 //
-// The bar has a unit square cross-section, length L along z, insulated all
-// round, and starts from T = cos(pi z / L).  That field is a mode of the
+// The bar has a unit square cross-section and length L along z.  Insulated
+// all round, it starts from T = cos(pi z / L).  That field is a mode of the
 // continuous problem, T = cos(pi z / L) exp(-(pi/L)^2 t), and, on a uniform
 // mesh, also a mode of the discrete one with the eigenvalue
 // lambda_h = (6/h^2)(1 - cos(pi h/L))/(2 + cos(pi h/L)), so the amplitude
-// after n steps is known exactly for both integration schemes.
+// after n steps is known exactly for both integration schemes.  Held at 1 at
+// z = 0 from a start at 0 (insulated at z = L) it follows the Fourier series
+// of that problem; held at 1 and 0 at its two ends it becomes linear.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,8 +26,14 @@ namespace {
 
 constexpr double PI = 3.141592653589793;
 constexpr double L = 2.0;
-constexpr int NZ = 20;
-constexpr double H = L / NZ;
+
+// How the end z = 0 is held (the end z = L is insulated unless `steady`).
+enum class EndHold {
+    None,   // insulated; start from the cosine mode
+    Step,   // 1 from the first step on, from a bar at 0
+    Ramp,   // rising from 0 at t = 0 to 1 at t = RAMP_TIME, then 1
+};
+constexpr double RAMP_TIME = 0.4;
 
 struct BarOptions {
     bool wedges = false;
@@ -34,6 +42,10 @@ struct BarOptions {
     double dt = 0.05;
     double t_end = 0.8;    // time of the temperatures checked
     bool nonlinear = false;  // conductivity rising with temperature
+    EndHold hold = EndHold::None;
+    bool steady = false;   // also hold z = L at 0
+    int nz = 20;           // elements (hexahedra) along the bar
+    double h() const { return L / nz; }
 };
 
 // Node of corner c (0 (0,0), 1 (1,0), 2 (1,1), 3 (0,1)) at station k (z = k h).
@@ -51,6 +63,8 @@ decktest::TestDeck bar_deck(const BarOptions& o) {
     deck.time = {.ISCHEME = o.scheme, .IDT = 0, .TETA = 0.5, .DT = o.dt};
     deck.times = {(steps + 1) * o.dt};
 
+    const int NZ = o.nz;
+    const double H = o.h();
     const int numnp = 4 * (NZ + 1);
     std::vector<std::int32_t> solver_number(numnp + 1);
     std::iota(solver_number.begin(), solver_number.end(), 0);
@@ -61,12 +75,22 @@ decktest::TestDeck bar_deck(const BarOptions& o) {
     }
     deck.nodes.resize(numnp);
     const double corner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const bool held = o.hold != EndHold::None;
     for (int k = 0; k <= NZ; ++k) {
         for (int c = 0; c < 4; ++c) {
             const int n = solver_number[node_of(k, c)];
-            deck.nodes[n - 1] = {.N = n, .ID = 0, .IDF = 0, .X = corner[c][0], .Y = corner[c][1], .Z = k * H,
-                                 .T = std::cos(PI * k * H / L), .CF = 0.0};
+            solverdeck::NodeRec& node = deck.nodes[n - 1];
+            node = {.N = n, .ID = 0, .IDF = 0, .X = corner[c][0], .Y = corner[c][1], .Z = k * H,
+                    .T = held ? 0.0 : std::cos(PI * k * H / L), .CF = 0.0};
+            // prescribed temperature CF x (time function 1)
+            if (held && k == 0) node.ID = 1, node.IDF = 1, node.CF = 1.0;
+            if (held && k == NZ && o.steady) node.ID = 1, node.IDF = 1, node.CF = 0.0;
         }
+    }
+    if (held) {
+        deck.table.NTIMF = 1;
+        deck.tif_rows = {{0.0, 1.0}, {1000.0, 1.0}};
+        if (o.hold == EndHold::Ramp) deck.tif_rows = {{0.0, 0.0}, {RAMP_TIME, 1.0}, {1000.0, 1.0}};
     }
     auto element = [&](int number, std::array<int, 8> slots_c, int k) {
         solverdeck::ElementRec e;
@@ -123,6 +147,8 @@ std::map<int, double> run_bar(const BarOptions& o) {
     return means;
 }
 
+constexpr double H = L / 20;  // the cosine-mode bars
+
 double lambda_h() {
     const double c = std::cos(PI * H / L);
     return 6.0 / (H * H) * (1.0 - c) / (2.0 + c);
@@ -159,7 +185,7 @@ TEST(BarConduction, EveryElementFollowsTheSchemesDiscreteMode) {
             const auto means = run_bar(o);
             const int steps = static_cast<int>(std::lround(o.t_end / o.dt));
             const double amplitude = scheme_amplitude(scheme, o.dt, steps);
-            ASSERT_EQ(means.size(), wedges ? 2u * NZ : 1u * NZ);
+            ASSERT_EQ(means.size(), wedges ? 2u * o.nz : 1u * o.nz);
             for (const auto& [element, mean] : means) {
                 // four significant digits in the file
                 EXPECT_NEAR(mean, amplitude * mode_mean(station_of(element, wedges)), 6e-5)
@@ -188,6 +214,78 @@ TEST(BarConduction, ErrorOrderInTheTimeStep) {
     const auto means = run_bar(fine);
     const double exact = mode_mean(0) * std::exp(-PI * PI / (L * L) * fine.t_end);
     EXPECT_NEAR(means.at(1), exact, 0.01 * exact);
+}
+
+// Held end, after a step: T = 1 - sum c_n sin(k_n z) exp(-k_n^2 t) with
+// k_n = (2n+1) pi / 2L and c_n = 4/((2n+1) pi).  After a ramp of length r:
+// Duhamel's integral of the step response, T = 1 - sum c_n sin(k_n z)
+// exp(-k_n^2 t) (exp(k_n^2 r) - 1) / (k_n^2 r) for t >= r.
+double held_end_solution(EndHold hold, double z, double t) {
+    double sum = 0.0;
+    for (int n = 0; n < 400; ++n) {
+        const double k = (2 * n + 1) * PI / (2 * L);
+        const double c = 4.0 / ((2 * n + 1) * PI);
+        const double decay = hold == EndHold::Ramp
+                                 ? std::exp(-k * k * (t - RAMP_TIME)) * (1.0 - std::exp(-k * k * RAMP_TIME)) /
+                                       (k * k * RAMP_TIME)
+                                 : std::exp(-k * k * t);
+        sum += c * std::sin(k * z) * decay;
+    }
+    return 1.0 - sum;
+}
+
+// Error of one element's mean temperature against the closed form.
+double held_end_error(const std::map<int, double>& means, const BarOptions& o, int element) {
+    const int k = station_of(element, o.wedges);
+    const double exact =
+        0.5 * (held_end_solution(o.hold, k * o.h(), o.t_end) + held_end_solution(o.hold, (k + 1) * o.h(), o.t_end));
+    return std::abs(means.at(element) - exact);
+}
+
+// Two-level scheme, end held after a step: the largest element error halves
+// with DT.
+TEST(BarConduction, HeldEndStepAgainstFourierSeries) {
+    std::vector<double> errors;
+    for (double dt : {0.1, 0.05, 0.025}) {
+        BarOptions o{.dt = dt, .hold = EndHold::Step};
+        const auto means = run_bar(o);
+        double worst = 0.0;
+        for (const auto& entry : means) worst = std::max(worst, held_end_error(means, o, entry.first));
+        errors.push_back(worst);
+    }
+    EXPECT_LT(errors[0], 0.02);
+    for (int i = 0; i + 1 < 3; ++i) EXPECT_NEAR(errors[i] / errors[i + 1], 2.0, 0.4) << i;
+}
+
+// End held by a ramp: at the insulated end the error shrinks at first order
+// for the two-level and at second order for the three-level scheme.  (A step
+// at the held end would excite the highest modes, which the three-level
+// scheme carries along undamped, so its order shows only with smooth data.)
+TEST(BarConduction, HeldEndRampErrorOrderOfBothSchemes) {
+    for (int scheme : {0, 1}) {
+        std::vector<double> errors;
+        for (double dt : {0.2, 0.1, 0.05}) {
+            BarOptions o{.scheme = scheme, .dt = dt, .hold = EndHold::Ramp, .nz = 40};
+            errors.push_back(held_end_error(run_bar(o), o, o.nz));
+        }
+        for (int i = 0; i + 1 < 3; ++i) {
+            if (scheme == 0) EXPECT_NEAR(errors[i] / errors[i + 1], 2.0, 0.4) << i;
+            else EXPECT_NEAR(errors[i] / errors[i + 1], 3.6, 0.8) << i;
+        }
+    }
+}
+
+// Both ends held: after a few long steps the profile is the straight line.
+TEST(BarConduction, SteadyBarIsExactlyLinear) {
+    for (bool wedges : {false, true}) {
+        BarOptions o{.wedges = wedges, .dt = 1000.0, .t_end = 5000.0, .hold = EndHold::Step, .steady = true};
+        const auto means = run_bar(o);
+        ASSERT_FALSE(means.empty());
+        for (const auto& [element, mean] : means) {
+            const int k = station_of(element, wedges);
+            EXPECT_NEAR(mean, 1.0 - (k + 0.5) * o.h() / L, 6e-5) << element;
+        }
+    }
 }
 
 // Renumbering the nodes changes the band, not the temperatures.
