@@ -24,6 +24,7 @@
 #include "solver/core/cooling_pipes.h"
 #include "solver/core/heat_generation.h"
 #include "solver/core/nodal_loads.h"
+#include "solver/eltemp_format.h"
 #include "solver/result_files.h"
 #include "solver/deck_format.h"
 #include "solver/status_files.h"
@@ -268,7 +269,7 @@ void freeze_and_thaw(const ModelTables& m) {
 // The end of the run: the end record of ELTEMP.DAT and the freeze and thaw
 // times.
 void end_of_run(const ModelTables& m) {
-    if (RUNCTL.IELTEMP == 1) platform::write_fmt(IU_ELTEMP, "(' Time        ',/,1X,E12.5)", -1.0);
+    if (RUNCTL.IELTEMP == 1) platform::write_fmt(IU_ELTEMP, ELTEMP_END_RECORD, -1.0);
     if (PHASE.NPC > 0) {
         platform::open_channel(kPhaseChangeOut, "..\\Phase_Change_Info.out", platform::OpenMode::New);
         platform::write_fmt(kPhaseChangeOut, "(' Element   Frozen Time    Thawed Time ')");
