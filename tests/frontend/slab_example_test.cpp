@@ -3,15 +3,14 @@
 // follow the series solution of a slab with one face held at a fixed
 // temperature and the other insulated.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
 
+#include "tests/frontend/zolt_run.h"
 #include "tests/support/temp_run.h"
 
 namespace {
@@ -52,20 +51,15 @@ std::map<double, std::map<int, double>> displt_blocks(const std::string& text) {
 
 TEST(SlabExample, RunsEndToEndAndFollowsTheSeriesSolution) {
     TempRun run;
-    for (const auto& entry : fs::directory_iterator(fs::path(ZOLT_SOURCE_DIR) / "examples" / "slab")) {
-        fs::copy_file(entry.path(), run.project() / entry.path().filename());
-    }
-    const fs::path exe = fs::path(ZOLT_BIN_DIR) / "zolt";
-    const std::string command = "ZOLT_HOME='" + run.home().string() + "' '" + exe.string() + "' run '" +
-                                (run.project() / "slab.prj").string() + "' </dev/null >'" +
-                                (run.root() / "out").string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read_file(run.root() / "out");
+    zoltrun::copy_example("slab", run.project());
+    const auto result =
+        zoltrun::run_zolt(run, "run '" + (run.project() / "slab.prj").string() + "'", zoltrun::zolt_exe());
+    ASSERT_EQ(result.exit_status, 0) << result.out << result.err;
     for (const char* status_file : {"RZOLT.DAT", "KURVO.DAT", "ZOLTMS.DAT"}) {
         EXPECT_EQ(std::stoi(read_file(run.data_dir() / status_file)), 0) << status_file;
     }
-    for (const char* result : {"CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT"}) {
-        EXPECT_TRUE(fs::exists(run.project() / result)) << result;
+    for (const char* file : {"CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT"}) {
+        EXPECT_TRUE(fs::exists(run.project() / file)) << file;
     }
 
     const double L = 0.1, alpha = 50.0 / (500.0 * 7800.0), dt = 10.0;
