@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the solver with subscript checks (ZoltT3x) as a 32-bit program and
-# runs it on the slab example's solver deck, made by the 64-bit input reader
+# Builds the solvers (ZoltT3x with subscript checks, ZoltT3i, ZoltT3L) and the
+# preprocessor KurvoT3i as 32-bit programs, and runs ZoltT3x on the slab
+# example's solver deck, made by the 64-bit input reader
 # and preprocessor of build/.  Its end status must be 0 and its element
 # temperatures must match the 64-bit solver's to the printed digit.
 set -euo pipefail
@@ -16,14 +17,14 @@ if ! "$probe" 2>/dev/null; then
   # Still build it, so that the 32-bit build is known to compile and link.
   cmake -S . -B build-m32 -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOLT_TESTS=OFF \
     "-DCMAKE_CXX_FLAGS=-m32 -msse2 -mfpmath=sse" >/dev/null
-  cmake --build build-m32 -j "$(nproc)" --target ZoltT3x
-  echo "32-bit ZoltT3x built; not run: this machine's kernel does not run 32-bit programs"
+  cmake --build build-m32 -j "$(nproc)" --target ZoltT3x ZoltT3i ZoltT3L KurvoT3i
+  echo "32-bit ZoltT3x, ZoltT3i, ZoltT3L and KurvoT3i built; not run: this machine's kernel does not run 32-bit programs"
   exit 0
 fi
 rm -f "$probe"
 cmake -S . -B build-m32 -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOLT_TESTS=OFF \
   "-DCMAKE_CXX_FLAGS=-m32 -msse2 -mfpmath=sse" >/dev/null
-cmake --build build-m32 -j "$(nproc)" --target ZoltT3x
+cmake --build build-m32 -j "$(nproc)" --target ZoltT3x ZoltT3i ZoltT3L KurvoT3i
 run=$(mktemp -d)
 trap 'rm -rf "$run"' EXIT
 cp -r examples/slab "$run/"
