@@ -27,14 +27,6 @@ struct ExampleCase {
 
 void PrintTo(const ExampleCase& example, std::ostream* out) { *out << example.name; }
 
-// The first integer of a status file, or -1 when there is none.
-int end_status(const fs::path& file) {
-    std::ifstream in(file);
-    int status = -1;
-    if (!(in >> status)) return -1;
-    return status;
-}
-
 class ExampleRun : public ::testing::TestWithParam<ExampleCase> {};
 
 TEST_P(ExampleRun, AllThreeProgramsEndWithStatusZeroAndLeaveTheirResults) {
@@ -45,7 +37,7 @@ TEST_P(ExampleRun, AllThreeProgramsEndWithStatusZeroAndLeaveTheirResults) {
     const auto result = zoltrun::run_zolt(run, "run '" + project.string() + "'", zoltrun::zolt_exe());
     ASSERT_EQ(result.exit_status, 0) << result.out << result.err;
     for (const char* status : {"RZOLT.DAT", "KURVO.DAT", "ZOLTMS.DAT"}) {
-        EXPECT_EQ(end_status(run.data_dir() / status), 0) << status;
+        EXPECT_EQ(testsupport::read_status(run.data_dir() / status), 0) << status;
     }
     EXPECT_TRUE(fs::exists(run.project() / "work" / "ZOT3IP.DAT"));
     for (const char* file : example.results) EXPECT_TRUE(fs::exists(run.project() / file)) << file;

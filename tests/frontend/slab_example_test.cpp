@@ -56,7 +56,7 @@ TEST(SlabExample, RunsEndToEndAndFollowsTheSeriesSolution) {
         zoltrun::run_zolt(run, "run '" + (run.project() / "slab.prj").string() + "'", zoltrun::zolt_exe());
     ASSERT_EQ(result.exit_status, 0) << result.out << result.err;
     for (const char* status_file : {"RZOLT.DAT", "KURVO.DAT", "ZOLTMS.DAT"}) {
-        EXPECT_EQ(std::stoi(read_file(run.data_dir() / status_file)), 0) << status_file;
+        EXPECT_EQ(testsupport::read_status(run.data_dir() / status_file), 0) << status_file;
     }
     for (const char* file : {"CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT"}) {
         EXPECT_TRUE(fs::exists(run.project() / file)) << file;

@@ -18,12 +18,7 @@ using testsupport::read_file;
 using testsupport::RunResult;
 using testsupport::TempRun;
 
-// The first value of a status file, or -99 when it is missing.
-int status_value(const fs::path& file) {
-    const std::string text = read_file(file);
-    if (text.empty()) return -99;
-    return std::stoi(text);
-}
+using testsupport::read_status;
 
 struct Setting {
     std::string memory = "0 0 1";  // Kurvo\Kurvo_T3.dat
@@ -57,7 +52,7 @@ TEST(KurvoRun, NormalRunEndsWithStatusZero) {
     EXPECT_NE(result.out.find(" Program is running ... "), std::string::npos);
     EXPECT_NE(result.out.find(" IDMAL =   1\n"), std::string::npos);
     EXPECT_NE(result.out.find("END OF KURVO"), std::string::npos);
-    EXPECT_EQ(status_value(run.data_dir() / "KURVO.DAT"), 0);
+    EXPECT_EQ(read_status(run.data_dir() / "KURVO.DAT"), 0);
     EXPECT_FALSE(fs::exists(run.work() / "Kurvo_T3.deb"));
 }
 
@@ -70,7 +65,7 @@ TEST(KurvoRun, EarlierBuildsRunTheSameDeck) {
         EXPECT_NE(result.out.find(" IDMAL =   " + std::string(program == "KurvoT3" ? "1" : "0")),
                   std::string::npos)
             << program << result.out;
-        EXPECT_EQ(status_value(run.data_dir() / "KURVO.DAT"), 0) << program;
+        EXPECT_EQ(read_status(run.data_dir() / "KURVO.DAT"), 0) << program;
     }
 }
 
@@ -107,7 +102,7 @@ TEST(KurvoRun, MemoryModesZeroAndOneGiveTheSameOutputs) {
         deck.write_deck("MESSAGE.TMP");
         RunResult result = testsupport::run_program("KurvoT3i", run.work(), run.home());
         outcomes.push_back({result, work_files(run), lines_of(read_file(run.work() / "Kurvo_T3.deb")),
-                            status_value(run.data_dir() / "KURVO.DAT")});
+                            read_status(run.data_dir() / "KURVO.DAT")});
     }
     ASSERT_EQ(outcomes[0].result.exit_status, 0) << outcomes[0].result.err;
     ASSERT_EQ(outcomes[1].result.exit_status, 0) << outcomes[1].result.err;
@@ -172,8 +167,8 @@ TEST(KurvoRun, DebugCardFieldCountIsChecked) {
         }
         EXPECT_EQ(result.exit_status, 300 % 256);
         EXPECT_NE(result.err.find("STOP 300"), std::string::npos);
-        EXPECT_EQ(status_value(run.data_dir() / "KURVO.DAT"), 1);
-        EXPECT_EQ(status_value(run.data_dir() / "KURVO_L1.DAT"), 1);
+        EXPECT_EQ(read_status(run.data_dir() / "KURVO.DAT"), 1);
+        EXPECT_EQ(read_status(run.data_dir() / "KURVO_L1.DAT"), 1);
         std::vector<std::string> lines = lines_of(result.out);
         auto start = std::find(lines.begin(), lines.end(), " ************* ERROR IN THE USER INPUT **************");
         ASSERT_NE(start, lines.end()) << result.out;
@@ -227,7 +222,7 @@ TEST(KurvoRun, MissingDimensionFileWritesStatusOne) {
     const RunResult result = testsupport::run_program("KurvoT3i", run.work(), run.home());
     EXPECT_EQ(result.exit_status, 2);
     EXPECT_NE(result.err.find("KEYDIM.TMP"), std::string::npos) << result.err;
-    EXPECT_EQ(status_value(run.data_dir() / "KURVO.DAT"), 1);
+    EXPECT_EQ(read_status(run.data_dir() / "KURVO.DAT"), 1);
 }
 
 struct RangeCase {
@@ -272,8 +267,8 @@ TEST(KurvoRun, NumbersOutsideTheirTableEndThroughTheErrorPath) {
         // The dimension file counts the model before the number was spoilt.
         const RunResult result = run_kurvo(run, deck, Setting{}, "KurvoT3i", TestDeck{}.dimension_file());
         EXPECT_EQ(result.exit_status, 100) << result.out << result.err;
-        EXPECT_EQ(status_value(run.data_dir() / "KURVO.DAT"), 1);
-        EXPECT_EQ(status_value(run.data_dir() / "KURVO_L2.DAT"), 1);
+        EXPECT_EQ(read_status(run.data_dir() / "KURVO.DAT"), 1);
+        EXPECT_EQ(read_status(run.data_dir() / "KURVO_L2.DAT"), 1);
         const std::vector<std::string> message = lines_of(read_file(run.work() / "MESSAGE.INP"));
         ASSERT_EQ(message.size(), 9u);
         EXPECT_EQ(std::stoi(message[0]), 2);
@@ -308,7 +303,7 @@ TEST(KurvoRun, ManualModeShowsTheErrorOnTheConsoleAndDoesNotWait) {
     EXPECT_EQ(result.exit_status, 100);
     EXPECT_NE(result.out.find("  CARD 4.3: NODE NUMBER 0 NOT IN 1 TO 12"), std::string::npos) << result.out;
     EXPECT_FALSE(fs::exists(run.work() / "MESSAGE.INP"));
-    EXPECT_EQ(status_value(run.data_dir() / "KURVO.DAT"), 1);
+    EXPECT_EQ(read_status(run.data_dir() / "KURVO.DAT"), 1);
 }
 
 TEST(KurvoRun, TooManyConvectionRowsStopWith430AndStatusOne) {
@@ -318,7 +313,7 @@ TEST(KurvoRun, TooManyConvectionRowsStopWith430AndStatusOne) {
     run.write(run.data_dir() / "KURVO.DAT", "0\n");
     const RunResult result = run_kurvo(run, deck);
     EXPECT_EQ(result.exit_status, 430 % 256) << result.err;
-    EXPECT_EQ(status_value(run.data_dir() / "KURVO.DAT"), 1);
+    EXPECT_EQ(read_status(run.data_dir() / "KURVO.DAT"), 1);
     EXPECT_NE(read_file(run.work() / "ZOT3IP.DAT").find(" NumCVBS exceeds Maximum value of 11110 "),
               std::string::npos);
 }
@@ -331,7 +326,7 @@ TEST(KurvoRun, DeckWithoutElementsIsReadAsTheInputReaderWritesIt) {
     deck.element_history.clear();
     const RunResult result = run_kurvo(run, deck);
     EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
-    EXPECT_EQ(status_value(run.data_dir() / "KURVO.DAT"), 0);
+    EXPECT_EQ(read_status(run.data_dir() / "KURVO.DAT"), 0);
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ RunResult run_kurvo(TempRun& run, const TestDeck& deck, const std::string& group
     return testsupport::run_program("KurvoT3i", run.work(), run.home());
 }
 
-int status_value(const TempRun& run) { return std::stoi(read_file(run.data_dir() / "KURVO.DAT")); }
+int status_value(const TempRun& run) { return testsupport::read_status(run.data_dir() / "KURVO.DAT"); }
 
 TEST(MeshListing, MeshOnlyRunEndsWithStatusTwoAndLeavesTheEarlierDeck) {
     TempRun run;

@@ -32,7 +32,7 @@ RunResult run_kurvo(TempRun& run, const TestDeck& deck, const std::string& debug
     return testsupport::run_program("KurvoT3i", run.work(), run.home());
 }
 
-int first_value(const fs::path& file) { return std::stoi(read_file(file)); }
+using testsupport::read_status;
 
 // The head of the solver deck up to the history lists, and its model records.
 struct SolverDeck {
@@ -164,7 +164,7 @@ TEST(KurvoSolverDeck, ModelIsWrittenInTheNewNumbering) {
     for (const auto& element : d.elements)
         for (int a = 0; a < 8 && element.M > 0; ++a)
             for (int b = 0; b < 8; ++b) widest = std::max(widest, std::abs(element.I[a] - element.I[b]));
-    EXPECT_EQ(first_value(run.data_dir() / "KURVO_L2.DAT"), widest + 1);
+    EXPECT_EQ(read_status(run.data_dir() / "KURVO_L2.DAT"), widest + 1);
 }
 
 TEST(KurvoSolverDeck, KeepNumberingCardWritesTheInputNumbering) {
@@ -177,8 +177,8 @@ TEST(KurvoSolverDeck, KeepNumberingCardWritesTheInputNumbering) {
     EXPECT_EQ(d.elements[0].I[7], 10);
     EXPECT_EQ(d.check_nodes, (std::vector<std::int32_t>{3, 7}));
     // The renumbering still reports its figures.
-    EXPECT_EQ(first_value(run.data_dir() / "KURVO_L1.DAT"), 11);
-    EXPECT_EQ(first_value(run.data_dir() / "KURVO_L2.DAT"), 10);
+    EXPECT_EQ(read_status(run.data_dir() / "KURVO_L1.DAT"), 11);
+    EXPECT_EQ(read_status(run.data_dir() / "KURVO_L2.DAT"), 10);
 }
 
 TEST(KurvoSolverDeck, SolverReadsTheDeckWithTheNewBandwidth) {
@@ -191,7 +191,7 @@ TEST(KurvoSolverDeck, SolverReadsTheDeckWithTheNewBandwidth) {
         ASSERT_EQ(run_kurvo(run, deck, card).exit_status, 0);
         const RunResult solver = testsupport::run_program("ZoltT3i", run.work(), run.home());
         EXPECT_EQ(solver.exit_status, 0) << solver.out << solver.err;
-        EXPECT_EQ(first_value(run.data_dir() / "ZOLTMS.DAT"), 0) << solver.out;
+        EXPECT_EQ(read_status(run.data_dir() / "ZOLTMS.DAT"), 0) << solver.out;
         const std::string mband = card.empty() ? "10" : "11";
         EXPECT_NE(solver.out.find(" MBAND        =           " + mband), std::string::npos) << solver.out;
     }
@@ -230,7 +230,7 @@ TEST(KurvoSolverDeck, FunctionTableCountsAgreeWithTheRows) {
     bad.write(bad.data_dir() / "KURVO.DAT", "0\n");
     const RunResult result = run_kurvo(bad, no_rows);
     EXPECT_EQ(result.exit_status, 100);
-    EXPECT_EQ(first_value(bad.data_dir() / "KURVO.DAT"), 1);
+    EXPECT_EQ(read_status(bad.data_dir() / "KURVO.DAT"), 1);
     const std::vector<std::string> message = lines_of(read_file(bad.work() / "MESSAGE.INP"));
     ASSERT_EQ(message.size(), 9u);
     EXPECT_NE(message[2].find("CARD 9.5.1: 1 TEMPERATURE FUNCTIONS WITHOUT ROWS"), std::string::npos);
@@ -243,7 +243,7 @@ TEST(KurvoSolverDeck, MeshListingOnlyLeavesTheEarlierDeckUntouched) {
     deck.card21[2] = 2;
     const RunResult result = run_kurvo(run, deck);
     EXPECT_EQ(result.exit_status, 1) << result.err;
-    EXPECT_EQ(first_value(run.data_dir() / "KURVO.DAT"), 2);
+    EXPECT_EQ(read_status(run.data_dir() / "KURVO.DAT"), 2);
     EXPECT_EQ(read_file(run.work() / "ZOT3IP.DAT"), "earlier deck\n");
     EXPECT_TRUE(fs::exists(run.work() / "PlotMesh.Mes"));
     EXPECT_FALSE(fs::exists(run.work() / "MeshFile.Mes"));

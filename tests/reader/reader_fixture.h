@@ -39,10 +39,7 @@ protected:
     // RZOLT.DAT as a previous run left it.
     void set_status(int status) const { run.write(run.data_dir() / "RZOLT.DAT", " " + std::to_string(status) + "\n"); }
     // The status value in RZOLT.DAT; -1 when the file is missing.
-    int status() const {
-        const std::string text = testsupport::read_file(run.data_dir() / "RZOLT.DAT");
-        return text.empty() ? -1 : std::stoi(text);
-    }
+    int status() const { return testsupport::read_status(run.data_dir() / "RZOLT.DAT"); }
     std::vector<std::string> work_lines(std::string_view file) const {
         return testsupport::lines_of(testsupport::read_file(run.work() / std::string(file)));
     }

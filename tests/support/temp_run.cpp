@@ -72,6 +72,13 @@ std::string read_file(const fs::path& file) {
     return s.str();
 }
 
+int read_status(const fs::path& file) {
+    std::ifstream in(file);
+    int status = -1;
+    if (!(in >> status)) return -1;
+    return status;
+}
+
 std::vector<std::string> lines_of(std::string_view text) {
     std::vector<std::string> lines;
     std::size_t start = 0;

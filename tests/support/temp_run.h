@@ -37,6 +37,9 @@ private:
 
 // Reads a whole file; empty when it does not exist.
 std::string read_file(const std::filesystem::path& file);
+// The first integer of a status file (RZOLT.DAT, KURVO.DAT, ZOLTMS.DAT, ...);
+// -1 when the file is missing or holds no integer.
+int read_status(const std::filesystem::path& file);
 // Splits text into lines (without line ends).
 std::vector<std::string> lines_of(std::string_view text);
 
