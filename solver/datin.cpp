@@ -173,6 +173,8 @@ void read_function_tables(const MainValues& run, const ModelTables& m) {
     }
 }
 
+// Pipes and their wall nodes.  Each segment's coupling widens MBAND when its
+// nodes lie farther apart than the elements' band.
 void read_pipes(const MainValues& run, const ModelTables& m) {
     const std::int32_t numnp = RUNCTL.NUMNP;
     std::int32_t point = 0;
@@ -199,6 +201,9 @@ void read_pipes(const MainValues& run, const ModelTables& m) {
                 deck_fault(Record::PIPE_NODES, p, "MORE WALL NODES THAN NPTS=" + std::to_string(RUNCTL.NPTS));
             }
             m.NODEP(j, p) = n;
+            // The segment's coupling goes into the band: widen it where the
+            // two wall nodes lie farther apart than any element's nodes.
+            if (j >= 2) RUNCTL.MBAND = std::max(RUNCTL.MBAND, std::abs(n - m.NODEP(j - 1, p)) + 1);
             ++point;
             m.JNP(n) = numnp + point;
             m.T(numnp + point) = m.T(n);
@@ -232,7 +237,6 @@ void DATIN(const MainValues& run, const ModelTables& m) {
     read_nodes(run, m);
     if (RUNCTL.IRENUM == 1) read_renumbering(m);
     read_elements(run, m);
-    report_bandwidth();
     read_materials(run, m);
     if (RUNCTL.NPSET > 0) read_fluid_sets(m);
     read_function_tables(run, m);
@@ -240,6 +244,8 @@ void DATIN(const MainValues& run, const ModelTables& m) {
     CHECK_TEMPERATURE_TABLE(RUNCTL.NMAT, m.MATFN, m.TFUN, RUNCTL.NTFROWS);
     for (std::int32_t n = 1; n <= RUNCTL.NUMNP; ++n) m.JNP(n) = n;
     if (RUNCTL.NPIPE > 0) read_pipes(run, m);
+    // Reported once the pipes have widened it: the band the matrices get.
+    report_bandwidth();
     read_boundary_faces(run, m);
 }
 
