@@ -1,7 +1,9 @@
 // The model reader DATIN: nodes, the renumbering list, elements with the
 // bandwidth, materials, fluid sets, the two function tables, the pipes and
 // the boundary-face rows, in deck order, one read per record.  Every number
-// that indexes a table is checked before anything is stored under it.
+// that indexes a table is checked before anything is stored under it, and
+// every value a load later divides by or looks up is checked here, so that a
+// bad deck stops before the first step with a line naming its record.
 #include "solver/datin.h"
 
 #include <algorithm>
@@ -40,6 +42,31 @@ std::int32_t node_spread(const std::array<std::int32_t, 8>& nodes) {
     return spread;
 }
 
+// A number given twice leaves another without a record, whose table entries
+// would stay unset.
+void check_once(std::vector<bool>& seen, Record kind, std::int64_t index, std::string_view field,
+                std::int32_t number) {
+    if (seen[static_cast<std::size_t>(number)]) {
+        deck_fault(kind, index, std::string(field) + "=" + std::to_string(number) + " GIVEN TWICE");
+    }
+    seen[static_cast<std::size_t>(number)] = true;
+}
+
+// A time-function number: 0 to NTIMF.  A function the run looks up needs
+// rows in the table to take its values from: every function above 0, and for
+// pipe inlets and face rows, which look the table up whatever their number,
+// also function 0 (the time, taken from the table's first column).
+enum class ZeroLooksUp : bool { No, Yes };
+
+void check_time_function(const MainValues& run, Record kind, std::int64_t index, std::string_view field,
+                         std::int64_t function, ZeroLooksUp zero = ZeroLooksUp::No) {
+    check_deck_value(kind, index, field, function, 0, run.NTIMF);
+    const bool looked_up = function > 0 || zero == ZeroLooksUp::Yes;
+    if (looked_up && RUNCTL.NTROWS == 0) {
+        deck_fault(kind, index, std::string(field) + "=" + std::to_string(function) + " BUT NO TIME TABLE ROWS");
+    }
+}
+
 void read_nodes(const MainValues& run, const ModelTables& m) {
     const std::int32_t numnp = RUNCTL.NUMNP;
     std::vector<bool> seen(static_cast<std::size_t>(numnp) + 1, false);
@@ -49,11 +76,8 @@ void read_nodes(const MainValues& run, const ModelTables& m) {
         solverdeck::NodeRec rec;
         read_deck(rec, k);
         check_deck_value(Record::NODE_REC, k, "N", rec.N, 1, numnp);
-        if (seen[static_cast<std::size_t>(rec.N)]) {
-            deck_fault(Record::NODE_REC, k, "N=" + std::to_string(rec.N) + " GIVEN TWICE");
-        }
-        seen[static_cast<std::size_t>(rec.N)] = true;
-        check_deck_value(Record::NODE_REC, k, "IDF", rec.IDF, 0, run.NTIMF);
+        check_once(seen, Record::NODE_REC, k, "N", rec.N);
+        check_time_function(run, Record::NODE_REC, k, "IDF", rec.IDF);
         const std::int32_t n = rec.N;
         m.ID(n) = rec.ID;
         m.IDF(n) = rec.IDF;
@@ -86,17 +110,14 @@ void read_elements(const MainValues& run, const ModelTables& m) {
         read_deck(rec, k);
         check_deck_value(Record::ELEMENT_REC, k, "|M|", std::llabs(static_cast<std::int64_t>(rec.M)), 1, ncont);
         const std::int32_t number = std::abs(rec.M);
-        if (seen[static_cast<std::size_t>(number)]) {
-            deck_fault(Record::ELEMENT_REC, k, "|M|=" + std::to_string(number) + " GIVEN TWICE");
-        }
-        seen[static_cast<std::size_t>(number)] = true;
+        check_once(seen, Record::ELEMENT_REC, k, "|M|", number);
         const bool active = rec.M > 0;
         static constexpr std::string_view kSlotNames[8] = {"I1", "I2", "I3", "I4", "I5", "I6", "I7", "I8"};
         for (int slot = 0; slot < 8; ++slot) {
             check_deck_value(Record::ELEMENT_REC, k, kSlotNames[slot], rec.I[slot], 0, RUNCTL.NUMNP);
         }
         check_deck_value(Record::ELEMENT_REC, k, "MATNO", rec.MATNO, active ? 1 : 0, RUNCTL.NMAT);
-        check_deck_value(Record::ELEMENT_REC, k, "IDH", rec.IDH, 0, run.NTIMF);
+        check_time_function(run, Record::ELEMENT_REC, k, "IDH", rec.IDH);
         if (active && !slots_fit_a_shape(rec.I)) {
             deck_fault(Record::ELEMENT_REC, k, "EMPTY SLOTS OTHER THAN 4 AND 8");
         }
@@ -126,10 +147,12 @@ void report_bandwidth() {
 }
 
 void read_materials(const MainValues& run, const ModelTables& m) {
+    std::vector<bool> seen(static_cast<std::size_t>(RUNCTL.NMAT) + 1, false);
     for (std::int32_t k = 1; k <= RUNCTL.NMAT; ++k) {
         solverdeck::MaterialRec rec;
         read_deck(rec, k);
         check_deck_value(Record::MATERIAL_REC, k, "M", rec.M, 1, RUNCTL.NMAT);
+        check_once(seen, Record::MATERIAL_REC, k, "M", rec.M);
         check_deck_value(Record::MATERIAL_REC, k, "MATFN", rec.MATFN, 0, run.NTEMF);
         const std::int32_t mat = rec.M;
         m.MATFN(mat) = rec.MATFN;
@@ -141,11 +164,17 @@ void read_materials(const MainValues& run, const ModelTables& m) {
     }
 }
 
+// Fluid sets.  The fluid march divides by the heat-capacity flow
+// ROL x SPHL x FVOL, so a set without flow is refused here; density and
+// specific heat are checked for the sets a pipe uses.
 void read_fluid_sets(const ModelTables& m) {
+    std::vector<bool> seen(static_cast<std::size_t>(RUNCTL.NPSET) + 1, false);
     for (std::int32_t k = 1; k <= RUNCTL.NPSET; ++k) {
         solverdeck::FluidRec rec;
         read_deck(rec, k);
         check_deck_value(Record::FLUID_REC, k, "J", rec.J, 1, RUNCTL.NPSET);
+        check_once(seen, Record::FLUID_REC, k, "J", rec.J);
+        if (rec.FVOL == 0.0) deck_fault(Record::FLUID_REC, k, "FLOW RATE FVOL IS 0");
         const std::int32_t set = rec.J;
         m.FVOL(set) = rec.FVOL;
         m.SPHL(set) = rec.SPHL;
@@ -158,10 +187,18 @@ void read_fluid_sets(const ModelTables& m) {
 
 void read_function_tables(const MainValues& run, const ModelTables& m) {
     // Time functions: row r holds the time and one value per function, stored
-    // one row after the other.
+    // one row after the other.  The times must not go back: the lookup takes
+    // the first interval that holds the time and, past the table, the last
+    // row, which give the function the user wrote only when the rows follow
+    // each other in time.  Equal times (a jump) are allowed.
     for (std::int32_t r = 1; r <= solverdeck::tif_rows(RUNCTL.NTROWS); ++r) {
         solverdeck::TifRow row{m.TIF.column(r)};
         read_deck(row, r);
+        if (r >= 2 && !(m.TIF(1, r) >= m.TIF(1, r - 1))) {
+            deck_fault(Record::TIF_ROW, r,
+                       "TIME=" + shown_deck_number(m.TIF(1, r)) + " BELOW ROW " + std::to_string(r - 1) +
+                           "'S TIME=" + shown_deck_number(m.TIF(1, r - 1)));
+        }
     }
     // Temperature functions: stored one column after the other.
     const std::int32_t columns = 2 * run.NTEMF + 1;
@@ -170,6 +207,21 @@ void read_function_tables(const MainValues& run, const ModelTables& m) {
         solverdeck::TfunRow row{values};
         read_deck(row, r);
         for (std::int32_t c = 1; c <= columns; ++c) m.TFUN(r, c) = values[static_cast<std::size_t>(c - 1)];
+    }
+}
+
+// The fluid march of a pipe divides by its set's ROL x SPHL x FVOL (FVOL is
+// never 0, read_fluid_sets refuses that).
+void check_pipe_fluid(const ModelTables& m, std::int32_t p, std::int32_t set) {
+    const struct {
+        const char* name;
+        double value;
+    } factors[] = {{"ROL", m.ROL(set)}, {"SPHL", m.SPHL(set)}};
+    for (const auto& factor : factors) {
+        if (factor.value == 0.0) {
+            deck_fault(Record::PIPE_REC, p,
+                       "FLUID SET " + std::to_string(set) + " HAS " + factor.name + "=0, NO HEAT FLOW");
+        }
     }
 }
 
@@ -184,7 +236,8 @@ void read_pipes(const MainValues& run, const ModelTables& m) {
         solverdeck::PipeRec rec;
         read_deck(rec, p);
         check_deck_value(Record::PIPE_REC, p, "MATP", rec.MATP, 1, RUNCTL.NPSET);
-        check_deck_value(Record::PIPE_REC, p, "IDFNP", rec.IDFNP, 0, run.NTIMF);
+        check_time_function(run, Record::PIPE_REC, p, "IDFNP", rec.IDFNP, ZeroLooksUp::Yes);
+        check_pipe_fluid(m, p, rec.MATP);
         check_deck_value(Record::PIPE_REC, p, "NODP", rec.NODP, 0, run.MAXNODP);
         m.IDP(p) = rec.IDP;
         m.MATP(p) = rec.MATP;
@@ -222,6 +275,10 @@ void read_boundary_faces(const MainValues& run, const ModelTables& m) {
         check_deck_number(Record::CVBS_ROW, r, "FACE", rec.CVBS[1], 1, 6);
         check_deck_number(Record::CVBS_ROW, r, "FUNCTION A", rec.CVBS[3], 0, run.NTIMF);
         check_deck_number(Record::CVBS_ROW, r, "FUNCTION B", rec.CVBS[4], 0, run.NTIMF);
+        check_time_function(run, Record::CVBS_ROW, r, "FUNCTION A", static_cast<std::int64_t>(rec.CVBS[3]),
+                            ZeroLooksUp::Yes);
+        check_time_function(run, Record::CVBS_ROW, r, "FUNCTION B", static_cast<std::int64_t>(rec.CVBS[4]),
+                            ZeroLooksUp::Yes);
         for (int v = 1; v <= CVBS_VALUES; ++v) m.CVBS(v, r) = rec.CVBS[static_cast<std::size_t>(v - 1)];
     }
 }

@@ -36,14 +36,19 @@ void check_deck_value(solverdeck::Record kind, std::int64_t index, std::string_v
                    std::to_string(hi));
 }
 
+std::string shown_deck_number(double value) {
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.6G", value);
+    return shown;
+}
+
 void check_deck_number(solverdeck::Record kind, std::int64_t index, std::string_view field, double value,
                        std::int64_t lo, std::int64_t hi) {
     const double whole = std::trunc(value);
     if (whole >= static_cast<double>(lo) && whole <= static_cast<double>(hi)) return;
-    char shown[32];
-    std::snprintf(shown, sizeof shown, "%.6G", value);
     deck_fault(kind, index,
-               std::string(field) + "=" + shown + " NOT IN " + std::to_string(lo) + ".." + std::to_string(hi));
+               std::string(field) + "=" + shown_deck_number(value) + " NOT IN " + std::to_string(lo) + ".." +
+                   std::to_string(hi));
 }
 
 }  // namespace zolt

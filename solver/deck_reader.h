@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/io.h"
@@ -25,6 +26,9 @@ void check_deck_value(solverdeck::Record kind, std::int64_t index, std::string_v
 // taken by truncation.
 void check_deck_number(solverdeck::Record kind, std::int64_t index, std::string_view field, double value,
                        std::int64_t lo, std::int64_t hi);
+
+// A real of the deck as a fault line shows it (six significant digits).
+std::string shown_deck_number(double value);
 
 [[noreturn]] void deck_read_fault(solverdeck::Record kind, std::int64_t index, platform::IoStatus status);
 

@@ -20,7 +20,16 @@ struct BadDeck {
     const char* message;  // expected in MESSAGE.INP
 };
 
+// One time function, constant 1 over the run.
+void with_time_table(TestDeck& deck) {
+    deck.table.NTIMF = 1;
+    deck.tif_rows = {{0.0, 1.0}, {100.0, 1.0}};
+    deck.complete();
+}
+
+// A pipe along `wall` with fluid set 1 and the time table its inlet needs.
 void add_pipe(TestDeck& deck, std::vector<std::int32_t> wall) {
+    with_time_table(deck);
     deck.fluids.push_back({.J = 1, .FVOL = 1, .SPHL = 1, .ROL = 1, .HCL = 1, .DOL = 1, .PRL = 1});
     deck.pipes.push_back({.rec = {.IDP = 1, .MATP = 1, .IDFNP = 0, .NODP = static_cast<std::int32_t>(wall.size()),
                                   .FMP = 1.0},
@@ -120,7 +129,7 @@ const BadDeck kBadDecks[] = {
          add_pipe(d, {1});
          d.pipes[0].rec.IDFNP = 3;
      },
-     "PIPE_REC 1: IDFNP=3 NOT IN 0..0"},
+     "PIPE_REC 1: IDFNP=3 NOT IN 0..1"},
     {"PipeLongerThanMaxnodp",
      [](TestDeck& d) {
          add_pipe(d, {1, 2, 3});
@@ -152,6 +161,80 @@ const BadDeck kBadDecks[] = {
          d.complete();
      },
      "CVBS_ROW 1: FUNCTION B=5 NOT IN 0..0"},
+    {"HeatingElementWithoutMaterial",
+     [](TestDeck& d) {
+         with_time_table(d);
+         d.elements[1].IDH = 1;
+         d.elements[1].MATNO = 0;
+     },
+     "ELEMENT_REC 2: MATNO=0 NOT IN 1..1"},
+    {"MaterialGivenTwice",
+     [](TestDeck& d) {
+         d.materials.push_back(d.materials[0]);
+         d.complete();
+     },
+     "MATERIAL_REC 2: M=1 GIVEN TWICE"},
+    {"FluidSetGivenTwice",
+     [](TestDeck& d) {
+         add_pipe(d, {1, 2});
+         d.fluids.push_back(d.fluids[0]);
+         d.complete();
+     },
+     "FLUID_REC 2: J=1 GIVEN TWICE"},
+    {"FluidSetWithoutFlow",
+     [](TestDeck& d) {
+         add_pipe(d, {1, 2});
+         d.fluids.push_back(d.fluids[0]);
+         d.fluids[1].J = 2;
+         d.fluids[1].FVOL = 0.0;  // not used by the pipe, still no flow
+         d.complete();
+     },
+     "FLUID_REC 2: FLOW RATE FVOL IS 0"},
+    {"PipeFluidWithoutDensity",
+     [](TestDeck& d) {
+         add_pipe(d, {1, 2});
+         d.fluids[0].ROL = 0.0;
+     },
+     "PIPE_REC 1: FLUID SET 1 HAS ROL=0, NO HEAT FLOW"},
+    {"PipeFluidWithoutSpecificHeat",
+     [](TestDeck& d) {
+         add_pipe(d, {1, 2});
+         d.fluids[0].SPHL = 0.0;
+     },
+     "PIPE_REC 1: FLUID SET 1 HAS SPHL=0, NO HEAT FLOW"},
+    {"TimeTableGoesBack",
+     [](TestDeck& d) {
+         with_time_table(d);
+         d.tif_rows = {{0.0, 1.0}, {10.0, 2.0}, {5.0, 3.0}};
+         d.complete();
+     },
+     "TIF_ROW 3: TIME=5 BELOW ROW 2'S TIME=10"},
+    {"NodeFunctionWithoutTableRows",
+     [](TestDeck& d) {
+         d.table.NTIMF = 1;
+         d.nodes[3].IDF = 1;
+     },
+     "NODE_REC 4: IDF=1 BUT NO TIME TABLE ROWS"},
+    {"HeatFunctionWithoutTableRows",
+     [](TestDeck& d) {
+         d.table.NTIMF = 2;
+         d.elements[2].IDH = 2;
+     },
+     "ELEMENT_REC 3: IDH=2 BUT NO TIME TABLE ROWS"},
+    {"PipeWithoutTableRows",
+     [](TestDeck& d) {
+         add_pipe(d, {1, 2});
+         d.tif_rows.clear();  // the inlet is looked up even as function 0
+         d.complete();
+     },
+     "PIPE_REC 1: IDFNP=0 BUT NO TIME TABLE ROWS"},
+    {"FaceFunctionWithoutTableRows",
+     [](TestDeck& d) {
+         d.table.NTIMF = 1;
+         d.cvbs.push_back({.I_NO = 1, .CVBS = {1.0, 2.0, 1.0, 1.0, 0.0, 1.0, 1.0, 0.0}});
+         d.complete();
+     },
+     "CVBS_ROW 1: FUNCTION A=1 BUT NO TIME TABLE ROWS"},
     {"WorkArrayBeyondItsIndexRange",
      [](TestDeck& d) {
          add_pipe(d, {1});
@@ -192,6 +275,52 @@ TEST_P(BadDeckTest, EndsWithStatusOneAndAMessageLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DeckChecks, BadDeckTest, ::testing::ValuesIn(kBadDecks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Decks at the edge of the checks that are sound and run: rows the loads
+// skip by design, a time table with a jump, and a set no pipe uses.
+struct GoodDeck {
+    const char* name;
+    std::function<void(TestDeck&)> change;
+};
+
+const GoodDeck kGoodDecks[] = {
+    {"TimeTableWithAJump",
+     [](TestDeck& d) {
+         with_time_table(d);
+         d.tif_rows = {{0.0, 1.0}, {10.0, 1.0}, {10.0, 5.0}, {20.0, 5.0}};
+         d.complete();
+     }},
+    {"FaceRowsOnAnInactiveElementAndOnAWedgesFaceFour",
+     [](TestDeck& d) {
+         with_time_table(d);
+         d.elements.push_back({.M = -4, .I = {}, .MATNO = 0, .IDH = 0, .ICVB = 0});
+         d.cvbs.push_back({.I_NO = 1, .CVBS = {3.0, 4.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.0}});
+         d.cvbs.push_back({.I_NO = 2, .CVBS = {4.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.0}});
+         d.complete();
+     }},
+    {"UnusedFluidSetWithoutDensity",
+     [](TestDeck& d) {
+         add_pipe(d, {1, 2});
+         d.fluids.push_back({.J = 2, .FVOL = 1, .SPHL = 0, .ROL = 0, .HCL = 1, .DOL = 1, .PRL = 1});
+         d.complete();
+     }},
+};
+
+class GoodDeckTest : public ::testing::TestWithParam<GoodDeck> {};
+
+TEST_P(GoodDeckTest, RunsToStatusZero) {
+    testsupport::TempRun run;
+    TestDeck deck = decktest::small_model();
+    deck.step.NSTEP = 3;
+    GetParam().change(deck);
+    deck.write("ZOT3IP.DAT");
+    const auto end = decktest::run_solver();
+    EXPECT_EQ(end.status, 0) << end.message;
+    EXPECT_EQ(decktest::end_status(run), "           0\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(DeckChecks, GoodDeckTest, ::testing::ValuesIn(kGoodDecks),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Faults found while reading, and faults of the files around the deck.
