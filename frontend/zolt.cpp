@@ -39,7 +39,10 @@ const char* const kUsage =
     "\n"
     "The data directory is $ZOLT_HOME/QV/QVDATA (ZOLT_HOME defaults to the build's\n"
     "zolt-home folder); settings files missing there are created with defaults,\n"
-    "a user's own files are never overwritten.\n";
+    "a user's own files are never overwritten.\n"
+    "\n"
+    "Ctrl-C stops the running program and the run; the programs after it are not\n"
+    "started, and zolt exits with status 130.\n";
 
 // Settings the programs need in the data directory, with the defaults a new
 // installation gets: front-end mode, SI-style units (N, m, s, J, degrees C),
@@ -80,14 +83,42 @@ void prepare_data_directory(const fs::path& data) {
     }
 }
 
+// Ctrl-C while a program runs.  A terminal sends SIGINT to the whole process
+// group, so the running program gets it directly; a SIGINT (or SIGTERM) sent
+// to the runner alone is passed on to the program.  Either way the runner
+// waits for the program to end, then stops without starting the next one.
+volatile sig_atomic_t g_child = 0;        // the running program, 0 when none
+volatile sig_atomic_t g_interrupted = 0;  // the signal that asked us to stop, 0 when none
+
+extern "C" void on_interrupt(int signal_number) {
+    g_interrupted = signal_number;
+    if (g_child > 0) ::kill(static_cast<pid_t>(g_child), signal_number);
+}
+
+// Installs the handler for SIGINT and SIGTERM, except where the runner was
+// started with the signal ignored (a background job keeps ignoring Ctrl-C,
+// and so do the programs it starts).
+void catch_interrupts() {
+    for (int signal_number : {SIGINT, SIGTERM}) {
+        struct sigaction current {};
+        if (::sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = on_interrupt;
+        ::sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;  // no restart: waitpid returns on the signal and is called again
+        ::sigaction(signal_number, &action, nullptr);
+    }
+}
+
 // Starts one program in the working directory and waits for it; its console
-// output goes straight to ours.  Returns the exit status, or -1 when it could
-// not be started.
+// output goes straight to ours.  Returns the exit status (128 + the signal
+// number when a signal ended it), or -1 when it could not be started.
 int run_program(const fs::path& exe, const fs::path& workdir) {
     const pid_t pid = ::fork();
     if (pid < 0) return -1;
     if (pid == 0) {
-        ::signal(SIGINT, SIG_DFL);  // the runner ignores Ctrl-C; the program must not
+        // The handler is the runner's; exec gives the program the default
+        // action back, an ignored signal stays ignored.
         if (::chdir(workdir.c_str()) != 0) ::_exit(127);
         // The programs never read from the console in front-end mode; give them
         // no input, so that a pause can never wait.
@@ -95,10 +126,16 @@ int run_program(const fs::path& exe, const fs::path& workdir) {
         ::execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
+    g_child = pid;
+    // A signal that came between the fork and the line above found no program
+    // to pass it on to.
+    if (g_interrupted != 0) ::kill(pid, g_interrupted);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
+    pid_t waited = 0;
+    while ((waited = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
     }
+    g_child = 0;
+    if (waited < 0) return -1;
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     return 128 + WTERMSIG(status);
 }
@@ -176,7 +213,9 @@ int run_model(const fs::path& project_file_arg) {
         fs::remove(status_file, ec);
         fs::remove(workdir / "MESSAGE.INP", ec);
         std::cout << "zolt: running the " << step.what << " " << step.program << std::endl;
+        if (g_interrupted != 0) break;
         const int exit_status = run_program(bin_dir / step.program, workdir);
+        if (g_interrupted != 0) break;
         int status = -1;
         const bool have_status = read_status(status_file, status);
         if (exit_status < 0) {
@@ -190,6 +229,11 @@ int run_model(const fs::path& project_file_arg) {
             print_messages(workdir / "MESSAGE.INP");
             return 1;
         }
+    }
+
+    if (g_interrupted != 0) {
+        std::cerr << "zolt: interrupted; the run stopped before its end\n";
+        return 128 + g_interrupted;
     }
 
     std::cout << "zolt: results in " << project_dir.string() << '\n';
@@ -211,9 +255,7 @@ int main(int argc, char** argv) {
         return args.empty() ? 2 : 0;
     }
     if (args[0] == "run" && args.size() == 2) {
-        // Ctrl-C reaches the running program (same process group); the runner
-        // itself ignores it while it waits, then reports the program's end.
-        ::signal(SIGINT, SIG_IGN);
+        catch_interrupts();
         return run_model(args[1]);
     }
     std::cerr << kUsage;

@@ -1,0 +1,211 @@
+// Ctrl-C while the runner works: the running program stops, the runner exits
+// non-zero, no program is left running and the next one is never started.
+// zolt runs in a process group of its own, so a signal to the group reaches
+// it and its program the way a terminal's Ctrl-C does, and nothing else.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/frontend/zolt_run.h"
+#include "tests/support/temp_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::read_file;
+using testsupport::TempRun;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kPoll = std::chrono::milliseconds(10);
+constexpr auto kStartTimeout = std::chrono::seconds(60);  // the programs before the one we wait for
+constexpr auto kStopTimeout = std::chrono::seconds(10);
+
+// Starts `zolt run project` in a process group of its own, with Ctrl-C at its
+// default action as an interactive shell leaves it; output goes to files
+// under the test's root.
+pid_t start_zolt(const TempRun& run, const fs::path& exe, const fs::path& project) {
+    const std::string out = (run.root() / "zolt.out").string();
+    const std::string err = (run.root() / "zolt.err").string();
+    const std::string home = run.home().string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setpgid(0, 0);
+        ::signal(SIGINT, SIG_DFL);
+        ::signal(SIGTERM, SIG_DFL);
+        sigset_t none;
+        ::sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::setenv("ZOLT_HOME", home.c_str(), 1);
+        const int in_fd = ::open("/dev/null", O_RDONLY);
+        const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in_fd < 0 || out_fd < 0 || err_fd < 0) ::_exit(126);
+        ::dup2(in_fd, 0);
+        ::dup2(out_fd, 1);
+        ::dup2(err_fd, 2);
+        ::execl(exe.c_str(), exe.c_str(), "run", project.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (pid > 0) ::setpgid(pid, pid);  // settled before the test signals the group
+    return pid;
+}
+
+// The process whose parent is `parent` and whose command name is `name`, as
+// /proc lists it; nullopt when there is none.
+std::optional<pid_t> child_named(pid_t parent, const std::string& name) {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string pid_text = entry.path().filename().string();
+        if (pid_text.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat_file(entry.path() / "stat");
+        std::string stat;
+        if (!std::getline(stat_file, stat)) continue;
+        // "pid (comm) state ppid ...": the name may hold blanks, so cut at the parentheses.
+        const auto open = stat.find('(');
+        const auto close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        std::istringstream rest(stat.substr(close + 1));
+        char state = 0;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent && state != 'Z' && stat.substr(open + 1, close - open - 1) == name)
+            return static_cast<pid_t>(std::stol(pid_text));
+    }
+    return std::nullopt;
+}
+
+std::optional<pid_t> wait_for_child(pid_t parent, const std::string& name) {
+    for (const auto end = Clock::now() + kStartTimeout; Clock::now() < end; std::this_thread::sleep_for(kPoll)) {
+        if (auto child = child_named(parent, name)) return child;
+        int status = 0;
+        if (::waitpid(parent, &status, WNOHANG) == parent) return std::nullopt;  // ended before it came
+    }
+    return std::nullopt;
+}
+
+// The raw wait status of `pid` once it has ended; nullopt when it is still
+// running at the timeout.
+std::optional<int> wait_for_exit(pid_t pid) {
+    for (const auto end = Clock::now() + kStopTimeout; Clock::now() < end; std::this_thread::sleep_for(kPoll)) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+    }
+    return std::nullopt;
+}
+
+// True when no process `pid` exists any more (not even unreaped).
+bool gone(pid_t pid) {
+    for (const auto end = Clock::now() + kStopTimeout; Clock::now() < end; std::this_thread::sleep_for(kPoll)) {
+        if (::kill(pid, 0) != 0 && errno == ESRCH) return true;
+    }
+    return false;
+}
+
+// Ends zolt and every program in its process group when a check failed, so
+// that a failure leaves nothing running behind.
+void stop_group(pid_t zolt) {
+    ::kill(-zolt, SIGKILL);
+    int status = 0;
+    ::waitpid(zolt, &status, 0);
+}
+
+struct InterruptCase {
+    const char* name;
+    int signal_number;
+    bool to_group;  // the whole process group, as a terminal's Ctrl-C; otherwise zolt alone
+};
+
+void PrintTo(const InterruptCase& c, std::ostream* out) { *out << c.name; }
+
+class ZoltInterrupt : public ::testing::TestWithParam<InterruptCase> {};
+
+// The slab example made to run for a very long time, with a sparse history so
+// that its files stay small while it runs.
+void write_long_slab(const TempRun& run) {
+    zoltrun::copy_example("slab", run.project());
+    std::string model = read_file(run.project() / "slab.mod");
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\n100 1 1 0 0.001", "\n10000000 1 1 0 0.001"},
+                                   {"history interval\n1\n", "history interval\n100000\n"}}) {
+        const auto at = model.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        model.replace(at, from.size(), to);
+    }
+    run.write(run.project() / "slab.mod", model);
+}
+
+// Starts zolt on the project, waits until it runs the program named
+// `program`, sends the case's signal and checks that zolt then exits with
+// 128 + the signal number, reports the interruption, and leaves the program
+// gone.  Whatever fails, nothing of the group is left running.
+void interrupt_while_running(const TempRun& run, const fs::path& exe, const fs::path& project,
+                             const std::string& program, const InterruptCase& c) {
+    const pid_t zolt = start_zolt(run, exe, project);
+    ASSERT_GT(zolt, 0);
+    const auto child = wait_for_child(zolt, program);
+    if (!child) stop_group(zolt);
+    ASSERT_TRUE(child) << program << " never ran\n"
+                       << read_file(run.root() / "zolt.out") << read_file(run.root() / "zolt.err");
+
+    const int sent = c.to_group ? ::kill(-zolt, c.signal_number) : ::kill(zolt, c.signal_number);
+    const auto status = wait_for_exit(zolt);
+    if (!status) stop_group(zolt);
+    const bool child_gone = gone(*child);
+    if (!child_gone) ::kill(*child, SIGKILL);
+    ASSERT_EQ(sent, 0);
+    ASSERT_TRUE(status) << "zolt still running after the signal";
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 128 + c.signal_number);
+    EXPECT_TRUE(child_gone) << program << " is still running";
+    const std::string err = read_file(run.root() / "zolt.err");
+    EXPECT_NE(err.find("zolt: interrupted"), std::string::npos) << err;
+    EXPECT_EQ(read_file(run.root() / "zolt.out").find("zolt: results in"), std::string::npos);
+}
+
+TEST_P(ZoltInterrupt, StopsTheRunningSolverAndExitsNonZero) {
+    TempRun run;
+    write_long_slab(run);
+    interrupt_while_running(run, zoltrun::zolt_exe(), run.project() / "slab.prj", "ZoltT3i", GetParam());
+}
+
+// Stand-in programs beside a copy of the runner: the input reader waits, the
+// preprocessor and the solver only leave a mark that they were started.
+TEST_P(ZoltInterrupt, NeverStartsTheNextProgram) {
+    TempRun run;
+    const fs::path bin = run.root() / "bin";
+    fs::create_directories(bin);
+    fs::copy_file(zoltrun::zolt_exe(), bin / "zolt");
+    const fs::path mark = run.root() / "started";
+    run.write(bin / "RzoltT3", "#!/bin/sh\nexec sleep 60\n");
+    for (const char* later : {"KurvoT3i", "ZoltT3i"}) {
+        run.write(bin / later, "#!/bin/sh\ntouch '" + mark.string() + "'\n");
+    }
+    for (const char* program : {"RzoltT3", "KurvoT3i", "ZoltT3i"}) {
+        fs::permissions(bin / program, fs::perms::owner_all, fs::perm_options::add);
+    }
+    zoltrun::copy_example("slab", run.project());
+    interrupt_while_running(run, bin / "zolt", run.project() / "slab.prj", "sleep", GetParam());
+    EXPECT_FALSE(fs::exists(mark)) << "a program after the interrupted one was started";
+    EXPECT_EQ(read_file(run.root() / "zolt.out").find("running the preprocessor"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ZoltInterrupt,
+                         ::testing::Values(InterruptCase{"CtrlCToTheProcessGroup", SIGINT, true},
+                                           InterruptCase{"InterruptToZoltAlone", SIGINT, false},
+                                           InterruptCase{"TerminateToZoltAlone", SIGTERM, false}),
+                         [](const ::testing::TestParamInfo<InterruptCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
