@@ -45,6 +45,7 @@ struct BarOptions {
     EndHold hold = EndHold::None;
     bool steady = false;   // also hold z = L at 0
     int nz = 20;           // elements (hexahedra) along the bar
+    double conductivity = 1.0;
     double h() const { return L / nz; }
 };
 
@@ -111,7 +112,7 @@ decktest::TestDeck bar_deck(const BarOptions& o) {
             element(k + 1, {2, 3, 0, 1, 2, 3, 0, 1}, k);
         }
     }
-    solverdeck::MaterialRec m{.M = 1, .MATFN = 0, .XCON = 1.0, .SPH = 1.0, .RO = 1.0, .HLAT = {}};
+    solverdeck::MaterialRec m{.M = 1, .MATFN = 0, .XCON = o.conductivity, .SPH = 1.0, .RO = 1.0, .HLAT = {}};
     if (o.nonlinear) {
         // conductivity 1 at T = -2 rising to 3 at T = 2, capacity 1
         m.MATFN = 1;
@@ -122,13 +123,18 @@ decktest::TestDeck bar_deck(const BarOptions& o) {
     return deck.complete();
 }
 
-// Element mean temperatures of the (only) ELTEMP.DAT block.
-std::map<int, double> run_bar(const BarOptions& o) {
-    testsupport::TempRun run;
+// Runs the bar through ZoltT3i in `run`'s directories.
+void run_bar_in(const testsupport::TempRun& run, const BarOptions& o) {
     bar_deck(o).write((run.work() / "ZOT3IP.DAT").string());
     const auto result = testsupport::run_program("ZoltT3i", run.work(), run.home());
     EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
     EXPECT_NE(testsupport::read_file(run.data_dir() / "ZOLTMS.DAT").find('0'), std::string::npos);
+}
+
+// Element mean temperatures of the (only) ELTEMP.DAT block.
+std::map<int, double> run_bar(const BarOptions& o) {
+    testsupport::TempRun run;
+    run_bar_in(run, o);
     std::map<int, double> means;
     const auto lines = testsupport::lines_of(testsupport::read_file(run.project() / "ELTEMP.DAT"));
     bool in_block = false;
@@ -284,6 +290,34 @@ TEST(BarConduction, SteadyBarIsExactlyLinear) {
         for (const auto& [element, mean] : means) {
             const int k = station_of(element, wedges);
             EXPECT_NEAR(mean, 1.0 - (k + 0.5) * o.h() / L, 6e-5) << element;
+        }
+    }
+}
+
+// The steady bar's DISPLT.DAT block: at every node, held ends included, the
+// flux is -k dT/dz = k / L along the bar, written exactly as that value, and
+// the components across it are positive zeros.  The node numbers are the
+// user's, also when the solver renumbered them.
+TEST(BarConduction, SteadyBarFluxIsMinusConductivityTimesGradientAtEveryNode) {
+    struct Case {
+        bool wedges, renumber;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        BarOptions o{.wedges = c.wedges, .renumber = c.renumber, .dt = 1000.0, .t_end = 5000.0,
+                     .hold = EndHold::Step, .steady = true, .nz = 8, .conductivity = 3.0};
+        testsupport::TempRun run;
+        run_bar_in(run, o);
+        const auto lines = testsupport::lines_of(testsupport::read_file(run.project() / "DISPLT.DAT"));
+        const int numnp = 4 * (o.nz + 1);
+        ASSERT_EQ(lines.size(), 10u + numnp);
+        for (int i = 1; i <= numnp; ++i) {
+            const std::string& line = lines[9 + i];
+            SCOPED_TRACE(line);
+            ASSERT_EQ(line.size(), 8u + 2u + 4u * 13u - 2u);
+            EXPECT_EQ(std::stoi(line.substr(0, 8)), i);
+            const int k = (i - 1) / 4;  // station of input node i
+            EXPECT_NEAR(std::stod(line.substr(10, 11)), 1.0 - k * o.h() / L, 6e-5);
+            EXPECT_EQ(line.substr(21), "   0.0000E+00   0.0000E+00   0.1500E+01");
         }
     }
 }
