@@ -83,7 +83,7 @@ def write_model():
         "* 2.1  INCORE  renumber  IBATCH  IELTEMP  spare",
         "1 1 0 1 0",
         "* 3.1  NSTEP  NREFORM  MAXITER  spare  TOLER  IRANGE  INODCK  RELAX",
-        "60 1 3 0 0.001 0 0 1.0",
+        "60 1 1 0 0.001 0 0 1.0",
         "* 3.2  ISCHEME  TETA",
         "0 1.0",
         "* 3.2.1  IDT  DT",
@@ -99,7 +99,7 @@ def write_model():
         "1",
         "Cooling water",
         "* 9.1.2.2  J  FVOL  SPHL  ROL  HCL  DOL  PRL",
-        "1 1.0E-5 4186.0 1000.0 2000.0 0.01 0.031416",
+        "1 2.0E-6 4186.0 1000.0 500.0 0.01 0.031416",
         "* 9.2.1  pipes  IPIPOUT (1: pipe wall nodes report the water temperature)",
         "1 1",
         "Pipe along the block's axis",
@@ -127,8 +127,8 @@ def write_model():
         f"{len(history_nodes)}",
         " ".join(str(n) for n in history_nodes),
         "* 10.4.1  output times",
-        "3",
-        "300.0 900.0 1800.0",
+        "5",
+        "270.0 300.0 900.0 1770.0 1800.0",
     ]
     with open("block.mod", "w") as f:
         f.write("\n".join(lines) + "\n")

@@ -6,8 +6,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <map>
-#include <sstream>
 #include <string>
 
 #include "tests/frontend/zolt_run.h"
@@ -31,29 +29,9 @@ double slab_series(double x, double t, double L, double alpha) {
     return 1.0 - sum;
 }
 
-// The nodal temperatures of every DISPLT.DAT block, by the block's time.
-std::map<double, std::map<int, double>> displt_blocks(const std::string& text) {
-    std::map<double, std::map<int, double>> blocks;
-    double time = -1.0;
-    for (const std::string& line : testsupport::lines_of(text)) {
-        const auto at = line.find("at Time =");
-        if (at != std::string::npos) {
-            time = std::stod(line.substr(at + 9));
-            continue;
-        }
-        std::istringstream in(line);
-        int node = 0;
-        double temperature = 0.0;
-        if (time >= 0.0 && line.size() > 10 && (in >> node >> temperature)) blocks[time][node] = temperature;
-    }
-    return blocks;
-}
-
 TEST(SlabExample, RunsEndToEndAndFollowsTheSeriesSolution) {
     TempRun run;
-    zoltrun::copy_example("slab", run.project());
-    const auto result =
-        zoltrun::run_zolt(run, "run '" + (run.project() / "slab.prj").string() + "'", zoltrun::zolt_exe());
+    const auto result = zoltrun::run_example(run, "slab");
     ASSERT_EQ(result.exit_status, 0) << result.out << result.err;
     for (const char* status_file : {"RZOLT.DAT", "KURVO.DAT", "ZOLTMS.DAT"}) {
         EXPECT_EQ(testsupport::read_status(run.data_dir() / status_file), 0) << status_file;
@@ -63,7 +41,7 @@ TEST(SlabExample, RunsEndToEndAndFollowsTheSeriesSolution) {
     }
 
     const double L = 0.1, alpha = 50.0 / (500.0 * 7800.0), dt = 10.0;
-    const auto blocks = displt_blocks(read_file(run.project() / "DISPLT.DAT"));
+    const auto blocks = zoltrun::result_blocks(read_file(run.project() / "DISPLT.DAT"));
     ASSERT_EQ(blocks.size(), 3u);
     for (const auto& [time, temperatures] : blocks) {
         ASSERT_EQ(temperatures.size(), 44u);

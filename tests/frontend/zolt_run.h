@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "tests/support/temp_run.h"
@@ -36,6 +38,33 @@ inline void copy_example(const std::string& name, const std::filesystem::path& t
          std::filesystem::directory_iterator(std::filesystem::path(ZOLT_SOURCE_DIR) / "examples" / name)) {
         if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), target / entry.path().filename());
     }
+}
+
+// The blocks of a result file that lists one number and one value a line
+// under an "at Time =" head (DISPLT.DAT: node and temperature; CONTSS.DAT:
+// element and mean temperature), by the block's time.
+inline std::map<double, std::map<int, double>> result_blocks(const std::string& text) {
+    std::map<double, std::map<int, double>> blocks;
+    double time = -1.0;
+    for (const std::string& line : testsupport::lines_of(text)) {
+        const auto at = line.find("at Time =");
+        if (at != std::string::npos) {
+            time = std::stod(line.substr(at + 9));
+            continue;
+        }
+        std::istringstream in(line);
+        int number = 0;
+        double value = 0.0;
+        if (time >= 0.0 && line.size() > 10 && (in >> number >> value)) blocks[time][number] = value;
+    }
+    return blocks;
+}
+
+// Runs an example copied into the test's project directory through zolt and
+// returns zolt's result.
+inline testsupport::RunResult run_example(const testsupport::TempRun& run, const std::string& name) {
+    copy_example(name, run.project());
+    return run_zolt(run, "run '" + (run.project() / (name + ".prj")).string() + "'", zolt_exe());
 }
 
 }  // namespace zoltrun
