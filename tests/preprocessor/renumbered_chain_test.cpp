@@ -227,15 +227,20 @@ kurvotest::TestDeck card_deck(const Model& m) {
     return d;
 }
 
-// ---- The same model as a solver deck, in the user's numbering --------------------------
+// ---- The same model as a solver deck, written by hand --------------------------------
 
-decktest::TestDeck solver_deck(const Model& m) {
+// In the user's numbering when `jnt` is empty; otherwise user node u is solver
+// node jnt[u - 1] wherever the deck holds a node in the solver's numbering
+// (the history nodes stay user numbers).
+decktest::TestDeck solver_deck(const Model& m, const std::vector<std::int32_t>& jnt = {}) {
+    auto solver_node = [&](int u) { return u < 1 || jnt.empty() ? u : jnt[u - 1]; };
     decktest::TestDeck d;
+    d.jnt = jnt;
     d.title = "Renumbered block with wedges, pipe and faces";
     d.model = {.INCORE = 1, .NUMNP = 0, .NCONT = 0, .IRENUM = 0, .IBATCH = 0, .IELTEMP = 1};
     d.step = {.NSTEP = NSTEP + 1, .NREFORM = 1, .MAXITER = 4, .ISPARE = 1};
     d.iter = {.TOLER = 0.03, .IRANGE = 0, .INODCK = 1, .RELAX = 1.0};
-    d.check_nodes.assign(m.check_nodes.begin(), m.check_nodes.end());
+    for (int u : m.check_nodes) d.check_nodes.push_back(solver_node(u));
     d.pipe_ctl.IPIPOUT = 1;
     d.table.NTIMF = 3;
     d.table.NTEMF = 1;
@@ -247,9 +252,11 @@ decktest::TestDeck solver_deck(const Model& m) {
     std::sort(d.history_elements.begin(), d.history_elements.end());
     d.history_nodes.assign(m.history_nodes.begin(), m.history_nodes.end());
     std::sort(d.history_nodes.begin(), d.history_nodes.end());
-    for (const Node& n : m.nodes)
-        d.nodes.push_back({.N = n.number, .ID = n.ID, .IDF = n.IDF, .X = n.x, .Y = n.y, .Z = n.z, .T = n.T,
-                           .CF = n.CF});
+    d.nodes.resize(m.nodes.size());
+    for (const Node& n : m.nodes) {
+        const int s = solver_node(n.number);
+        d.nodes[s - 1] = {.N = s, .ID = n.ID, .IDF = n.IDF, .X = n.x, .Y = n.y, .Z = n.z, .T = n.T, .CF = n.CF};
+    }
 
     // Boundary-face rows in element order, the rows of one element in reading
     // order; ICVB is each element's first row.
@@ -270,7 +277,7 @@ decktest::TestDeck solver_deck(const Model& m) {
         if (e.number < 0) continue;
         solverdeck::ElementRec& rec = d.elements[e.number - 1];
         rec.M = e.number;
-        std::copy(e.slots.begin(), e.slots.end(), rec.I.begin());
+        std::transform(e.slots.begin(), e.slots.end(), rec.I.begin(), solver_node);
         rec.MATNO = e.MATNO;
         rec.ICVB = first_row.count(e.number) ? first_row[e.number] : 0;
     }
@@ -282,7 +289,7 @@ decktest::TestDeck solver_deck(const Model& m) {
     decktest::Pipe pipe;
     pipe.rec = {.IDP = 1, .MATP = 1, .IDFNP = 3, .NODP = static_cast<std::int32_t>(m.pipe_nodes.size()),
                 .FMP = 10.0};
-    pipe.wall.assign(m.pipe_nodes.begin(), m.pipe_nodes.end());
+    for (int u : m.pipe_nodes) pipe.wall.push_back(solver_node(u));
     d.pipes = {pipe};
     d.dts = m.steps;
     d.complete();
@@ -451,20 +458,45 @@ std::vector<std::map<int, double>> displt_temperatures(const std::string& text) 
 const std::vector<std::string> RESULT_FILES = {"DISPLT.DAT", "CONTSS.DAT", "ELTEMP.DAT", "THDIS.DAT",
                                                "THSTR.DAT"};
 
+// Runs the model's card deck through KurvoT3i in `run`, with a debug control
+// card when `debug_card` is not empty.
+void run_kurvo(const TempRun& run, const Model& model, const std::string& debug_card = {}) {
+    run.write(run.data_dir() / "Kurvo" / "Kurvo_T3.dat", "0 0 1\n");
+    run.write(run.data_dir() / "MANUAL.DAT", "0\n");
+    if (!debug_card.empty()) run.write(run.data_dir() / "DEBUG" / "Kurvo_T3.dat", debug_card + "\n");
+    kurvotest::write_plot_settings(run.data_dir());
+    const kurvotest::TestDeck cards = card_deck(model);
+    run.write("KEYDIM.TMP", dimension_file(model, cards));
+    cards.write_deck("MESSAGE.TMP");
+    const RunResult kurvo = testsupport::run_program("KurvoT3i", run.work(), run.home());
+    ASSERT_EQ(kurvo.exit_status, 0) << kurvo.out << kurvo.err;
+    ASSERT_EQ(testsupport::read_status(run.data_dir() / "KURVO.DAT"), 0);
+}
+
+// The preprocessor's solver deck holds the lines of the deck written by hand,
+// but for the comment line of the pipe group: the preprocessor writes there
+// the title line it read last, that of the last face group ("Faces").
+void expect_same_deck(const fs::path& written, const decktest::TestDeck& by_hand, const TempRun& run) {
+    const fs::path expected_file = run.root() / "EXPECTED.DAT";
+    by_hand.write(expected_file.string());
+    const auto actual = lines_of(read_file(written)), expected = lines_of(read_file(expected_file));
+    ASSERT_EQ(actual.size(), expected.size());
+    const std::string pipe_comment = "PIPE" + std::string(56, ' ');
+    for (std::size_t l = 0; l < actual.size(); ++l) {
+        if (expected[l] == pipe_comment)
+            EXPECT_EQ(actual[l], "Faces" + std::string(55, ' ')) << "line " << l + 1;
+        else
+            EXPECT_EQ(actual[l], expected[l]) << "line " << l + 1;
+    }
+}
+
 TEST(RenumberedChain, CardDeckThroughKurvoAndZoltGivesTheHandWrittenModelsResults) {
     const Model model = build_model();
 
     // The card deck through the preprocessor and the solver.
     TempRun chain;
-    chain.write(chain.data_dir() / "Kurvo" / "Kurvo_T3.dat", "0 0 1\n");
-    chain.write(chain.data_dir() / "MANUAL.DAT", "0\n");
-    kurvotest::write_plot_settings(chain.data_dir());
-    const kurvotest::TestDeck cards = card_deck(model);
-    chain.write("KEYDIM.TMP", dimension_file(model, cards));
-    cards.write_deck("MESSAGE.TMP");
-    const RunResult kurvo = testsupport::run_program("KurvoT3i", chain.work(), chain.home());
-    ASSERT_EQ(kurvo.exit_status, 0) << kurvo.out << kurvo.err;
-    ASSERT_EQ(testsupport::read_status(chain.data_dir() / "KURVO.DAT"), 0);
+    run_kurvo(chain, model);
+    if (HasFatalFailure()) return;
     const RunResult zolt_chain = testsupport::run_program("ZoltT3i", chain.work(), chain.home());
     ASSERT_EQ(zolt_chain.exit_status, 0) << zolt_chain.out << zolt_chain.err;
 
@@ -476,11 +508,12 @@ TEST(RenumberedChain, CardDeckThroughKurvoAndZoltGivesTheHandWrittenModelsResult
     const DeckNodes deck = read_deck_nodes(chain.work() / "ZOT3IP.DAT");
     ASSERT_EQ(deck.IRENUM, 1);
     ASSERT_EQ(deck.jnt.size(), static_cast<std::size_t>(NUMNP));
+    std::vector<std::int32_t> sorted = deck.jnt;
+    std::sort(sorted.begin(), sorted.end());
+    for (int n = 1; n <= NUMNP; ++n) ASSERT_EQ(sorted[n - 1], n) << "JNT is not a one-to-one map";
     int moved = 0;
     for (int u = 1; u <= NUMNP; ++u) {
         const int n = deck.jnt[u - 1];
-        ASSERT_GE(n, 1);
-        ASSERT_LE(n, NUMNP);
         if (n != u) ++moved;
         // Solver node JNT(u) carries user node u.
         const solverdeck::NodeRec& rec = deck.nodes[n - 1];
@@ -494,6 +527,9 @@ TEST(RenumberedChain, CardDeckThroughKurvoAndZoltGivesTheHandWrittenModelsResult
         EXPECT_DOUBLE_EQ(rec.CF, user.CF) << u;
     }
     EXPECT_GT(moved, NUMNP / 2);
+    // Every record in the new numbering: the element slots, the convergence
+    // nodes and the pipe's wall nodes through JNT, the history nodes not.
+    expect_same_deck(chain.work() / "ZOT3IP.DAT", solver_deck(model, deck.jnt), chain);
 
     // The same model by hand, in the user's numbering, through the solver.
     TempRun by_hand;
@@ -515,6 +551,20 @@ TEST(RenumberedChain, CardDeckThroughKurvoAndZoltGivesTheHandWrittenModelsResult
     ASSERT_EQ(blocks.size(), 3u);
     for (const auto& block : blocks) EXPECT_EQ(block.size(), static_cast<std::size_t>(NUMNP));
     EXPECT_GT(blocks.back().at(user_node(2, 2, 1)), 20.5);
+}
+
+// With the debug card's third value 1 the renumbering still runs and reports
+// its figures, but the deck keeps the user's numbering: it is the deck
+// written by hand without JNT.
+TEST(RenumberedChain, KeepNumberingCardWritesTheHandWrittenDeck) {
+    const Model model = build_model();
+    TempRun run;
+    run_kurvo(run, model, "0 0 1");
+    if (HasFatalFailure()) return;
+    EXPECT_LT(testsupport::read_status(run.data_dir() / "KURVO_L2.DAT"),
+              testsupport::read_status(run.data_dir() / "KURVO_L1.DAT"));
+    EXPECT_EQ(read_deck_nodes(run.work() / "ZOT3IP.DAT").IRENUM, 0);
+    expect_same_deck(run.work() / "ZOT3IP.DAT", solver_deck(model), run);
 }
 
 }  // namespace
