@@ -164,7 +164,7 @@ Model build_model() {
 kurvotest::TestDeck card_deck(const Model& m) {
     kurvotest::TestDeck d;
     d.title = "Renumbered block with wedges, pipe and faces";
-    d.card21 = {1, 0, 0, 1, 0};  // INCORE 1, IELTEMP 1
+    d.card21 = {1, 1, 0, 1, 0};  // INCORE 1, renumbering asked for (KurvoT3), IELTEMP 1
     d.NSTEP = NSTEP;
     d.NREFORM = 1;
     d.MAXITER = 4;
@@ -458,9 +458,19 @@ std::vector<std::map<int, double>> displt_temperatures(const std::string& text) 
 const std::vector<std::string> RESULT_FILES = {"DISPLT.DAT", "CONTSS.DAT", "ELTEMP.DAT", "THDIS.DAT",
                                                "THSTR.DAT"};
 
+// The band width MBAND that the solver reports on the console; 0 when absent.
+int solver_band(const std::string& console) {
+    for (const std::string& line : lines_of(console)) {
+        int mband = 0;
+        if (std::sscanf(line.c_str(), " MBAND = %d", &mband) == 1) return mband;
+    }
+    return 0;
+}
+
 // Runs the model's card deck through KurvoT3i in `run`, with a debug control
 // card when `debug_card` is not empty.
-void run_kurvo(const TempRun& run, const Model& model, const std::string& debug_card = {}) {
+void run_kurvo(const TempRun& run, const Model& model, const std::string& debug_card = {},
+               const std::string& program = "KurvoT3i") {
     run.write(run.data_dir() / "Kurvo" / "Kurvo_T3.dat", "0 0 1\n");
     run.write(run.data_dir() / "MANUAL.DAT", "0\n");
     if (!debug_card.empty()) run.write(run.data_dir() / "DEBUG" / "Kurvo_T3.dat", debug_card + "\n");
@@ -468,7 +478,7 @@ void run_kurvo(const TempRun& run, const Model& model, const std::string& debug_
     const kurvotest::TestDeck cards = card_deck(model);
     run.write("KEYDIM.TMP", dimension_file(model, cards));
     cards.write_deck("MESSAGE.TMP");
-    const RunResult kurvo = testsupport::run_program("KurvoT3i", run.work(), run.home());
+    const RunResult kurvo = testsupport::run_program(program, run.work(), run.home());
     ASSERT_EQ(kurvo.exit_status, 0) << kurvo.out << kurvo.err;
     ASSERT_EQ(testsupport::read_status(run.data_dir() / "KURVO.DAT"), 0);
 }
@@ -537,6 +547,10 @@ TEST(RenumberedChain, CardDeckThroughKurvoAndZoltGivesTheHandWrittenModelsResult
     const RunResult zolt_hand = testsupport::run_program("ZoltT3i", by_hand.work(), by_hand.home());
     ASSERT_EQ(zolt_hand.exit_status, 0) << zolt_hand.out << zolt_hand.err;
 
+    // The solver's band is as wide as the preprocessor's figures say.
+    EXPECT_EQ(solver_band(zolt_chain.out), after);
+    EXPECT_EQ(solver_band(zolt_hand.out), before);
+
     int differing = 0;
     for (const std::string& file : RESULT_FILES) {
         const std::string renumbered = read_file(chain.project() / file);
@@ -565,6 +579,22 @@ TEST(RenumberedChain, KeepNumberingCardWritesTheHandWrittenDeck) {
               testsupport::read_status(run.data_dir() / "KURVO_L1.DAT"));
     EXPECT_EQ(read_deck_nodes(run.work() / "ZOT3IP.DAT").IRENUM, 0);
     expect_same_deck(run.work() / "ZOT3IP.DAT", solver_deck(model), run);
+}
+
+// The earlier builds renumber the same way (KurvoT3 because card 2.1 asks
+// for it) and write the same deck.
+TEST(RenumberedChain, EarlierBuildsWriteTheSameDeck) {
+    const Model model = build_model();
+    TempRun reference;
+    run_kurvo(reference, model);
+    if (HasFatalFailure()) return;
+    const std::string expected = read_file(reference.work() / "ZOT3IP.DAT");
+    for (const std::string program : {"KurvoT3w", "KurvoT3"}) {
+        TempRun run;
+        run_kurvo(run, model, {}, program);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(read_file(run.work() / "ZOT3IP.DAT"), expected) << program;
+    }
 }
 
 }  // namespace
