@@ -11,7 +11,7 @@
 // cooling pipe reported at its wall nodes (IPIPOUT 1), the node history, and
 // convection, radiation and heat-flux faces; a material with temperature-
 // dependent properties makes the passes iterate.  Element 37 is missing and
-// element 62 is inactive.
+// element 62 is inactive; a second run shifts every element number by 10000.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,7 +92,10 @@ const std::vector<std::vector<double>> TIF = {
 const std::vector<std::vector<double>> TFUN = {
     {0.0, 1.5, 2.0e6}, {50.0, 2.0, 2.2e6}, {150.0, 3.0, 2.6e6}};
 
-Model build_model() {
+// `element_shift` shifts every element number: from 10001 on, elements
+// 1..10000 are absent, and the absent 10000 needs a widened field in the
+// solver deck.
+Model build_model(int element_shift = 0) {
     Model m;
     m.nodes.resize(NUMNP);
     for (int k = 0; k < NK; ++k)
@@ -136,7 +139,8 @@ Model build_model() {
             m.elements.push_back({first + 1, slots_of(i, j, 3, {2, 3, 1, -1}), 2});
         }
     m.elements.push_back({-62, slots_of(0, 0, 3, {1, 3, 0, -1}), 2});
-    m.NCONT = 62;
+    m.NCONT = 62 + element_shift;
+    for (Element& e : m.elements) e.number += e.number > 0 ? element_shift : -element_shift;
     std::reverse(m.elements.begin(), m.elements.end());
 
     // Convection on the top of the wedges (face 5): film 12 times function 3,
@@ -149,11 +153,13 @@ Model build_model() {
     // Radiation from the side y = 0 of the upper hexahedra (face 3) to 0.
     FaceGroup radiation{-1, 3, 3, 3, 5.1e-8, 0.0, {28, 25, 26, 27}};
     m.groups = {top, flux, radiation};
+    for (FaceGroup& g : m.groups)
+        for (int& e : g.elements) e += element_shift;
 
     for (int i = 0; i < NI; ++i) m.pipe_nodes.push_back(user_node(i, 1, 1));
     m.check_nodes = {user_node(2, 2, 3), user_node(1, 1, 4), user_node(3, 0, 2), user_node(0, 3, 1)};
     m.history_nodes = {user_node(4, 3, 4), user_node(2, 1, 1), user_node(0, 0, 2)};
-    m.history_elements = {50, 7, 36};
+    m.history_elements = {50 + element_shift, 7 + element_shift, 36 + element_shift};
     m.output_times = {9000.0, 1800.0, 19800.0};
     m.steps = {1800.0, 1800.0, 1800.0, 3600.0};
     return m;
@@ -501,70 +507,73 @@ void expect_same_deck(const fs::path& written, const decktest::TestDeck& by_hand
 }
 
 TEST(RenumberedChain, CardDeckThroughKurvoAndZoltGivesTheHandWrittenModelsResults) {
-    const Model model = build_model();
+    for (const int element_shift : {0, 10000}) {
+        SCOPED_TRACE("element numbers shifted by " + std::to_string(element_shift));
+        const Model model = build_model(element_shift);
 
-    // The card deck through the preprocessor and the solver.
-    TempRun chain;
-    run_kurvo(chain, model);
-    if (HasFatalFailure()) return;
-    const RunResult zolt_chain = testsupport::run_program("ZoltT3i", chain.work(), chain.home());
-    ASSERT_EQ(zolt_chain.exit_status, 0) << zolt_chain.out << zolt_chain.err;
+        // The card deck through the preprocessor and the solver.
+        TempRun chain;
+        run_kurvo(chain, model);
+        if (HasFatalFailure()) return;
+        const RunResult zolt_chain = testsupport::run_program("ZoltT3i", chain.work(), chain.home());
+        ASSERT_EQ(zolt_chain.exit_status, 0) << zolt_chain.out << zolt_chain.err;
 
-    // The renumbering changed the numbering and narrowed the band.
-    const int before = testsupport::read_status(chain.data_dir() / "KURVO_L1.DAT");
-    const int after = testsupport::read_status(chain.data_dir() / "KURVO_L2.DAT");
-    EXPECT_LT(after, before);
-    EXPECT_GT(before, 50);  // the scattered numbering
-    const DeckNodes deck = read_deck_nodes(chain.work() / "ZOT3IP.DAT");
-    ASSERT_EQ(deck.IRENUM, 1);
-    ASSERT_EQ(deck.jnt.size(), static_cast<std::size_t>(NUMNP));
-    std::vector<std::int32_t> sorted = deck.jnt;
-    std::sort(sorted.begin(), sorted.end());
-    for (int n = 1; n <= NUMNP; ++n) ASSERT_EQ(sorted[n - 1], n) << "JNT is not a one-to-one map";
-    int moved = 0;
-    for (int u = 1; u <= NUMNP; ++u) {
-        const int n = deck.jnt[u - 1];
-        if (n != u) ++moved;
-        // Solver node JNT(u) carries user node u.
-        const solverdeck::NodeRec& rec = deck.nodes[n - 1];
-        const Node& user = model.nodes[u - 1];
-        EXPECT_EQ(rec.N, n);
-        EXPECT_EQ(rec.ID, user.ID) << u;
-        EXPECT_EQ(rec.IDF, user.IDF) << u;
-        EXPECT_DOUBLE_EQ(rec.X, user.x) << u;
-        EXPECT_DOUBLE_EQ(rec.Y, user.y) << u;
-        EXPECT_DOUBLE_EQ(rec.Z, user.z) << u;
-        EXPECT_DOUBLE_EQ(rec.CF, user.CF) << u;
+        // The renumbering changed the numbering and narrowed the band.
+        const int before = testsupport::read_status(chain.data_dir() / "KURVO_L1.DAT");
+        const int after = testsupport::read_status(chain.data_dir() / "KURVO_L2.DAT");
+        EXPECT_LT(after, before);
+        EXPECT_GT(before, 50);  // the scattered numbering
+        const DeckNodes deck = read_deck_nodes(chain.work() / "ZOT3IP.DAT");
+        ASSERT_EQ(deck.IRENUM, 1);
+        ASSERT_EQ(deck.jnt.size(), static_cast<std::size_t>(NUMNP));
+        std::vector<std::int32_t> sorted = deck.jnt;
+        std::sort(sorted.begin(), sorted.end());
+        for (int n = 1; n <= NUMNP; ++n) ASSERT_EQ(sorted[n - 1], n) << "JNT is not a one-to-one map";
+        int moved = 0;
+        for (int u = 1; u <= NUMNP; ++u) {
+            const int n = deck.jnt[u - 1];
+            if (n != u) ++moved;
+            // Solver node JNT(u) carries user node u.
+            const solverdeck::NodeRec& rec = deck.nodes[n - 1];
+            const Node& user = model.nodes[u - 1];
+            EXPECT_EQ(rec.N, n);
+            EXPECT_EQ(rec.ID, user.ID) << u;
+            EXPECT_EQ(rec.IDF, user.IDF) << u;
+            EXPECT_DOUBLE_EQ(rec.X, user.x) << u;
+            EXPECT_DOUBLE_EQ(rec.Y, user.y) << u;
+            EXPECT_DOUBLE_EQ(rec.Z, user.z) << u;
+            EXPECT_DOUBLE_EQ(rec.CF, user.CF) << u;
+        }
+        EXPECT_GT(moved, NUMNP / 2);
+        // Every record in the new numbering: the element slots, the convergence
+        // nodes and the pipe's wall nodes through JNT, the history nodes not.
+        expect_same_deck(chain.work() / "ZOT3IP.DAT", solver_deck(model, deck.jnt), chain);
+
+        // The same model by hand, in the user's numbering, through the solver.
+        TempRun by_hand;
+        solver_deck(model).write((by_hand.work() / "ZOT3IP.DAT").string());
+        const RunResult zolt_hand = testsupport::run_program("ZoltT3i", by_hand.work(), by_hand.home());
+        ASSERT_EQ(zolt_hand.exit_status, 0) << zolt_hand.out << zolt_hand.err;
+
+        // The solver's band is as wide as the preprocessor's figures say.
+        EXPECT_EQ(solver_band(zolt_chain.out), after);
+        EXPECT_EQ(solver_band(zolt_hand.out), before);
+
+        int differing = 0;
+        for (const std::string& file : RESULT_FILES) {
+            const std::string renumbered = read_file(chain.project() / file);
+            EXPECT_FALSE(renumbered.empty()) << file;
+            differing += compare_results(file, renumbered, read_file(by_hand.project() / file));
+        }
+        EXPECT_LT(differing, 20) << "values differing in their last digit";  // a handful at most
+
+        // The results hold three output times with every node, and the held
+        // bottom has warmed the block above its start.
+        const auto blocks = displt_temperatures(read_file(chain.project() / "DISPLT.DAT"));
+        ASSERT_EQ(blocks.size(), 3u);
+        for (const auto& block : blocks) EXPECT_EQ(block.size(), static_cast<std::size_t>(NUMNP));
+        EXPECT_GT(blocks.back().at(user_node(2, 2, 1)), 20.5);
     }
-    EXPECT_GT(moved, NUMNP / 2);
-    // Every record in the new numbering: the element slots, the convergence
-    // nodes and the pipe's wall nodes through JNT, the history nodes not.
-    expect_same_deck(chain.work() / "ZOT3IP.DAT", solver_deck(model, deck.jnt), chain);
-
-    // The same model by hand, in the user's numbering, through the solver.
-    TempRun by_hand;
-    solver_deck(model).write((by_hand.work() / "ZOT3IP.DAT").string());
-    const RunResult zolt_hand = testsupport::run_program("ZoltT3i", by_hand.work(), by_hand.home());
-    ASSERT_EQ(zolt_hand.exit_status, 0) << zolt_hand.out << zolt_hand.err;
-
-    // The solver's band is as wide as the preprocessor's figures say.
-    EXPECT_EQ(solver_band(zolt_chain.out), after);
-    EXPECT_EQ(solver_band(zolt_hand.out), before);
-
-    int differing = 0;
-    for (const std::string& file : RESULT_FILES) {
-        const std::string renumbered = read_file(chain.project() / file);
-        EXPECT_FALSE(renumbered.empty()) << file;
-        differing += compare_results(file, renumbered, read_file(by_hand.project() / file));
-    }
-    EXPECT_LT(differing, 20) << "values differing in their last digit";  // a handful at most
-
-    // The results hold three output times with every node, and the held
-    // bottom has warmed the block above its start.
-    const auto blocks = displt_temperatures(read_file(chain.project() / "DISPLT.DAT"));
-    ASSERT_EQ(blocks.size(), 3u);
-    for (const auto& block : blocks) EXPECT_EQ(block.size(), static_cast<std::size_t>(NUMNP));
-    EXPECT_GT(blocks.back().at(user_node(2, 2, 1)), 20.5);
 }
 
 // With the debug card's third value 1 the renumbering still runs and reports
