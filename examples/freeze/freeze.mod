@@ -2,13 +2,13 @@ Wet soil bar freezing from one end, with a heater layer
 * 2.1  INCORE  renumber  IBATCH  IELTEMP  spare
 1 1 0 1 0
 * 3.1  NSTEP  NREFORM  MAXITER  spare  TOLER  IRANGE  INODCK  RELAX
-80 1 10 0 0.001 0 0 1.0
+2880 1 1 0 0.001 0 0 1.0
 * 3.2  ISCHEME  TETA
 0 1.0
 * 3.2.1  IDT  DT
-0 300.0
+0 15.0
 * 5.1  number of elements
-32
+40
 * 5.2.1  number of materials
 2
 Wet soil: temperature function 1, freezes at 0 C, latent heat 5.0E7 J/m3
@@ -25,8 +25,8 @@ Heater layer: generates while its mean temperature is between -100 and 2 C
 0
 * 9.4.1  time functions, rows: 1 the cold end (x -10 C), 2 the heater (W/m3)
 2 2
-0.0 1.0 20000.0
-1.0E9 1.0 20000.0
+0.0 1.0 8000.0
+1.0E9 1.0 8000.0
 * 9.5.1  temperature functions, rows
 1 4
 * T  conductivity  volumetric heat capacity (frozen below -0.5 C, thawed above 0 C)
@@ -35,13 +35,13 @@ Heater layer: generates while its mean temperature is between -100 and 2 C
 0.0 1.5 2.5E6
 100.0 1.5 2.5E6
 * 10.1  history interval
-1
+4
 * 10.2.1  history elements
 4
-1 9 21 29
+1 11 28 40
 * 10.3.1  history nodes
-5
-14 23 41 50 77
+6
+21 41 81 101 121 161
 * 10.4.1  output times
-4
-3600.0 7200.0 14400.0 24000.0
+5
+3600.0 7200.0 14400.0 28800.0 43200.0

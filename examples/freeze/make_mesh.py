@@ -3,15 +3,19 @@
 with a thermostat-controlled heater layer.
 
 The bar is 0.2 m long (x) and 0.05 m by 0.05 m in section, cut into
-8 x 2 x 2 hexahedra.  Run `python3 make_mesh.py` in this directory to write
+40 hexahedra along x, 5 mm each: the freezing front and the heater are one-
+dimensional, and the fine cut lets the front pass node by node.  Run `python3 make_mesh.py` in this directory to write
 the two files again after a change.
 """
 
-NX, NY, NZ = 8, 2, 2
+NX, NY, NZ = 40, 1, 1
 LX, LY, LZ = 0.2, 0.05, 0.05
 T_START = 5.0       # initial temperature of the soil, C
 T_COLD = -10.0      # the end x = 0 is held at this temperature from the start
-HEATER_LAYER = 5    # the element layer from x = 0.125 to 0.15 m is the heater
+HEATER = range(25, 30)  # the element layers from x = 0.125 to 0.15 m are the heater
+POWER = 8000.0          # W/m3 while the thermostat is on
+NSTEP, DT = 2880, 15.0  # 12 hours
+HISTORY = 4             # history records every minute
 
 
 def node(i, j, k):
@@ -33,7 +37,7 @@ def hexa(i, j, k):
 
 def write_mesh():
     numnp = (NX + 1) * (NY + 1) * (NZ + 1)
-    lines = ["* Freezing soil bar with a heater layer: 8 x 2 x 2 hexahedra",
+    lines = ["* Freezing soil bar with a heater layer: 40 hexahedra along x",
              "Freeze mesh",
              "NUMNP and three unused counts",
              f"{numnp} {NX * NY * NZ} 0 0",
@@ -54,26 +58,27 @@ def write_mesh():
             for k in range(NZ):
                 slots = " ".join(str(n) for n in hexa(i, j, k))
                 # The heater layer is material 2 and generates heat by time function 2.
-                material, idh = (2, 2) if i == HEATER_LAYER else (1, 0)
+                material, idh = (2, 2) if i in HEATER else (1, 0)
                 lines.append(f"{element(i, j, k)} {slots} {material} {idh}")
     with open("freeze.msh", "w") as f:
         f.write("\n".join(lines) + "\n")
 
 
 def write_model():
-    axis = [node(i, NY // 2, NZ // 2) for i in range(NX + 1)]
-    history_nodes = [axis[1], axis[2], axis[4], axis[HEATER_LAYER], axis[NX]]
-    history_elements = [element(0, 0, 0), element(2, 0, 0), element(HEATER_LAYER, 0, 0), element(NX - 1, 0, 0)]
+    # Nodes on the edge y = z = 0 at x = 0.025, 0.05, 0.1, 0.125 (the heater's
+    # near side), 0.15 (its far side) and 0.2 m (the far end).
+    history_nodes = [node(i, 0, 0) for i in (5, 10, 20, HEATER[0], HEATER[-1] + 1, NX)]
+    history_elements = [element(0, 0, 0), element(10, 0, 0), element(HEATER[2], 0, 0), element(NX - 1, 0, 0)]
     lines = [
         "Wet soil bar freezing from one end, with a heater layer",
         "* 2.1  INCORE  renumber  IBATCH  IELTEMP  spare",
         "1 1 0 1 0",
         "* 3.1  NSTEP  NREFORM  MAXITER  spare  TOLER  IRANGE  INODCK  RELAX",
-        "80 1 10 0 0.001 0 0 1.0",
+        f"{NSTEP} 1 1 0 0.001 0 0 1.0",
         "* 3.2  ISCHEME  TETA",
         "0 1.0",
         "* 3.2.1  IDT  DT",
-        "0 300.0",
+        f"0 {DT}",
         "* 5.1  number of elements",
         f"{NX * NY * NZ}",
         "* 5.2.1  number of materials",
@@ -92,8 +97,8 @@ def write_model():
         "0",
         "* 9.4.1  time functions, rows: 1 the cold end (x -10 C), 2 the heater (W/m3)",
         "2 2",
-        "0.0 1.0 20000.0",
-        "1.0E9 1.0 20000.0",
+        f"0.0 1.0 {POWER}",
+        f"1.0E9 1.0 {POWER}",
         "* 9.5.1  temperature functions, rows",
         "1 4",
         "* T  conductivity  volumetric heat capacity (frozen below -0.5 C, thawed above 0 C)",
@@ -102,7 +107,7 @@ def write_model():
         "0.0 1.5 2.5E6",
         "100.0 1.5 2.5E6",
         "* 10.1  history interval",
-        "1",
+        f"{HISTORY}",
         "* 10.2.1  history elements",
         f"{len(history_elements)}",
         " ".join(str(n) for n in history_elements),
@@ -110,8 +115,8 @@ def write_model():
         f"{len(history_nodes)}",
         " ".join(str(n) for n in history_nodes),
         "* 10.4.1  output times",
-        "4",
-        "3600.0 7200.0 14400.0 24000.0",
+        "5",
+        "3600.0 7200.0 14400.0 28800.0 43200.0",
     ]
     with open("freeze.mod", "w") as f:
         f.write("\n".join(lines) + "\n")
