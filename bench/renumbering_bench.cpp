@@ -61,7 +61,7 @@ void renumber_cube(benchmark::State& state, bool shuffled) {
 void BM_RenumberNaturalCube(benchmark::State& state) { renumber_cube(state, false); }
 void BM_RenumberShuffledCube(benchmark::State& state) { renumber_cube(state, true); }
 
-BENCHMARK(BM_RenumberNaturalCube)->Arg(20)->Arg(46)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_RenumberShuffledCube)->Arg(12)->Arg(20)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_RenumberNaturalCube)->Arg(20)->Arg(30)->Arg(46)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_RenumberShuffledCube)->Arg(20)->Arg(30)->Arg(46)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "preprocessor/renumbering.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <climits>
 #include <cstdlib>
 #include <span>
@@ -22,15 +24,27 @@ constexpr int kNodeSlots = 8;
 constexpr int kNeighbourRecord = 100;  // entries of a BW.TMP record, more for a node with more neighbours
 
 // ---- The search ----------------------------------------------------------------
+//
+// The rule tries every start node in ascending order and keeps a numbering
+// only when its largest difference is below the best so far.  The largest
+// difference of the search from one start depends on that start alone, so
+// the numbering kept in the end is the one of the lowest start among those
+// whose difference is the smallest of all, when that is below the input
+// numbering's.  The starts may therefore be tried in any order, as long as a
+// start is measured against the best so far as the pair (difference, start):
+// a start lower than the best one's is kept at an equal difference, a higher
+// one only below it.  Trying promising starts first makes the best so far
+// small early, and a small best so far ends most searches early or spares
+// them altogether.
 
-// Scratch of the searches: the label of a node is valid only while its stamp
-// is the current search's, so no table is cleared between searches.
+// Scratch of the searches: a node is numbered in the current search only
+// while its stamp is the search's, so no table is cleared between searches.
+// queue[k] is the node numbered k.
 struct SearchTables {
-    std::vector<std::int32_t> label, queue, stamp;
+    std::vector<std::int32_t> queue, stamp;
     std::int32_t current = 0;
     explicit SearchTables(int numnp)
-        : label(static_cast<std::size_t>(numnp) + 1), queue(static_cast<std::size_t>(numnp) + 1),
-          stamp(static_cast<std::size_t>(numnp) + 1, 0) {}
+        : queue(static_cast<std::size_t>(numnp) + 1), stamp(static_cast<std::size_t>(numnp) + 1, 0) {}
 };
 
 // Breadth-first numbering from `start`: each node takes the next number when
@@ -41,7 +55,6 @@ template <class NeighboursOf>
 int search_from(int start, int numnp, int limit, SearchTables& s, NeighboursOf&& neighbours_of) {
     const std::int32_t stamp = ++s.current;
     s.stamp[start] = stamp;
-    s.label[start] = 1;
     s.queue[1] = start;
     int last = 1, largest = 0;
     for (int head = 1; head <= last; ++head) {
@@ -49,7 +62,6 @@ int search_from(int start, int numnp, int limit, SearchTables& s, NeighboursOf&&
             if (s.stamp[m] == stamp) continue;
             ++last;
             s.stamp[m] = stamp;
-            s.label[m] = last;
             s.queue[last] = m;
             const int difference = last - head;
             if (difference >= limit) return -1;
@@ -60,12 +72,128 @@ int search_from(int start, int numnp, int limit, SearchTables& s, NeighboursOf&&
     return -1;
 }
 
-// True when one search can reach every node: the mesh is in one piece and
-// has more than one node.
+// The early test: true when one search can reach every node, that is when
+// the mesh is in one piece and has more than one node.  The search from node
+// 1 is then left in `s.queue`.
 template <class NeighboursOf>
 bool numbering_possible(int numnp, SearchTables& s, NeighboursOf&& neighbours_of) {
     if (numnp < 2) return false;
     return search_from(1, numnp, numnp + 1, s, neighbours_of) >= 0;
+}
+
+// The best numbering so far: its largest difference, its start (an input
+// node number, 0 while the input numbering is the best) and its nodes in
+// their new order.
+struct BestSoFar {
+    int difference = 0;
+    int start = 0;
+    std::vector<std::int32_t> order;
+    // The difference at which a search from `input_start` fails.
+    int limit(int input_start) const { return input_start < start ? difference + 1 : difference; }
+};
+
+// Layer widths of up to 64 starts in one pass.  A breadth-first numbering
+// numbers the nodes layer by layer (layer r: the nodes r neighbour steps from
+// the start), and the last node of a layer is reached from a node of the
+// layer before, so its difference is at least the layer's size: the widest
+// layer bounds the search's largest difference from below.  The layers of a
+// group of starts go out together, bit b of a node's masks standing for the
+// group's b-th start; a start leaves the sweep as soon as one of its layers
+// reaches its limit.
+constexpr int kGroup = 64;
+
+// The layer sizes of the starts of a group, bit-sliced: word k holds bit k
+// of every start's count, so that counting a node for the starts that reach
+// it costs a few word operations instead of one per start.
+struct LayerCounts {
+    std::array<std::uint64_t, 32> slice{};
+    void add(std::uint64_t starts) {
+        for (std::size_t k = 0; starts != 0; ++k) {
+            const std::uint64_t carry = slice[k] & starts;
+            slice[k] ^= starts;
+            starts = carry;
+        }
+    }
+    int of(int b) const {
+        int count = 0;
+        for (std::size_t k = 0; k < slice.size(); ++k) count |= static_cast<int>((slice[k] >> b) & 1) << k;
+        return count;
+    }
+};
+
+struct LayerSweep {
+    std::vector<std::uint64_t> reached, front, next;
+    std::vector<std::int32_t> frontier, touched, marked;
+    explicit LayerSweep(int numnp)
+        : reached(static_cast<std::size_t>(numnp) + 1, 0), front(static_cast<std::size_t>(numnp) + 1, 0),
+          next(static_cast<std::size_t>(numnp) + 1, 0), touched(static_cast<std::size_t>(numnp) + 1) {}
+};
+
+// Fills widest[b] with the widest layer of the group's b-th start when all
+// its layers stay below limit[b], and with -1 otherwise.
+template <class NeighboursOf>
+void widest_layers(std::span<const std::int32_t> group, std::span<const int> limit, std::span<int> widest,
+                   LayerSweep& w, NeighboursOf&& neighbours_of) {
+    const int members = static_cast<int>(group.size());
+    std::uint64_t* const reached = w.reached.data();
+    std::uint64_t* const front = w.front.data();
+    std::uint64_t* const next = w.next.data();
+    std::int32_t* const touched = w.touched.data();
+    std::uint64_t running = members == kGroup ? ~std::uint64_t{0} : (std::uint64_t{1} << members) - 1;
+    w.frontier.clear();
+    w.marked.clear();
+    for (int b = 0; b < members; ++b) {
+        const std::int32_t start = group[static_cast<std::size_t>(b)];
+        reached[start] = front[start] = std::uint64_t{1} << b;
+        w.frontier.push_back(start);
+        w.marked.push_back(start);
+        widest[static_cast<std::size_t>(b)] = 0;
+    }
+    while (running != 0) {
+        // The next layer of every running start: the nodes next to its
+        // current layer that it has not reached yet.
+        std::size_t touched_count = 0;
+        for (const std::int32_t u : w.frontier) {
+            const std::uint64_t from = front[u] & running;
+            front[u] = 0;
+            if (from == 0) continue;
+            for (const std::int32_t v : neighbours_of(u)) {
+                const std::uint64_t before = next[v];
+                touched[touched_count] = v;
+                touched_count += before == 0 ? 1 : 0;
+                next[v] = before | from;
+            }
+        }
+        w.frontier.clear();
+        LayerCounts layer;
+        for (std::size_t t = 0; t < touched_count; ++t) {
+            const std::int32_t v = touched[t];
+            const std::uint64_t fresh = next[v] & ~reached[v];
+            next[v] = 0;
+            if (fresh == 0) continue;
+            if (reached[v] == 0) w.marked.push_back(v);
+            reached[v] |= fresh;
+            front[v] = fresh;
+            w.frontier.push_back(v);
+            layer.add(fresh);
+        }
+        // A start whose search has numbered every node stays a candidate; a
+        // layer reaching the limit ends the start.
+        for (std::uint64_t bits = running; bits != 0; bits &= bits - 1) {
+            const int b = std::countr_zero(bits);
+            const auto slot = static_cast<std::size_t>(b);
+            const int size = layer.of(b);
+            if (size == 0) {
+                running &= ~(std::uint64_t{1} << b);
+            } else if (size >= limit[slot]) {
+                widest[slot] = -1;
+                running &= ~(std::uint64_t{1} << b);
+            } else {
+                widest[slot] = std::max(widest[slot], size);
+            }
+        }
+    }
+    for (const std::int32_t v : w.marked) reached[v] = front[v] = 0;
 }
 
 // A lower bound of the largest difference of any numbering from a node at
@@ -104,75 +232,141 @@ void layer_bounds(const std::vector<std::int64_t>& ball, std::vector<std::int32_
     }
 }
 
-// Tries every start node in ascending order and keeps a numbering only when
-// its largest difference is below the best so far.  A start whose lower bound
-// already reaches the best so far cannot be kept and is not searched; the
-// layers of searches that ran through the whole mesh bound the starts around
-// them.
-// Failed searches that go on to bound other starts: at most kLandmarks of
-// them, and only those that failed after numbering 1/kLandmarkReach of the
-// nodes; a search that succeeds always bounds the others.
+// Landmarks: full searches whose layers bound the starts around them, so that
+// a start whose bound already reaches its limit needs no sweep.
+struct Landmarks {
+    std::vector<std::int32_t> lower, distance, bound;
+    std::vector<std::int64_t> ball;
+    int count = 0;
+    explicit Landmarks(int numnp)
+        : lower(static_cast<std::size_t>(numnp) + 1, 0), distance(static_cast<std::size_t>(numnp) + 1, 0) {}
+};
 constexpr int kLandmarks = 400;
-constexpr int kLandmarkReach = 50;
+constexpr int kTrialLandmarks = 16;
+constexpr int kSparedPerLandmark = 16;
 
 template <class NeighboursOf>
-bool search_all(int numnp, int& mbest, platform::View1<std::int32_t> jnt, NeighboursOf&& neighbours_of) {
-    SearchTables s(numnp);
-    if (!numbering_possible(numnp, s, neighbours_of)) return false;
-    std::vector<std::int32_t> lower(static_cast<std::size_t>(numnp) + 1, 0);
-    std::vector<std::int32_t> distance(static_cast<std::size_t>(numnp) + 1, 0);
-    std::vector<std::int64_t> ball;
-    std::vector<std::int32_t> bound;
-    bool accepted = false;
-    int landmarks = 0;
-    for (int start = 1; start <= numnp; ++start) {
-        if (lower[start] >= mbest) continue;
-        // The search: numbers in order of first reach; it fails at the first
-        // difference to the number of the node a node was reached from that
-        // reaches the best so far.  A failed search may still go on through
-        // the mesh to bound the starts around it.
+void add_landmark(int start, int numnp, SearchTables& s, Landmarks& l, NeighboursOf&& neighbours_of) {
+    ++l.count;
+    const std::int32_t stamp = ++s.current;
+    s.stamp[start] = stamp;
+    s.queue[1] = start;
+    l.distance[start] = 0;
+    int last = 1;
+    for (int head = 1; head <= last; ++head) {
+        const std::int32_t h = s.queue[head];
+        for (const std::int32_t m : neighbours_of(h)) {
+            if (s.stamp[m] == stamp) continue;
+            s.stamp[m] = stamp;
+            s.queue[++last] = m;
+            l.distance[m] = l.distance[h] + 1;
+        }
+    }
+    // Layer sizes of this search, as the nodes within each distance.
+    const int ecc = l.distance[s.queue[numnp]];
+    l.ball.assign(static_cast<std::size_t>(ecc) + 1, 0);
+    for (int node = 1; node <= numnp; ++node) ++l.ball[static_cast<std::size_t>(l.distance[node])];
+    for (int r = 1; r <= ecc; ++r) l.ball[r] += l.ball[r - 1];
+    layer_bounds(l.ball, l.bound);
+    const int farthest = static_cast<int>(l.bound.size()) - 1;
+    for (int node = 1; node <= numnp; ++node)
+        if (l.distance[node] <= farthest) l.lower[node] = std::max(l.lower[node], l.bound[l.distance[node]]);
+}
+
+// Groups of up to kGroup starts that lie close together, so that a sweep's
+// layers stay thin: each group takes the nearest nodes not yet grouped around
+// the first node not yet grouped, looking at a bounded number of nodes.
+template <class NeighboursOf>
+std::vector<std::int32_t> group_starts(int numnp, SearchTables& s, std::vector<std::int32_t>& group_end,
+                                       NeighboursOf&& neighbours_of) {
+    constexpr int kLookedAt = 16 * kGroup;
+    std::vector<std::int32_t> grouped;
+    grouped.reserve(static_cast<std::size_t>(numnp));
+    std::vector<char> taken(static_cast<std::size_t>(numnp) + 1, 0);
+    group_end.clear();
+    for (int seed = 1; seed <= numnp; ++seed) {
+        if (taken[seed]) continue;
         const std::int32_t stamp = ++s.current;
-        s.stamp[start] = stamp;
-        s.label[start] = 1;
-        s.queue[1] = start;
-        distance[start] = 0;
-        int last = 1, largest = 0;
-        bool failed = false, go_on = true;
-        for (int head = 1; head <= last && go_on; ++head) {
+        s.stamp[seed] = stamp;
+        s.queue[1] = seed;
+        int last = 1, members = 0;
+        for (int head = 1; head <= last && members < kGroup; ++head) {
             const std::int32_t h = s.queue[head];
+            if (!taken[h]) {
+                taken[h] = 1;
+                grouped.push_back(h);
+                ++members;
+            }
+            if (last >= kLookedAt) continue;
             for (const std::int32_t m : neighbours_of(h)) {
                 if (s.stamp[m] == stamp) continue;
-                ++last;
                 s.stamp[m] = stamp;
-                s.label[m] = last;
-                s.queue[last] = m;
-                distance[m] = distance[h] + 1;
-                largest = std::max(largest, last - head);
-                if (!failed && largest >= mbest) {
-                    failed = true;
-                    go_on = landmarks < kLandmarks && static_cast<std::int64_t>(last) * kLandmarkReach >= numnp;
-                    if (!go_on) break;
-                }
+                s.queue[++last] = m;
             }
         }
-        if (!failed) {
-            mbest = largest;
-            accepted = true;
-            for (int node = 1; node <= numnp; ++node) jnt(node) = s.label[node];
-        }
-        if (!go_on) continue;
-        ++landmarks;
-        // Layer sizes of this search, as the nodes within each distance.
-        const int ecc = distance[s.queue[numnp]];
-        ball.assign(static_cast<std::size_t>(ecc) + 1, 0);
-        for (int node = 1; node <= numnp; ++node) ++ball[static_cast<std::size_t>(distance[node])];
-        for (int r = 1; r <= ecc; ++r) ball[r] += ball[r - 1];
-        layer_bounds(ball, bound);
-        const int farthest = static_cast<int>(bound.size()) - 1;
-        for (int node = 1; node <= numnp; ++node)
-            if (distance[node] <= farthest) lower[node] = std::max(lower[node], bound[distance[node]]);
+        group_end.push_back(static_cast<std::int32_t>(grouped.size()));
     }
-    return accepted;
+    return grouped;
+}
+
+// The search from every start.  Needs a mesh for which numbering_possible
+// holds; `input_of(n)` is the input number of node n, which orders equal
+// results.  Returns true with the new numbers in JNT and the best difference
+// in `mbest` when a numbering is better than `mbest` on entry.
+template <class NeighboursOf, class InputOf>
+bool search_every_start(int numnp, int& mbest, platform::View1<std::int32_t> jnt, SearchTables& s,
+                        NeighboursOf&& neighbours_of, InputOf&& input_of) {
+    BestSoFar best{mbest, 0, {}};
+    std::vector<std::int32_t> group_end;
+    const std::vector<std::int32_t> grouped = group_starts(numnp, s, group_end, neighbours_of);
+    LayerSweep sweep(numnp);
+    Landmarks marks(numnp);
+    std::vector<std::int32_t> members;
+    std::int64_t spared = 0;  // starts whose bound spared them the sweep
+    std::array<int, kGroup> limit{}, widest{};
+    std::vector<std::pair<int, std::int32_t>> candidates;  // (widest layer, node)
+    std::size_t first = 0;
+    for (const std::int32_t end : group_end) {
+        const std::span<const std::int32_t> group(grouped.data() + first, static_cast<std::size_t>(end) - first);
+        first = static_cast<std::size_t>(end);
+        const auto open_starts = [&] {
+            members.clear();
+            for (const std::int32_t node : group) {
+                const int limit_here = best.limit(input_of(node));
+                if (marks.lower[node] >= limit_here) continue;
+                limit[members.size()] = limit_here;
+                members.push_back(node);
+            }
+        };
+        open_starts();
+        if (members.size() * 4 > group.size() && marks.count < kLandmarks &&
+            (marks.count < kTrialLandmarks || spared >= kSparedPerLandmark * static_cast<std::int64_t>(marks.count))) {
+            add_landmark(group[0], numnp, s, marks, neighbours_of);
+            open_starts();
+        }
+        spared += static_cast<std::int64_t>(group.size() - members.size());
+        if (members.empty()) continue;
+        widest_layers(members, std::span<const int>(limit.data(), members.size()), std::span<int>(widest.data(), members.size()), sweep, neighbours_of);
+        candidates.clear();
+        for (std::size_t b = 0; b < members.size(); ++b)
+            if (widest[b] >= 0) candidates.emplace_back(widest[b], members[b]);
+        std::sort(candidates.begin(), candidates.end(), [&](const auto& x, const auto& y) {
+            return x.first != y.first ? x.first < y.first : input_of(x.second) < input_of(y.second);
+        });
+        for (const auto& [layer, node] : candidates) {
+            const int limit_here = best.limit(input_of(node));
+            if (layer >= limit_here) continue;
+            const int difference = search_from(node, numnp, limit_here, s, neighbours_of);
+            if (difference < 0) continue;
+            best.difference = difference;
+            best.start = input_of(node);
+            best.order.assign(s.queue.begin(), s.queue.end());
+        }
+    }
+    if (best.order.empty()) return false;
+    mbest = best.difference;
+    for (int k = 1; k <= numnp; ++k) jnt(input_of(best.order[static_cast<std::size_t>(k)])) = k;
+    return true;
 }
 
 void report(std::string_view line) {
@@ -268,9 +462,34 @@ NeighbourLists collect_neighbours(int numnp, platform::View2<std::int32_t> ixe,
 }
 
 bool best_numbering(const NeighbourLists& n, int& mbest, platform::View1<std::int32_t> jnt) {
-    return search_all(n.NUMNP, mbest, jnt, [&n](int node) {
+    const int numnp = n.NUMNP;
+    const auto listed = [&n](int node) {
         return std::span<const std::int32_t>(n.list.data() + n.start[node], static_cast<std::size_t>(n.count(node)));
-    });
+    };
+    SearchTables s(numnp);
+    if (!numbering_possible(numnp, s, listed)) return false;
+    // The searches run on the nodes renamed in the order the search from node
+    // 1 reached them, so that one search's tables are read close together;
+    // every node keeps its neighbours in their order.
+    const std::vector<std::int32_t> input(s.queue);  // input[k]: input number of node k
+    std::vector<std::int32_t> renamed(static_cast<std::size_t>(numnp) + 1);
+    for (int k = 1; k <= numnp; ++k) renamed[input[k]] = k;
+    NeighbourLists near;
+    near.NUMNP = numnp;
+    near.start.assign(static_cast<std::size_t>(numnp) + 2, 0);
+    near.list.reserve(n.list.size());
+    for (int k = 1; k <= numnp; ++k) {
+        near.start[k] = static_cast<std::int64_t>(near.list.size());
+        for (const std::int32_t m : listed(input[k])) near.list.push_back(renamed[m]);
+    }
+    near.start[numnp + 1] = static_cast<std::int64_t>(near.list.size());
+    return search_every_start(
+        numnp, mbest, jnt, s,
+        [&near](int node) {
+            return std::span<const std::int32_t>(near.list.data() + near.start[node],
+                                                 static_cast<std::size_t>(near.count(node)));
+        },
+        [&input](int node) { return input[node]; });
 }
 
 // ---- COMPBW ------------------------------------------------------------------------
@@ -352,10 +571,13 @@ void COMPBW(platform::View1<std::int32_t> jnt, [[maybe_unused]] int ncont, int n
         std::vector<std::int32_t> counts(static_cast<std::size_t>(numnp) + 1);
         for (int node = 1; node <= numnp; ++node) counts[node] = lists.count(node);
         lists = NeighbourLists{};
-        found = search_all(numnp, mbest, jnt, [&](int node) {
+        const auto from_file = [&](int node) {
             platform::read_direct(kNeighbourChannel, node, record);
             return std::span<const std::int32_t>(record.data(), static_cast<std::size_t>(counts[node]));
-        });
+        };
+        SearchTables s(numnp);
+        found = numbering_possible(numnp, s, from_file) &&
+                search_every_start(numnp, mbest, jnt, s, from_file, [](int node) { return node; });
     }
     if (found) accepted = 1;
     WDEBUG(9.63f, 2);
