@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <random>
 #include <string>
@@ -52,12 +53,11 @@ Outcome renumber(Mesh& mesh) {
     return out;
 }
 
-// The rule as stated, table by table: fixed neighbour rows, every table
-// cleared before each search, every start node tried in turn.
-Outcome plain_rule(const Mesh& mesh) {
-    const int n = mesh.numnp;
-    std::vector<std::vector<std::int32_t>> nbr(static_cast<std::size_t>(n) + 1);
-    Outcome out;
+// Neighbour rows as the rule builds them: in the order first found over
+// ascending elements and slots; `mbefore` gets the largest difference.
+std::vector<std::vector<std::int32_t>> plain_neighbours(const Mesh& mesh, int& mbefore) {
+    std::vector<std::vector<std::int32_t>> nbr(static_cast<std::size_t>(mesh.numnp) + 1);
+    mbefore = 0;
     for (std::size_t e = 0; e < mesh.elements.size(); ++e) {
         if (mesh.active[e] <= 0) continue;
         const Element& slots = mesh.elements[e];
@@ -71,10 +71,19 @@ Outcome plain_rule(const Mesh& mesh) {
                 for (int x : nbr[a]) known = known || x == b;
                 if (known) continue;
                 nbr[a].push_back(b);
-                out.mbefore = std::max(out.mbefore, std::abs(a - b));
+                mbefore = std::max(mbefore, std::abs(a - b));
             }
         }
     }
+    return nbr;
+}
+
+// The rule as stated, table by table: fixed neighbour rows, every table
+// cleared before each search, every start node tried in turn.
+Outcome plain_rule(const Mesh& mesh) {
+    const int n = mesh.numnp;
+    Outcome out;
+    const std::vector<std::vector<std::int32_t>> nbr = plain_neighbours(mesh, out.mbefore);
     out.mbest = out.mbefore;
     out.jnt.assign(static_cast<std::size_t>(n), 0);
     std::vector<int> label(static_cast<std::size_t>(n) + 1), queue(static_cast<std::size_t>(n) + 1);
@@ -110,6 +119,95 @@ Outcome plain_rule(const Mesh& mesh) {
         for (int k = 1; k <= n; ++k) out.jnt[k - 1] = label[k];
     }
     return out;
+}
+
+// How many start nodes reach the smallest largest difference of all
+// complete searches (0 when no search numbers every node).
+int starts_at_the_smallest_difference(const Mesh& mesh) {
+    int mbefore = 0;
+    const std::vector<std::vector<std::int32_t>> nbr = plain_neighbours(mesh, mbefore);
+    const int n = mesh.numnp;
+    int smallest = n + 1, starts = 0;
+    for (int s = 1; s <= n; ++s) {
+        std::vector<int> label(static_cast<std::size_t>(n) + 1, 0), queue(1, s);
+        label[s] = 1;
+        int largest = 0;
+        for (std::size_t i = 0; i < queue.size(); ++i)
+            for (int m : nbr[queue[i]]) {
+                if (label[m] > 0) continue;
+                queue.push_back(m);
+                label[m] = static_cast<int>(queue.size());
+                largest = std::max(largest, static_cast<int>(queue.size() - 1 - i));
+            }
+        if (static_cast<int>(queue.size()) < n || n < 2) continue;
+        if (largest < smallest) smallest = largest, starts = 0;
+        if (largest == smallest) ++starts;
+    }
+    return starts;
+}
+
+// A random mesh in one piece: every node after the first shares an element
+// with an earlier one, elements take further random nodes (a node may stand
+// in two slots), an inactive element may join nodes the others do not, and
+// the node numbers and the element order are shuffled.
+Mesh random_connected_mesh(std::mt19937& random, int numnp) {
+    const auto any_node = [&](int below) { return 1 + static_cast<int>(random() % static_cast<unsigned>(below)); };
+    std::vector<Element> elements;
+    for (int node = 2; node <= numnp; ++node) {
+        Element slots(8, 0);
+        const std::size_t own = random() % 8;
+        std::size_t other = random() % 7;
+        if (other >= own) ++other;
+        slots[own] = node;
+        slots[other] = any_node(node - 1);
+        for (int extra = static_cast<int>(random() % 4); extra > 0; --extra) {
+            const std::size_t slot = random() % 8;
+            if (slot != own && slot != other) slots[slot] = any_node(node);
+        }
+        elements.push_back(slots);
+    }
+    std::vector<int> number(static_cast<std::size_t>(numnp) + 1);
+    std::iota(number.begin(), number.end(), 0);
+    std::shuffle(number.begin() + 1, number.end(), random);
+    for (Element& slots : elements)
+        for (std::int32_t& node : slots) node = number[static_cast<std::size_t>(node)];
+    std::shuffle(elements.begin(), elements.end(), random);
+    Mesh mesh(numnp, elements);
+    if (random() % 4 == 0) {
+        mesh.elements.push_back({any_node(numnp), any_node(numnp), any_node(numnp)});
+        mesh.active.push_back(-1);
+    }
+    return mesh;
+}
+
+// A block of nx x ny x nz nodes in hexahedra, or of nx x ny nodes in
+// quadrilaterals when nz is 1, its nodes numbered by `number`.
+Mesh block(int nx, int ny, int nz, const std::vector<int>& number) {
+    const auto node = [&](int i, int j, int k) { return number[static_cast<std::size_t>(1 + i + nx * (j + ny * k))]; };
+    std::vector<Element> elements;
+    for (int k = 0; k + 1 < std::max(nz, 2); ++k)
+        for (int j = 0; j + 1 < ny; ++j)
+            for (int i = 0; i + 1 < nx; ++i) {
+                if (nz == 1)
+                    elements.push_back({node(i, j, 0), node(i + 1, j, 0), node(i + 1, j + 1, 0), node(i, j + 1, 0)});
+                else
+                    elements.push_back({node(i, j, k), node(i + 1, j, k), node(i + 1, j + 1, k), node(i, j + 1, k),
+                                        node(i, j, k + 1), node(i + 1, j, k + 1), node(i + 1, j + 1, k + 1),
+                                        node(i, j + 1, k + 1)});
+            }
+    return Mesh(nx * ny * nz, elements);
+}
+
+std::vector<int> natural_numbers(int numnp) {
+    std::vector<int> number(static_cast<std::size_t>(numnp) + 1);
+    std::iota(number.begin(), number.end(), 0);
+    return number;
+}
+
+std::vector<int> shuffled_numbers(int numnp, std::mt19937& random) {
+    std::vector<int> number = natural_numbers(numnp);
+    std::shuffle(number.begin() + 1, number.end(), random);
+    return number;
 }
 
 TEST(Renumbering, PathIsNumberedInPathOrder) {
@@ -185,20 +283,63 @@ TEST(Renumbering, SameNumberingAsThePlainRuleOnShuffledBlocks) {
     std::mt19937 random(99);
     for (int trial = 0; trial < 24; ++trial) {
         const int nx = 3 + trial % 5, ny = 3 + (trial / 5) % 4, nz = 2 + trial % 3;
-        std::vector<int> number(static_cast<std::size_t>(nx * ny * nz) + 1);
-        std::iota(number.begin(), number.end(), 0);
+        std::vector<int> number = natural_numbers(nx * ny * nz);
         if (trial % 2 == 1) std::shuffle(number.begin() + 1, number.end(), random);
-        const auto node = [&](int i, int j, int k) { return number[1 + i + nx * (j + ny * k)]; };
-        std::vector<Element> elements;
-        for (int k = 0; k + 1 < nz; ++k)
-            for (int j = 0; j + 1 < ny; ++j)
-                for (int i = 0; i + 1 < nx; ++i)
-                    elements.push_back({node(i, j, k), node(i + 1, j, k), node(i + 1, j + 1, k), node(i, j + 1, k),
-                                        node(i, j, k + 1), node(i + 1, j, k + 1), node(i + 1, j + 1, k + 1),
-                                        node(i, j + 1, k + 1)});
-        if (trial % 3 == 0) std::shuffle(elements.begin(), elements.end(), random);
-        Mesh mesh(nx * ny * nz, elements);
+        Mesh mesh = block(nx, ny, nz, number);
+        if (trial % 3 == 0) std::shuffle(mesh.elements.begin(), mesh.elements.end(), random);
         ASSERT_EQ(renumber(mesh), plain_rule(mesh)) << "trial " << trial;
+    }
+}
+
+TEST(Renumbering, SameNumberingAsThePlainRuleOnRandomMeshesInOnePiece) {
+    // Shuffled numbers: most meshes get a better numbering, from starts the
+    // search meets in any order.
+    std::mt19937 random(7);
+    int accepted = 0;
+    for (int trial = 0; trial < 150; ++trial) {
+        Mesh mesh = random_connected_mesh(random, 2 + static_cast<int>(random() % 200));
+        const Outcome out = renumber(mesh);
+        ASSERT_EQ(out, plain_rule(mesh)) << "trial " << trial;
+        accepted += out.accepted ? 1 : 0;
+    }
+    EXPECT_GT(accepted, 100);
+}
+
+TEST(Renumbering, SameNumberingAsThePlainRuleWhenStartsTie) {
+    // Rings and grids give many starts the same smallest difference; the
+    // lowest of them must win whatever order the starts are tried in.
+    std::mt19937 random(5);
+    std::vector<Mesh> meshes;
+    for (const int n : {6, 31, 130}) {
+        const std::vector<int> number = shuffled_numbers(n, random);
+        std::vector<Element> ring;
+        for (int k = 1; k <= n; ++k) ring.push_back({number[k], number[k % n + 1]});
+        meshes.emplace_back(n, ring);
+    }
+    for (const auto& [nx, ny, nz] : {std::array{9, 9, 1}, std::array{17, 12, 1}, std::array{6, 6, 6}})
+        meshes.push_back(block(nx, ny, nz, shuffled_numbers(nx * ny * nz, random)));
+    for (Mesh& mesh : meshes) {
+        ASSERT_GE(starts_at_the_smallest_difference(mesh), 2) << mesh.numnp;
+        const Outcome out = renumber(mesh);
+        EXPECT_TRUE(out.accepted);
+        EXPECT_EQ(out, plain_rule(mesh)) << mesh.numnp;
+    }
+}
+
+TEST(Renumbering, InputNumberingAlreadyBestIsKept) {
+    // Naturally numbered blocks and a path: no search beats the input
+    // numbering; for the path the best search only equals it.
+    std::vector<Mesh> meshes;
+    for (const auto& [nx, ny, nz] : {std::array{10, 10, 10}, std::array{4, 30, 1}, std::array{3, 4, 9}})
+        meshes.push_back(block(nx, ny, nz, natural_numbers(nx * ny * nz)));
+    std::vector<Element> path;
+    for (int k = 1; k < 40; ++k) path.push_back({k, k + 1});
+    meshes.emplace_back(40, path);
+    for (Mesh& mesh : meshes) {
+        const Outcome out = renumber(mesh);
+        EXPECT_FALSE(out.accepted) << mesh.numnp;
+        EXPECT_EQ(out.mbest, out.mbefore);
+        EXPECT_EQ(out, plain_rule(mesh)) << mesh.numnp;
     }
 }
 
@@ -246,6 +387,24 @@ TEST(Renumbering, StepFromMemoryAndFromTheNeighbourFileAgree) {
     EXPECT_EQ(std::stoi(memory.l1), 111);
     EXPECT_EQ(std::stoi(memory.l2), 110);
     EXPECT_EQ(memory.l2, file.l2);
+}
+
+TEST(Renumbering, StepGivesThePlainRulesNumberingFromMemoryAndFromTheFile) {
+    std::mt19937 random(11);
+    std::vector<Mesh> meshes;
+    meshes.push_back(block(5, 4, 4, shuffled_numbers(80, random)));
+    meshes.push_back(random_connected_mesh(random, 90));
+    meshes.push_back(block(4, 5, 3, natural_numbers(60)));
+    for (Mesh& mesh : meshes) {
+        const Outcome plain = plain_rule(mesh);
+        for (const std::int64_t mtotl : {std::int64_t{10}, std::int64_t{10'000'000'000}}) {
+            const StepResult step = run_step(mesh, mtotl);
+            EXPECT_EQ(step.accepted == 1, plain.accepted) << mesh.numnp;
+            EXPECT_EQ(step.jnt, plain.jnt) << mesh.numnp;
+            EXPECT_EQ(std::stoi(step.l1), plain.mbefore + 1);
+            EXPECT_EQ(std::stoi(step.l2), plain.mbest + 1);
+        }
+    }
 }
 
 TEST(Renumbering, StepMarksNodesWithoutNeighboursAndKeepsTheNumbering) {
