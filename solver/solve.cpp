@@ -420,6 +420,16 @@ void SOLVE(const MainValues& run, const ModelTables& m) {
     std::vector<std::int32_t> LISTHG;
     LISTHG.reserve(static_cast<std::size_t>(NMAT));
 
+    // The temperatures at the start of the current step and of the step
+    // before it.  Every pass of a step integrates from them, so a repeated
+    // pass refines the step with properties and loads of the latest
+    // temperatures instead of advancing the clock once more; a step of one
+    // pass sees exactly the temperatures of the pass before.
+    std::vector<double> tstep_store(m.T.span().begin(), m.T.span().begin() + NEQ);
+    std::vector<double> tstep_old_store(tstep_store);
+    const platform::View1<double> TSTEP(tstep_store.data(), NEQ, "TSTEP");
+    const platform::View1<double> TSTEP_OLD(tstep_old_store.data(), NEQ, "TSTEP_OLD");
+
     for (;;) {
         PassRecord record;
         // 1-2: pass count; a new step after an accepted pass or the last pass.
@@ -429,6 +439,10 @@ void SOLVE(const MainValues& run, const ModelTables& m) {
             s.ISTOP = 0;
             RUNCTL.TNOW += RUNCTL.DT;
             ++s.NNN;
+            for (std::int32_t i = 1; i <= NEQ; ++i) {
+                TSTEP_OLD(i) = TSTEP(i);
+                TSTEP(i) = m.T(i);
+            }
             if (s.NNN >= 2) {
                 if (DEBUGC.iDEBUG == 1 && s.NNN > DEBUGC.DEBSTP) DEBUGC.iDEBUG = 0;
                 DEBUGC.TGLINE = list_line(" ====================== NCL = ", s.NNN - 1, " ====================== ");
@@ -480,8 +494,8 @@ void SOLVE(const MainValues& run, const ModelTables& m) {
         const std::int32_t IFORM = RUNCTL.IFORM;
         assemble(run, m, s);
         const bool three_level = SWITCHES.ISCHEME == 1 && s.NNN >= 2;
-        INTEGRATION_SCHEME(three_level, IFORM, RUNCTL.DT, s.previous_dt + RUNCTL.DT, m.A, m.B, m.Q, m.T, m.T_OLD,
-                           NEQ, RUNCTL.MBAND);
+        INTEGRATION_SCHEME(three_level, IFORM, RUNCTL.DT, s.previous_dt + RUNCTL.DT, m.A, m.B, m.Q, TSTEP,
+                           TSTEP_OLD, NEQ, RUNCTL.MBAND);
         SPEC_TEMP(m, NEQ, run.NTIMF);
         if (IFORM == 1) TRIA(NEQ, RUNCTL.MBAND, m.A);
         BACKS(NEQ, RUNCTL.MBAND, m.A, m.Q, m.T);

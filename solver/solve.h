@@ -33,6 +33,8 @@ void CKRANGE(std::int32_t ISTEP, double TIME, std::int32_t& IOUT);
 // and F (in Q).  Two-level (THREE_LEVEL false): A := C/DT + K, B := C/DT,
 // Q += B T.  Three-level: Q += (-K/3) T, then A := C/DTS + K/3,
 // B := C/DTS - K/3, Q += B T_OLD.  The matrices change only when IFORM is 1.
+// T and T_OLD are the temperatures at the start of the step and of the step
+// before it, whichever pass of the step this is.
 void INTEGRATION_SCHEME(bool THREE_LEVEL, std::int32_t IFORM, double DT, double DTS, BandView A, BandView B,
                         platform::View1<double> Q, platform::View1<double> T, platform::View1<double> T_OLD,
                         std::int32_t NEQ, std::int32_t MBAND);

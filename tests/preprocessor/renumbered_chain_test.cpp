@@ -81,7 +81,7 @@ constexpr int NSTEP = 8;  // the card's step count; the deck holds NSTEP + 1
 constexpr double DT = 1800.0;
 
 // The output times lie on the step times the passes of this model give
-// (1800, 3600, 5400, 9000, 12600, ...).
+// (1800, 3600, 7200, 10800, 14400, ...).
 //
 // Time functions: 1 the held bottom temperature (20 rising to 80), 2 a rising
 // load factor, 3 the constant 1.
@@ -160,7 +160,7 @@ Model build_model(int element_shift = 0) {
     m.check_nodes = {user_node(2, 2, 3), user_node(1, 1, 4), user_node(3, 0, 2), user_node(0, 3, 1)};
     m.history_nodes = {user_node(4, 3, 4), user_node(2, 1, 1), user_node(0, 0, 2)};
     m.history_elements = {50 + element_shift, 7 + element_shift, 36 + element_shift};
-    m.output_times = {9000.0, 1800.0, 19800.0};
+    m.output_times = {10800.0, 1800.0, 21600.0};
     m.steps = {1800.0, 1800.0, 1800.0, 3600.0};
     return m;
 }

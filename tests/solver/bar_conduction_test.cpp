@@ -46,6 +46,7 @@ struct BarOptions {
     bool steady = false;   // also hold z = L at 0
     int nz = 20;           // elements (hexahedra) along the bar
     double conductivity = 1.0;
+    int maxiter = 1;       // passes per step at most; every pass is tested
     double h() const { return L / nz; }
 };
 
@@ -60,7 +61,8 @@ decktest::TestDeck bar_deck(const BarOptions& o) {
     const int steps = static_cast<int>(std::lround(o.t_end / o.dt));
     // The block written at the start of step n + 1 carries the time (n + 1) dt
     // and the temperatures after n steps.
-    deck.step = {.NSTEP = steps + 2, .NREFORM = 1, .MAXITER = 1, .ISPARE = 0};
+    deck.step = {.NSTEP = steps + 2, .NREFORM = 1, .MAXITER = o.maxiter, .ISPARE = 0};
+    deck.iter.TOLER = 1e-9;
     deck.time = {.ISCHEME = o.scheme, .IDT = 0, .TETA = 0.5, .DT = o.dt};
     deck.times = {(steps + 1) * o.dt};
 
@@ -184,10 +186,13 @@ double time_error(const std::map<int, double>& means, const BarOptions& o) {
     return means.at(1) / mode_mean(0) / std::exp(-lambda_h() * o.t_end) - 1.0;
 }
 
+// Repeated passes of a step refine that step: on this linear problem the
+// second pass gives the first pass's temperatures again, so an iterated run
+// follows the same recursion as a run of one pass per step.
 TEST(BarConduction, EveryElementFollowsTheSchemesDiscreteMode) {
     for (int scheme : {0, 1}) {
-        for (bool wedges : {false, true}) {
-            BarOptions o{.wedges = wedges, .scheme = scheme};
+        for (bool wedges : {false, true}) for (int maxiter : {1, 3}) {
+            BarOptions o{.wedges = wedges, .scheme = scheme, .maxiter = maxiter};
             const auto means = run_bar(o);
             const int steps = static_cast<int>(std::lround(o.t_end / o.dt));
             const double amplitude = scheme_amplitude(scheme, o.dt, steps);
@@ -195,7 +200,8 @@ TEST(BarConduction, EveryElementFollowsTheSchemesDiscreteMode) {
             for (const auto& [element, mean] : means) {
                 // four significant digits in the file
                 EXPECT_NEAR(mean, amplitude * mode_mean(station_of(element, wedges)), 6e-5)
-                    << "scheme " << scheme << (wedges ? " wedges" : " hexahedra") << " element " << element;
+                    << "scheme " << scheme << (wedges ? " wedges" : " hexahedra") << " MAXITER " << maxiter
+                    << " element " << element;
             }
         }
     }
@@ -332,23 +338,28 @@ TEST(BarConduction, RenumberedBarGivesTheSameTemperatures) {
     }
 }
 
-// A conductivity that rises with temperature: the secant properties lag one
-// step, so the coarse runs approach a fine reference run at first order.
+// A conductivity that rises with temperature: with one pass per step the
+// secant properties lag one step, with passes iterated to convergence they
+// are those of the step's end; either way the coarse runs approach a fine
+// reference run at first order.
 TEST(BarConduction, TemperatureDependentConductivityConvergesToFineRun) {
-    const auto reference = run_bar({.dt = 0.003125, .nonlinear = true});
-    std::vector<double> errors;
-    for (double dt : {0.05, 0.025, 0.0125}) {
-        const auto means = run_bar({.dt = dt, .nonlinear = true});
-        double worst = 0.0;
-        for (const auto& [element, mean] : reference) worst = std::max(worst, std::abs(means.at(element) - mean));
-        errors.push_back(worst);
-    }
-    // the profile is no longer the linear-problem mode
-    const double linear_mode = scheme_amplitude(0, 0.003125, 256) * mode_mean(0);
-    EXPECT_GT(std::abs(reference.at(1) - linear_mode), 0.05);
-    for (int i = 0; i + 1 < 3; ++i) {
-        EXPECT_GT(errors[i] / errors[i + 1], 1.5) << i;
-        EXPECT_LT(errors[i] / errors[i + 1], 2.8) << i;
+    for (int maxiter : {1, 20}) {
+        SCOPED_TRACE(testing::Message() << "MAXITER " << maxiter);
+        const auto reference = run_bar({.dt = 0.003125, .nonlinear = true, .maxiter = maxiter});
+        std::vector<double> errors;
+        for (double dt : {0.05, 0.025, 0.0125}) {
+            const auto means = run_bar({.dt = dt, .nonlinear = true, .maxiter = maxiter});
+            double worst = 0.0;
+            for (const auto& [element, mean] : reference) worst = std::max(worst, std::abs(means.at(element) - mean));
+            errors.push_back(worst);
+        }
+        // the profile is no longer the linear-problem mode
+        const double linear_mode = scheme_amplitude(0, 0.003125, 256) * mode_mean(0);
+        EXPECT_GT(std::abs(reference.at(1) - linear_mode), 0.05);
+        for (int i = 0; i + 1 < 3; ++i) {
+            EXPECT_GT(errors[i] / errors[i + 1], 1.5) << i;
+            EXPECT_LT(errors[i] / errors[i + 1], 2.8) << i;
+        }
     }
 }
 
