@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <span>
 #include <string>
@@ -102,32 +103,67 @@ struct BestSoFar {
 // reaches its limit.
 constexpr int kGroup = 64;
 
-// The layer sizes of the starts of a group, bit-sliced: word k holds bit k
-// of every start's count, so that counting a node for the starts that reach
-// it costs a few word operations instead of one per start.
+// The layer sizes of the starts of a group.  Nodes are counted bit-sliced
+// (slice k holds bit k of every start's count), a few word operations for all
+// the starts that reach a node at once, and the slices are emptied into plain
+// counts before they can overflow.
 struct LayerCounts {
-    std::array<std::uint64_t, 32> slice{};
+    static constexpr int kSlices = 6;
+    static constexpr int kBeforeFull = (1 << kSlices) - 1;
+    std::array<std::uint64_t, kSlices> slice{};
+    std::array<int, kGroup> count{};
+    int pending = 0;
     void add(std::uint64_t starts) {
-        for (std::size_t k = 0; starts != 0; ++k) {
-            const std::uint64_t carry = slice[k] & starts;
-            slice[k] ^= starts;
+        for (std::uint64_t& bits : slice) {
+            const std::uint64_t carry = bits & starts;
+            bits ^= starts;
             starts = carry;
         }
+        if (++pending == kBeforeFull) empty_slices();
     }
-    int of(int b) const {
-        int count = 0;
-        for (std::size_t k = 0; k < slice.size(); ++k) count |= static_cast<int>((slice[k] >> b) & 1) << k;
-        return count;
+    void empty_slices() {
+        for (std::size_t b = 0; b < count.size(); ++b)
+            for (std::size_t k = 0; k < slice.size(); ++k) count[b] += static_cast<int>((slice[k] >> b) & 1) << k;
+        slice.fill(0);
+        pending = 0;
+    }
+    // The count of start b, once the slices are emptied.
+    int of(int b) const { return count[static_cast<std::size_t>(b)]; }
+};
+
+// The sweep's tables: the starts that have reached each node, and those for
+// which the node is in the current and in the next layer, with the nodes of
+// these two layers also as bit maps over the node numbers, so that each layer
+// is worked through in ascending node order.
+struct LayerSweep {
+    std::vector<std::uint64_t> reached, front, next;
+    std::vector<std::uint64_t> in_front, in_next;  // one bit per node
+    std::vector<std::int32_t> marked, hits;
+    explicit LayerSweep(int numnp, std::size_t most_neighbours)
+        : reached(static_cast<std::size_t>(numnp) + 1, 0), front(static_cast<std::size_t>(numnp) + 1, 0),
+          next(static_cast<std::size_t>(numnp) + 1, 0), in_front(static_cast<std::size_t>(numnp) / 64 + 1, 0),
+          in_next(static_cast<std::size_t>(numnp) / 64 + 1, 0), hits(most_neighbours + 1) {}
+};
+
+// The words of a bit map over the node numbers that hold set bits.
+struct WordRange {
+    std::size_t low = SIZE_MAX, high = 0;
+    void take(std::int32_t node) {
+        low = std::min(low, static_cast<std::size_t>(node) / 64);
+        high = std::max(high, static_cast<std::size_t>(node) / 64);
     }
 };
 
-struct LayerSweep {
-    std::vector<std::uint64_t> reached, front, next;
-    std::vector<std::int32_t> frontier, touched, marked;
-    explicit LayerSweep(int numnp)
-        : reached(static_cast<std::size_t>(numnp) + 1, 0), front(static_cast<std::size_t>(numnp) + 1, 0),
-          next(static_cast<std::size_t>(numnp) + 1, 0), touched(static_cast<std::size_t>(numnp) + 1) {}
-};
+// Calls f(node) for every node of the bit map `map` in ascending order and
+// clears the map.
+template <class F>
+void drain(std::vector<std::uint64_t>& map, WordRange range, F&& f) {
+    for (std::size_t k = range.low; k <= range.high && k < map.size(); ++k) {
+        for (std::uint64_t bits = map[k]; bits != 0; bits &= bits - 1)
+            f(static_cast<std::int32_t>(64 * k + static_cast<std::size_t>(std::countr_zero(bits))));
+        map[k] = 0;
+    }
+}
 
 // Fills widest[b] with the widest layer of the group's b-th start when all
 // its layers stay below limit[b], and with -1 otherwise.
@@ -136,47 +172,55 @@ void widest_layers(std::span<const std::int32_t> group, std::span<const int> lim
                    LayerSweep& w, NeighboursOf&& neighbours_of) {
     const int members = static_cast<int>(group.size());
     std::uint64_t* const reached = w.reached.data();
-    std::uint64_t* const front = w.front.data();
-    std::uint64_t* const next = w.next.data();
-    std::int32_t* const touched = w.touched.data();
     std::uint64_t running = members == kGroup ? ~std::uint64_t{0} : (std::uint64_t{1} << members) - 1;
-    w.frontier.clear();
+    WordRange front_words;
     w.marked.clear();
     for (int b = 0; b < members; ++b) {
         const std::int32_t start = group[static_cast<std::size_t>(b)];
-        reached[start] = front[start] = std::uint64_t{1} << b;
-        w.frontier.push_back(start);
+        reached[start] = w.front[start] = std::uint64_t{1} << b;
+        w.in_front[static_cast<std::size_t>(start) / 64] |= std::uint64_t{1} << (start % 64);
+        front_words.take(start);
         w.marked.push_back(start);
         widest[static_cast<std::size_t>(b)] = 0;
     }
     while (running != 0) {
         // The next layer of every running start: the nodes next to its
         // current layer that it has not reached yet.
-        std::size_t touched_count = 0;
-        for (const std::int32_t u : w.frontier) {
+        std::uint64_t* const front = w.front.data();
+        std::uint64_t* const next = w.next.data();
+        std::uint64_t* const in_next = w.in_next.data();
+        WordRange next_words;
+        LayerCounts layer;
+        drain(w.in_front, front_words, [&](std::int32_t u) {
             const std::uint64_t from = front[u] & running;
             front[u] = 0;
-            if (from == 0) continue;
-            for (const std::int32_t v : neighbours_of(u)) {
-                const std::uint64_t before = next[v];
-                touched[touched_count] = v;
-                touched_count += before == 0 ? 1 : 0;
-                next[v] = before | from;
+            if (from == 0) return;
+            // Most neighbours hold nothing new: a tight pass picks out those
+            // that do, and only they are updated.
+            const std::span<const std::int32_t> around = neighbours_of(u);
+            const std::int32_t* const listed = around.data();
+            std::int32_t* const hits = w.hits.data();
+            std::size_t hit_count = 0;
+            for (std::size_t k = 0; k < around.size(); ++k) {
+                const std::int32_t v = listed[k];
+                hits[hit_count] = v;
+                hit_count += (from & ~reached[v]) != 0 ? 1 : 0;
             }
-        }
-        w.frontier.clear();
-        LayerCounts layer;
-        for (std::size_t t = 0; t < touched_count; ++t) {
-            const std::int32_t v = touched[t];
-            const std::uint64_t fresh = next[v] & ~reached[v];
-            next[v] = 0;
-            if (fresh == 0) continue;
-            if (reached[v] == 0) w.marked.push_back(v);
-            reached[v] |= fresh;
-            front[v] = fresh;
-            w.frontier.push_back(v);
-            layer.add(fresh);
-        }
+            for (std::size_t k = 0; k < hit_count; ++k) {
+                const std::int32_t v = hits[k];
+                const std::uint64_t fresh = from & ~reached[v];
+                if (reached[v] == 0) w.marked.push_back(v);
+                reached[v] |= fresh;
+                next[v] |= fresh;
+                in_next[static_cast<std::size_t>(v) / 64] |= std::uint64_t{1} << (v % 64);
+                next_words.take(v);
+                layer.add(fresh);
+            }
+        });
+        std::swap(w.front, w.next);
+        std::swap(w.in_front, w.in_next);
+        front_words = next_words;
+        layer.empty_slices();
         // A start whose search has numbered every node stays a candidate; a
         // layer reaching the limit ends the start.
         for (std::uint64_t bits = running; bits != 0; bits &= bits - 1) {
@@ -193,7 +237,8 @@ void widest_layers(std::span<const std::int32_t> group, std::span<const int> lim
             }
         }
     }
-    for (const std::int32_t v : w.marked) reached[v] = front[v] = 0;
+    drain(w.in_front, front_words, [&](std::int32_t u) { w.front[u] = 0; });
+    for (const std::int32_t v : w.marked) reached[v] = 0;
 }
 
 // A lower bound of the largest difference of any numbering from a node at
@@ -311,15 +356,15 @@ std::vector<std::int32_t> group_starts(int numnp, SearchTables& s, std::vector<s
 
 // The search from every start.  Needs a mesh for which numbering_possible
 // holds; `input_of(n)` is the input number of node n, which orders equal
-// results.  Returns true with the new numbers in JNT and the best difference
+// results, and no node has more than `most_neighbours` neighbours.  Returns true with the new numbers in JNT and the best difference
 // in `mbest` when a numbering is better than `mbest` on entry.
 template <class NeighboursOf, class InputOf>
-bool search_every_start(int numnp, int& mbest, platform::View1<std::int32_t> jnt, SearchTables& s,
-                        NeighboursOf&& neighbours_of, InputOf&& input_of) {
+bool search_every_start(int numnp, std::size_t most_neighbours, int& mbest, platform::View1<std::int32_t> jnt,
+                        SearchTables& s, NeighboursOf&& neighbours_of, InputOf&& input_of) {
     BestSoFar best{mbest, 0, {}};
     std::vector<std::int32_t> group_end;
     const std::vector<std::int32_t> grouped = group_starts(numnp, s, group_end, neighbours_of);
-    LayerSweep sweep(numnp);
+    LayerSweep sweep(numnp, most_neighbours);
     Landmarks marks(numnp);
     std::vector<std::int32_t> members;
     std::int64_t spared = 0;  // starts whose bound spared them the sweep
@@ -483,8 +528,10 @@ bool best_numbering(const NeighbourLists& n, int& mbest, platform::View1<std::in
         for (const std::int32_t m : listed(input[k])) near.list.push_back(renamed[m]);
     }
     near.start[numnp + 1] = static_cast<std::int64_t>(near.list.size());
+    std::size_t most_neighbours = 0;
+    for (int k = 1; k <= numnp; ++k) most_neighbours = std::max(most_neighbours, static_cast<std::size_t>(n.count(k)));
     return search_every_start(
-        numnp, mbest, jnt, s,
+        numnp, most_neighbours, mbest, jnt, s,
         [&near](int node) {
             return std::span<const std::int32_t>(near.list.data() + near.start[node],
                                                  static_cast<std::size_t>(near.count(node)));
@@ -577,7 +624,8 @@ void COMPBW(platform::View1<std::int32_t> jnt, [[maybe_unused]] int ncont, int n
         };
         SearchTables s(numnp);
         found = numbering_possible(numnp, s, from_file) &&
-                search_every_start(numnp, mbest, jnt, s, from_file, [](int node) { return node; });
+                search_every_start(numnp, static_cast<std::size_t>(nsur), mbest, jnt, s, from_file,
+                                   [](int node) { return node; });
     }
     if (found) accepted = 1;
     WDEBUG(9.63f, 2);
