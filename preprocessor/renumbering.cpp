@@ -293,18 +293,17 @@ constexpr int kSparedPerLandmark = 16;
 template <class NeighboursOf>
 void add_landmark(int start, int numnp, SearchTables& s, Landmarks& l, NeighboursOf&& neighbours_of) {
     ++l.count;
-    const std::int32_t stamp = ++s.current;
-    s.stamp[start] = stamp;
-    s.queue[1] = start;
+    std::fill(l.distance.begin(), l.distance.end(), -1);
     l.distance[start] = 0;
+    s.queue[1] = start;
     int last = 1;
     for (int head = 1; head <= last; ++head) {
         const std::int32_t h = s.queue[head];
+        const std::int32_t beyond = l.distance[h] + 1;
         for (const std::int32_t m : neighbours_of(h)) {
-            if (s.stamp[m] == stamp) continue;
-            s.stamp[m] = stamp;
+            if (l.distance[m] >= 0) continue;
+            l.distance[m] = beyond;
             s.queue[++last] = m;
-            l.distance[m] = l.distance[h] + 1;
         }
     }
     // Layer sizes of this search, as the nodes within each distance.
@@ -366,32 +365,23 @@ bool search_every_start(int numnp, std::size_t most_neighbours, int& mbest, plat
     const std::vector<std::int32_t> grouped = group_starts(numnp, s, group_end, neighbours_of);
     LayerSweep sweep(numnp, most_neighbours);
     Landmarks marks(numnp);
+    const auto open = [&](std::int32_t node) { return marks.lower[node] < best.limit(input_of(node)); };
+
+    // One sweep over up to kGroup open starts, then the search from each
+    // start whose layers all stayed below its limit, the narrowest first.
     std::vector<std::int32_t> members;
-    std::int64_t spared = 0;  // starts whose bound spared them the sweep
     std::array<int, kGroup> limit{}, widest{};
     std::vector<std::pair<int, std::int32_t>> candidates;  // (widest layer, node)
-    std::size_t first = 0;
-    for (const std::int32_t end : group_end) {
-        const std::span<const std::int32_t> group(grouped.data() + first, static_cast<std::size_t>(end) - first);
-        first = static_cast<std::size_t>(end);
-        const auto open_starts = [&] {
-            members.clear();
-            for (const std::int32_t node : group) {
-                const int limit_here = best.limit(input_of(node));
-                if (marks.lower[node] >= limit_here) continue;
-                limit[members.size()] = limit_here;
-                members.push_back(node);
-            }
-        };
-        open_starts();
-        if (members.size() * 4 > group.size() && marks.count < kLandmarks &&
-            (marks.count < kTrialLandmarks || spared >= kSparedPerLandmark * static_cast<std::int64_t>(marks.count))) {
-            add_landmark(group[0], numnp, s, marks, neighbours_of);
-            open_starts();
+    const auto try_starts = [&](std::span<const std::int32_t> batch) {
+        members.clear();
+        for (const std::int32_t node : batch) {
+            if (!open(node)) continue;
+            limit[members.size()] = best.limit(input_of(node));
+            members.push_back(node);
         }
-        spared += static_cast<std::int64_t>(group.size() - members.size());
-        if (members.empty()) continue;
-        widest_layers(members, std::span<const int>(limit.data(), members.size()), std::span<int>(widest.data(), members.size()), sweep, neighbours_of);
+        if (members.empty()) return;
+        widest_layers(members, std::span<const int>(limit.data(), members.size()),
+                      std::span<int>(widest.data(), members.size()), sweep, neighbours_of);
         candidates.clear();
         for (std::size_t b = 0; b < members.size(); ++b)
             if (widest[b] >= 0) candidates.emplace_back(widest[b], members[b]);
@@ -407,7 +397,32 @@ bool search_every_start(int numnp, std::size_t most_neighbours, int& mbest, plat
             best.start = input_of(node);
             best.order.assign(s.queue.begin(), s.queue.end());
         }
+    };
+
+    // Group by group: a landmark at a group most of whose starts are still
+    // open, while landmarks keep sparing enough starts; the open starts wait
+    // until a sweep's worth has gathered.
+    std::vector<std::int32_t> waiting;
+    std::int64_t spared = 0;  // starts whose bound spared them the sweep
+    std::size_t first = 0;
+    for (const std::int32_t end : group_end) {
+        const std::span<const std::int32_t> group(grouped.data() + first, static_cast<std::size_t>(end) - first);
+        first = static_cast<std::size_t>(end);
+        const auto open_count = [&] { return std::count_if(group.begin(), group.end(), open); };
+        if (static_cast<std::size_t>(open_count()) * 4 > group.size() && marks.count < kLandmarks &&
+            (marks.count < kTrialLandmarks || spared >= kSparedPerLandmark * static_cast<std::int64_t>(marks.count)))
+            add_landmark(group[0], numnp, s, marks, neighbours_of);
+        for (const std::int32_t node : group)
+            if (open(node)) waiting.push_back(node);
+            else ++spared;
+        if (waiting.size() >= static_cast<std::size_t>(kGroup)) {
+            try_starts(std::span<const std::int32_t>(waiting.data(), static_cast<std::size_t>(kGroup)));
+            waiting.erase(waiting.begin(), waiting.begin() + kGroup);
+        }
     }
+    for (std::size_t from = 0; from < waiting.size(); from += static_cast<std::size_t>(kGroup))
+        try_starts(std::span<const std::int32_t>(waiting.data() + from,
+                                                 std::min(waiting.size() - from, static_cast<std::size_t>(kGroup))));
     if (best.order.empty()) return false;
     mbest = best.difference;
     for (int k = 1; k <= numnp; ++k) jnt(input_of(best.order[static_cast<std::size_t>(k)])) = k;
