@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <iterator>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -372,9 +373,9 @@ bool search_every_start(int numnp, std::size_t most_neighbours, int& mbest, plat
     std::vector<std::int32_t> members;
     std::array<int, kGroup> limit{}, widest{};
     std::vector<std::pair<int, std::int32_t>> candidates;  // (widest layer, node)
-    const auto try_starts = [&](std::span<const std::int32_t> batch) {
+    const auto try_starts = [&](std::span<const std::int32_t> starts) {
         members.clear();
-        for (const std::int32_t node : batch) {
+        for (const std::int32_t node : starts) {
             if (!open(node)) continue;
             limit[members.size()] = best.limit(input_of(node));
             members.push_back(node);
@@ -402,27 +403,43 @@ bool search_every_start(int numnp, std::size_t most_neighbours, int& mbest, plat
     // Group by group: a landmark at a group most of whose starts are still
     // open, while landmarks keep sparing enough starts; the open starts wait
     // until a sweep's worth has gathered.
-    std::vector<std::int32_t> waiting;
+    // Group by group: a landmark at a group most of whose starts are still
+    // open, while landmarks keep sparing enough starts.  A group with many
+    // open starts is swept as it is; the few open starts of other groups
+    // wait until a sweep's worth has gathered.
+    std::vector<std::int32_t> batch, waiting;
     std::int64_t spared = 0;  // starts whose bound spared them the sweep
-    std::size_t first = 0;
-    for (const std::int32_t end : group_end) {
-        const std::span<const std::int32_t> group(grouped.data() + first, static_cast<std::size_t>(end) - first);
-        first = static_cast<std::size_t>(end);
-        const auto open_count = [&] { return std::count_if(group.begin(), group.end(), open); };
-        if (static_cast<std::size_t>(open_count()) * 4 > group.size() && marks.count < kLandmarks &&
-            (marks.count < kTrialLandmarks || spared >= kSparedPerLandmark * static_cast<std::int64_t>(marks.count)))
-            add_landmark(group[0], numnp, s, marks, neighbours_of);
-        for (const std::int32_t node : group)
-            if (open(node)) waiting.push_back(node);
-            else ++spared;
-        if (waiting.size() >= static_cast<std::size_t>(kGroup)) {
-            try_starts(std::span<const std::int32_t>(waiting.data(), static_cast<std::size_t>(kGroup)));
-            waiting.erase(waiting.begin(), waiting.begin() + kGroup);
+    std::size_t group_begin = 0;
+    auto group_end_at = group_end.begin();
+    const auto take_waiting = [&] {
+        const auto taken = static_cast<std::ptrdiff_t>(std::min(waiting.size(), static_cast<std::size_t>(kGroup)));
+        batch.assign(waiting.begin(), waiting.begin() + taken);
+        waiting.erase(waiting.begin(), waiting.begin() + taken);
+    };
+    for (;;) {
+        batch.clear();
+        while (batch.empty() && group_end_at != group_end.end()) {
+            const auto end = static_cast<std::size_t>(*group_end_at++);
+            const std::span<const std::int32_t> group(grouped.data() + group_begin, end - group_begin);
+            group_begin = end;
+            std::size_t open_count = static_cast<std::size_t>(std::count_if(group.begin(), group.end(), open));
+            if (open_count * 4 > group.size() && marks.count < kLandmarks &&
+                (marks.count < kTrialLandmarks || spared >= kSparedPerLandmark * std::int64_t{marks.count})) {
+                add_landmark(group[0], numnp, s, marks, neighbours_of);
+                open_count = static_cast<std::size_t>(std::count_if(group.begin(), group.end(), open));
+            }
+            spared += static_cast<std::int64_t>(group.size() - open_count);
+            if (open_count * 2 >= group.size()) {
+                std::copy_if(group.begin(), group.end(), std::back_inserter(batch), open);
+            } else {
+                std::copy_if(group.begin(), group.end(), std::back_inserter(waiting), open);
+                if (waiting.size() >= static_cast<std::size_t>(kGroup)) take_waiting();
+            }
         }
+        if (batch.empty() && !waiting.empty()) take_waiting();
+        if (batch.empty()) break;
+        try_starts(batch);
     }
-    for (std::size_t from = 0; from < waiting.size(); from += static_cast<std::size_t>(kGroup))
-        try_starts(std::span<const std::int32_t>(waiting.data() + from,
-                                                 std::min(waiting.size() - from, static_cast<std::size_t>(kGroup))));
     if (best.order.empty()) return false;
     mbest = best.difference;
     for (int k = 1; k <= numnp; ++k) jnt(input_of(best.order[static_cast<std::size_t>(k)])) = k;
