@@ -1,6 +1,26 @@
 // Speed of the node renumbering on a cube of hexahedra: neighbour lists and
 // the search from every start node, with the cube's natural numbering and
 // with its node numbers shuffled.
+//
+// Targets, one thread: the 46 x 46 x 46-node cube (97336 nodes) under 3 s
+// with its natural numbering and under 10 s shuffled.  With its natural
+// numbering no search beats the input (before = after); shuffled, the best
+// search gives 3753 against 97212.
+//
+// Seconds on the shared 8-core development machine while other builds ran
+// (best of a few runs; such a machine varies by a third from run to run):
+//
+//   cube   natural: searches   now    shuffled: searches   now
+//    20              0.09      0.06              0.82        0.13
+//    30              0.36      0.24              13.5        1.3
+//    46              1.6       1.5               TODO        ~21
+//
+// "searches": every start tried in turn, each search run until it fails.
+// "now": the starts whose widest layer can still beat the best so far are
+// found 64 at a time by one breadth-first sweep of the mesh, and only those
+// are searched.  The shuffled 46 cube is still above its target: its widest
+// layers are within a few per cent of the best result for most starts, so
+// most starts' sweeps run to the middle of the mesh.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

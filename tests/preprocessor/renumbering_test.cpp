@@ -328,9 +328,12 @@ TEST(Renumbering, SameNumberingAsThePlainRuleWhenStartsTie) {
 
 TEST(Renumbering, InputNumberingAlreadyBestIsKept) {
     // Naturally numbered blocks and a path: no search beats the input
-    // numbering; for the path the best search only equals it.
+    // numbering; for the path the best search only equals it.  In the larger
+    // blocks most starts are spared on their bounds, and the few left of
+    // several groups share sweeps.
     std::vector<Mesh> meshes;
-    for (const auto& [nx, ny, nz] : {std::array{10, 10, 10}, std::array{4, 30, 1}, std::array{3, 4, 9}})
+    for (const auto& [nx, ny, nz] :
+         {std::array{10, 10, 10}, std::array{8, 8, 20}, std::array{4, 30, 1}, std::array{3, 4, 9}})
         meshes.push_back(block(nx, ny, nz, natural_numbers(nx * ny * nz)));
     std::vector<Element> path;
     for (int k = 1; k < 40; ++k) path.push_back({k, k + 1});
