@@ -7,20 +7,24 @@
 // numbering no search beats the input (before = after); shuffled, the best
 // search gives 3753 against 97212.
 //
-// Seconds on the shared 8-core development machine while other builds ran
-// (best of a few runs; such a machine varies by a third from run to run):
+// Seconds on the 8-core development machine, one run each, little else
+// running (under the load of other builds the same runs take up to half as
+// long again):
 //
-//   cube   natural: searches   now    shuffled: searches   now
-//    20              0.09      0.06              0.82        0.13
-//    30              0.36      0.24              13.5        1.3
-//    46              1.6       1.5               TODO        ~21
+//   cube   natural: before   now     shuffled: before   now
+//    20             0.085    0.048             0.88     0.12
+//    30             0.34     0.21              13.5     1.2
+//    46             1.9      1.4               ~550 *   18.7
 //
-// "searches": every start tried in turn, each search run until it fails.
-// "now": the starts whose widest layer can still beat the best so far are
-// found 64 at a time by one breadth-first sweep of the mesh, and only those
-// are searched.  The shuffled 46 cube is still above its target: its widest
-// layers are within a few per cent of the best result for most starts, so
-// most starts' sweeps run to the middle of the mesh.
+// "before": every start searched in turn until its search fails, starts
+// skipped only on the layer bounds of earlier full searches.  "now": the
+// widest layers of 64 starts at a time come from one breadth-first sweep of
+// the mesh, a start leaving the sweep as soon as a layer reaches the best so
+// far, and only the starts whose layers all stay below it are searched.
+// The shuffled 46 cube is still above its target: for most of its starts the
+// widest layer is within a few per cent of the best result, so most sweeps
+// run to the middle of the mesh before their starts leave.
+// (* measured while other builds ran.)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
