@@ -356,8 +356,9 @@ std::vector<std::int32_t> group_starts(int numnp, SearchTables& s, std::vector<s
 
 // The search from every start.  Needs a mesh for which numbering_possible
 // holds; `input_of(n)` is the input number of node n, which orders equal
-// results, and no node has more than `most_neighbours` neighbours.  Returns true with the new numbers in JNT and the best difference
-// in `mbest` when a numbering is better than `mbest` on entry.
+// results, and no node has more than `most_neighbours` neighbours.  Returns
+// true with the new numbers in JNT and the best difference in `mbest` when a
+// numbering is better than `mbest` on entry.
 template <class NeighboursOf, class InputOf>
 bool search_every_start(int numnp, std::size_t most_neighbours, int& mbest, platform::View1<std::int32_t> jnt,
                         SearchTables& s, NeighboursOf&& neighbours_of, InputOf&& input_of) {
