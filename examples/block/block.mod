@@ -1,4 +1,4 @@
-Steel block: air, radiation and a cooling pipe
+Steel block: air, radiation, a cooling pipe and heating
 * 2.1  INCORE  renumber  IBATCH  IELTEMP  spare
 1 1 0 1 0
 * 3.1  NSTEP  NREFORM  MAXITER  spare  TOLER  IRANGE  INODCK  RELAX
@@ -12,8 +12,9 @@ Steel block: air, radiation and a cooling pipe
 * 5.2.1  number of materials
 1
 Steel
-* 5.2.2.2  M  MATFN  XCON  SPH  RO  HLAT(1..3)
-1 0 50.0 500.0 7800.0 0.0 0.0 0.0
+* 5.2.2.2  M  MATFN  XCON  SPH  RO  HLAT(1..3): heating while the mean temperature
+* lies between -100 and 1000 C (always), reported every 300 s
+1 0 50.0 500.0 7800.0 -100.0 1000.0 300.0
 * 9.1.1  fluid sets
 1
 Cooling water
@@ -57,10 +58,10 @@ End x = 0.3: convection to air, h = 10 W/(m2 K), 20 C
 10.0 20.0
 81 82 83 84 85 86 87 88 89 90
 91 92 93 94 95 96
-* 9.4.1  time functions, rows
-1 2
-0.0 1.0
-1.0E9 1.0
+* 9.4.1  time functions, rows: 1 the loads' multipliers, 2 the heating (W/m3)
+2 2
+0.0 1.0 5000.0
+1.0E9 1.0 5000.0
 * 9.5.1  temperature functions, rows
 0 0
 * 10.1  history interval

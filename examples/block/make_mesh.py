@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes block.msh and block.mod: a steel block cooled by air, radiation and a water pipe.
+"""Writes block.msh and block.mod: a steel block cooled by air, radiation and a water pipe,
+and warmed throughout by a weak induction heating.
 
 The block is 0.3 m long (x), 0.1 m wide (y) and 0.1 m high (z), cut into
 6 x 4 x 4 hexahedra.  Run `python3 make_mesh.py` in this directory to write
@@ -9,6 +10,7 @@ the two files again after a change.
 NX, NY, NZ = 6, 4, 4
 LX, LY, LZ = 0.3, 0.1, 0.1
 T_START = 100.0
+POWER = 5000.0  # W/m3 of induction heating in every element
 
 
 def node(i, j, k):
@@ -54,7 +56,8 @@ def write_mesh():
         for j in range(NY):
             for k in range(NZ):
                 slots = " ".join(str(n) for n in hexa(i, j, k))
-                lines.append(f"{element(i, j, k)} {slots} 1 0")
+                # Every element generates heat by time function 2.
+                lines.append(f"{element(i, j, k)} {slots} 1 2")
     with open("block.msh", "w") as f:
         f.write("\n".join(lines) + "\n")
 
@@ -79,7 +82,7 @@ def write_model():
     corner = node(NX, NY, NZ)
     history_nodes = sorted([pipe[0], pipe[-1], centre_top, corner, node(NX // 2, 0, NZ // 2)])
     lines = [
-        "Steel block: air, radiation and a cooling pipe",
+        "Steel block: air, radiation, a cooling pipe and heating",
         "* 2.1  INCORE  renumber  IBATCH  IELTEMP  spare",
         "1 1 0 1 0",
         "* 3.1  NSTEP  NREFORM  MAXITER  spare  TOLER  IRANGE  INODCK  RELAX",
@@ -93,8 +96,9 @@ def write_model():
         "* 5.2.1  number of materials",
         "1",
         "Steel",
-        "* 5.2.2.2  M  MATFN  XCON  SPH  RO  HLAT(1..3)",
-        "1 0 50.0 500.0 7800.0 0.0 0.0 0.0",
+        "* 5.2.2.2  M  MATFN  XCON  SPH  RO  HLAT(1..3): heating while the mean temperature",
+        "* lies between -100 and 1000 C (always), reported every 300 s",
+        "1 0 50.0 500.0 7800.0 -100.0 1000.0 300.0",
         "* 9.1.1  fluid sets",
         "1",
         "Cooling water",
@@ -112,10 +116,10 @@ def write_model():
       + surface("Bottom: radiation, emissivity 0.8 times 5.67E-8, 20 C", -1, 1, 4.536E-8, 20.0, bottom) \
       + surface("End x = 0: convection to air, h = 10 W/(m2 K), 20 C", 1, 6, 10.0, 20.0, start) \
       + surface("End x = 0.3: convection to air, h = 10 W/(m2 K), 20 C", 1, 5, 10.0, 20.0, end) + [
-        "* 9.4.1  time functions, rows",
-        "1 2",
-        "0.0 1.0",
-        "1.0E9 1.0",
+        "* 9.4.1  time functions, rows: 1 the loads' multipliers, 2 the heating (W/m3)",
+        "2 2",
+        f"0.0 1.0 {POWER}",
+        f"1.0E9 1.0 {POWER}",
         "* 9.5.1  temperature functions, rows",
         "0 0",
         "* 10.1  history interval",

@@ -1,11 +1,13 @@
 // The block example run end to end through the runner, checked against a heat
 // balance and the physics its README describes: the heat the steel loses in
 // one step equals the heat the water carries off plus the convection and
-// radiation losses, all computed here from the written temperatures.
+// radiation losses, all computed here from the written temperatures, less the
+// heat its induction heating generates.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
@@ -38,6 +40,8 @@ constexpr double kTopFilm = 25.0, kEndFilm = 10.0;       // W/(m2 K)
 constexpr double kEmissivitySigma = 0.8 * 5.670374e-8;   // W/(m2 K4)
 constexpr double kWaterFlow = 1000.0 * 4186.0 * 2.0e-6;  // heat-capacity flow, W/K
 constexpr double kStep = 30.0;                           // s
+constexpr double kHeating = 5000.0;                      // W/m3, every element, always on
+constexpr double kVolume = 0.3 * 0.1 * 0.1;              // m3
 
 double face_mean(const Temperatures& T, int a, int b, int c, int d) { return (T.at(a) + T.at(b) + T.at(c) + T.at(d)) / 4.0; }
 
@@ -108,15 +112,39 @@ TEST(BlockExample, OneStepHeatBalanceAndTheCoolingTheReadmeDescribes) {
     // under 0.1 %), the radiation coefficient and the water temperatures
     // the step takes from the step before (under 0.2 %), and the face-mean
     // and 273 K forms of the radiation (under 0.05 %): 1 % holds them.  The
-    // smallest load, the radiation, is about 4 % of the whole.
+    // smallest load, the radiation, is about 4 % of the whole, and so is the
+    // heating at the first pair.
+    const double generated = kHeating * kVolume;
     for (const auto& [before, after] : {std::pair{270.0, 300.0}, std::pair{1770.0, 1800.0}}) {
         const double lost = (heat_content(elements.at(before)) - heat_content(elements.at(after))) / kStep;
         const Losses out = losses(nodes.at(after));
-        EXPECT_NEAR(lost, out.total(), 0.01 * out.total())
+        EXPECT_NEAR(lost, out.total() - generated, 0.01 * out.total())
             << "step to " << after << " s: top " << out.top << " W, bottom " << out.bottom << " W, ends " << out.ends
-            << " W, water " << out.water << " W";
+            << " W, water " << out.water << " W, generated " << generated << " W";
         EXPECT_GT(out.bottom, 0.02 * out.total());
+        EXPECT_GT(generated, 0.02 * out.total());
     }
+
+    // THPWD.DAT: every 300 s the steel's power density is the heating, and
+    // its total energy grows by the heating times the volume times 300 s.
+    const auto power_lines = testsupport::lines_of(read_file(run.project() / "THPWD.DAT"));
+    int reports = 0;
+    double energy = -1.0;
+    for (const std::string& line : power_lines) {
+        int material = 0;
+        double tavg = 0, pavg = 0, etot = 0;
+        if (std::sscanf(line.c_str(), "%d %lf %lf %lf", &material, &tavg, &pavg, &etot) != 4) continue;
+        ++reports;
+        EXPECT_EQ(material, 1) << line;
+        EXPECT_NEAR(pavg, kHeating, 0.5) << line;
+        EXPECT_GT(tavg, kInlet) << line;
+        EXPECT_LT(tavg, 100.0) << line;
+        if (energy >= 0.0) {
+            EXPECT_NEAR(etot - energy, generated * 300.0, 1.0) << line;
+        }
+        energy = etot;
+    }
+    EXPECT_GE(reports, 5);
 
     Temperatures previous;
     for (const auto& [time, T] : nodes) {

@@ -60,7 +60,7 @@ TEST_P(ExampleRun, AllThreeProgramsEndWithStatusZeroAndLeaveTheirResults) {
 INSTANTIATE_TEST_SUITE_P(
     Examples, ExampleRun,
     ::testing::Values(ExampleCase{"slab", {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT"}, 0.0, 100.0},
-                      ExampleCase{"block", {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT"}, 15.0, 100.0},
+                      ExampleCase{"block", {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT", "THPWD.DAT"}, 15.0, 100.0},
                       ExampleCase{"freeze", {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT", "THPWD.DAT"}, -10.0, 5.0}),
     [](const ::testing::TestParamInfo<ExampleCase>& info) { return std::string(info.param.name); });
 
