@@ -112,7 +112,8 @@ struct LoopState {
     std::int32_t NNN = 0, ITER = 0, ISTOP = 0, NFIRST = 0, KTIME = 0;
     std::int32_t reform_count = 0;
     std::int32_t dt_count = 0;
-    double previous_dt = 0.0;
+    double step_dt = 0.0;           // the length of the current step, which advanced TNOW
+    double previous_step_dt = 0.0;  // and of the step before it
     bool history_gate = true;
     std::int32_t history_count = 0;
     std::int32_t next_element_output = 1;  // CONTSS.DAT
@@ -410,7 +411,7 @@ void SOLVE(const MainValues& run, const ModelTables& m) {
     if (run.NTEMF > 0) COMGH(RUNCTL.NMAT, m.MATFN, m.TFUN, RUNCTL.NTFROWS, run.NTEMF, m.GHFUN, m.HLAT);
     RUNCTL.TNOW = RUNCTL.NTROWS != 0 ? m.TIF(1, 1) : 0.0;
     s.last_history_time = RUNCTL.TNOW;
-    s.previous_dt = RUNCTL.DT;
+    s.step_dt = s.previous_step_dt = RUNCTL.DT;
     RUNCTL.IFORM = 1;
 
     // The per-material report values of both report streams, and the
@@ -421,10 +422,11 @@ void SOLVE(const MainValues& run, const ModelTables& m) {
     LISTHG.reserve(static_cast<std::size_t>(NMAT));
 
     // The temperatures at the start of the current step and of the step
-    // before it.  Every pass of a step integrates from them, so a repeated
-    // pass refines the step with properties and loads of the latest
-    // temperatures instead of advancing the clock once more; a step of one
-    // pass sees exactly the temperatures of the pass before.
+    // before it.  Every pass of a step integrates from them over the step's
+    // own length, so a repeated pass refines the step with properties and
+    // loads of the latest temperatures instead of advancing the clock once
+    // more; a step of one pass sees exactly the temperatures of the pass
+    // before.
     std::vector<double> tstep_store(m.T.span().begin(), m.T.span().begin() + NEQ);
     std::vector<double> tstep_old_store(tstep_store);
     const platform::View1<double> TSTEP(tstep_store.data(), NEQ, "TSTEP");
@@ -439,6 +441,8 @@ void SOLVE(const MainValues& run, const ModelTables& m) {
             s.ISTOP = 0;
             RUNCTL.TNOW += RUNCTL.DT;
             ++s.NNN;
+            s.previous_step_dt = s.step_dt;
+            s.step_dt = RUNCTL.DT;
             for (std::int32_t i = 1; i <= NEQ; ++i) {
                 TSTEP_OLD(i) = TSTEP(i);
                 TSTEP(i) = m.T(i);
@@ -494,7 +498,7 @@ void SOLVE(const MainValues& run, const ModelTables& m) {
         const std::int32_t IFORM = RUNCTL.IFORM;
         assemble(run, m, s);
         const bool three_level = SWITCHES.ISCHEME == 1 && s.NNN >= 2;
-        INTEGRATION_SCHEME(three_level, IFORM, RUNCTL.DT, s.previous_dt + RUNCTL.DT, m.A, m.B, m.Q, TSTEP,
+        INTEGRATION_SCHEME(three_level, IFORM, s.step_dt, s.previous_step_dt + s.step_dt, m.A, m.B, m.Q, TSTEP,
                            TSTEP_OLD, NEQ, RUNCTL.MBAND);
         SPEC_TEMP(m, NEQ, run.NTIMF);
         if (IFORM == 1) TRIA(NEQ, RUNCTL.MBAND, m.A);
@@ -537,7 +541,6 @@ void SOLVE(const MainValues& run, const ModelTables& m) {
         ++s.reform_count;
         RUNCTL.IFORM = 0;
         if (s.ISTOP == 1 || s.ITER == 1) {
-            s.previous_dt = RUNCTL.DT;
             bool at_end = false;
             if (SWITCHES.IDT < 0) {
                 if (++s.dt_count == 100) {

@@ -47,6 +47,11 @@ struct BarOptions {
     int nz = 20;           // elements (hexahedra) along the bar
     double conductivity = 1.0;
     int maxiter = 1;       // passes per step at most; every pass is tested
+    // Time steps read from the deck at every time-step event (IDT 1), with
+    // the step count and output time they give; none: every step is dt.
+    std::vector<double> dts{};
+    int nstep = 0;
+    double output_time = 0.0;
     double h() const { return L / nz; }
 };
 
@@ -65,6 +70,12 @@ decktest::TestDeck bar_deck(const BarOptions& o) {
     deck.iter.TOLER = 1e-9;
     deck.time = {.ISCHEME = o.scheme, .IDT = 0, .TETA = 0.5, .DT = o.dt};
     deck.times = {(steps + 1) * o.dt};
+    if (!o.dts.empty()) {
+        deck.step.NSTEP = o.nstep;
+        deck.time.IDT = 1;
+        deck.dts = o.dts;
+        deck.times = {o.output_time};
+    }
 
     const int NZ = o.nz;
     const double H = o.h();
@@ -335,6 +346,34 @@ TEST(BarConduction, RenumberedBarGivesTheSameTemperatures) {
         const auto renumbered = run_bar({.wedges = wedges, .renumber = true, .scheme = 1});
         ASSERT_EQ(plain.size(), renumbered.size());
         for (const auto& [element, mean] : plain) EXPECT_NEAR(renumbered.at(element), mean, 1e-4 * std::abs(mean) + 1e-9);
+    }
+}
+
+// Steps read from the deck: every time-step event reads one, and an
+// iterated step has two (its first pass and its accepted pass), so a run of
+// two passes per step moves by every second record.  On this linear problem
+// the second pass repeats the first, so such a run must give exactly the
+// temperatures of a run of one pass per step over those records: each pass
+// of a step integrates over the step the clock took, whatever the record
+// read in between (here a wild 0.3).
+TEST(BarConduction, IteratedStepsIntegrateOverTheStepTheClockTook) {
+    const std::vector<double> used = {0.025, 0.05, 0.1, 0.05, 0.025, 0.05, 0.075, 0.05};
+    std::vector<double> every_second;
+    for (const double dt : used) every_second.insert(every_second.end(), {0.3, dt});
+    double output_time = 0.05;
+    for (const double dt : used) output_time += dt;
+    output_time += used.back();  // the step whose first pass writes the block
+    const int nstep = static_cast<int>(used.size()) + 3;
+    for (int scheme : {0, 1}) {
+        SCOPED_TRACE(scheme == 1 ? "three-level" : "two-level");
+        const auto one_pass = run_bar(
+            {.scheme = scheme, .dt = 0.05, .dts = used, .nstep = nstep, .output_time = output_time});
+        const auto iterated = run_bar({.scheme = scheme, .dt = 0.05, .maxiter = 3, .dts = every_second,
+                                       .nstep = nstep, .output_time = output_time});
+        ASSERT_EQ(one_pass.size(), 20u);
+        EXPECT_EQ(iterated, one_pass);
+        // and the bar did cool: the first element's mean left its start
+        EXPECT_LT(one_pass.at(1), 0.9 * mode_mean(0));
     }
 }
 
