@@ -58,13 +58,18 @@ void check_once(std::vector<bool>& seen, Record kind, std::int64_t index, std::s
 // also function 0 (the time, taken from the table's first column).
 enum class ZeroLooksUp : bool { No, Yes };
 
-void check_time_function(const MainValues& run, Record kind, std::int64_t index, std::string_view field,
-                         std::int64_t function, ZeroLooksUp zero = ZeroLooksUp::No) {
-    check_deck_value(kind, index, field, function, 0, run.NTIMF);
+void check_table_rows(Record kind, std::int64_t index, std::string_view field, std::int64_t function,
+                      ZeroLooksUp zero) {
     const bool looked_up = function > 0 || zero == ZeroLooksUp::Yes;
     if (looked_up && RUNCTL.NTROWS == 0) {
         deck_fault(kind, index, std::string(field) + "=" + std::to_string(function) + " BUT NO TIME TABLE ROWS");
     }
+}
+
+void check_time_function(const MainValues& run, Record kind, std::int64_t index, std::string_view field,
+                         std::int64_t function, ZeroLooksUp zero = ZeroLooksUp::No) {
+    check_deck_value(kind, index, field, function, 0, run.NTIMF);
+    check_table_rows(kind, index, field, function, zero);
 }
 
 void read_nodes(const MainValues& run, const ModelTables& m) {
@@ -273,12 +278,11 @@ void read_boundary_faces(const MainValues& run, const ModelTables& m) {
         read_deck(rec, r);
         check_deck_number(Record::CVBS_ROW, r, "ELEMENT", rec.CVBS[0], 1, RUNCTL.NCONT);
         check_deck_number(Record::CVBS_ROW, r, "FACE", rec.CVBS[1], 1, 6);
+        // The function numbers are reals in the row, range-checked as such.
         check_deck_number(Record::CVBS_ROW, r, "FUNCTION A", rec.CVBS[3], 0, run.NTIMF);
         check_deck_number(Record::CVBS_ROW, r, "FUNCTION B", rec.CVBS[4], 0, run.NTIMF);
-        check_time_function(run, Record::CVBS_ROW, r, "FUNCTION A", static_cast<std::int64_t>(rec.CVBS[3]),
-                            ZeroLooksUp::Yes);
-        check_time_function(run, Record::CVBS_ROW, r, "FUNCTION B", static_cast<std::int64_t>(rec.CVBS[4]),
-                            ZeroLooksUp::Yes);
+        check_table_rows(Record::CVBS_ROW, r, "FUNCTION A", static_cast<std::int64_t>(rec.CVBS[3]), ZeroLooksUp::Yes);
+        check_table_rows(Record::CVBS_ROW, r, "FUNCTION B", static_cast<std::int64_t>(rec.CVBS[4]), ZeroLooksUp::Yes);
         for (int v = 1; v <= CVBS_VALUES; ++v) m.CVBS(v, r) = rec.CVBS[static_cast<std::size_t>(v - 1)];
     }
 }
