@@ -541,9 +541,7 @@ NeighbourLists collect_neighbours(int numnp, platform::View2<std::int32_t> ixe,
 
 bool best_numbering(const NeighbourLists& n, int& mbest, platform::View1<std::int32_t> jnt) {
     const int numnp = n.NUMNP;
-    const auto listed = [&n](int node) {
-        return std::span<const std::int32_t>(n.list.data() + n.start[node], static_cast<std::size_t>(n.count(node)));
-    };
+    const auto listed = [&n](int node) { return n.of(node); };
     SearchTables s(numnp);
     if (!numbering_possible(numnp, s, listed)) return false;
     // The searches run on the nodes renamed in the order the search from node
@@ -565,10 +563,7 @@ bool best_numbering(const NeighbourLists& n, int& mbest, platform::View1<std::in
     for (int k = 1; k <= numnp; ++k) most_neighbours = std::max(most_neighbours, static_cast<std::size_t>(n.count(k)));
     return search_every_start(
         numnp, most_neighbours, mbest, jnt, s,
-        [&near](int node) {
-            return std::span<const std::int32_t>(near.list.data() + near.start[node],
-                                                 static_cast<std::size_t>(near.count(node)));
-        },
+        [&near](int node) { return near.of(node); },
         [&input](int node) { return input[node]; });
 }
 
@@ -615,7 +610,7 @@ void COMPBW(platform::View1<std::int32_t> jnt, [[maybe_unused]] int ncont, int n
     std::vector<std::int32_t> record(static_cast<std::size_t>(record_length));
     for (int node = 1; node <= numnp; ++node) {
         std::fill(record.begin(), record.end(), 0);
-        std::copy_n(lists.list.begin() + lists.start[node], lists.count(node), record.begin());
+        std::ranges::copy(lists.of(node), record.begin());
         platform::write_direct(kNeighbourChannel, node, record);
     }
     for (const std::string& line : platform::format_records(

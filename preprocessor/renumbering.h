@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/view.h"
@@ -30,6 +31,9 @@ struct NeighbourLists {
     std::vector<std::int64_t> start;  // NUMNP + 2 entries
     std::vector<std::int32_t> list;
     std::int32_t count(int node) const { return static_cast<std::int32_t>(start[node + 1] - start[node]); }
+    std::span<const std::int32_t> of(int node) const {
+        return std::span<const std::int32_t>(list.data() + start[node], static_cast<std::size_t>(count(node)));
+    }
 };
 
 // Builds the neighbour lists of the active elements of `ixe` (8 node slots
