@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -32,9 +31,7 @@ class ExampleRun : public ::testing::TestWithParam<ExampleCase> {};
 TEST_P(ExampleRun, AllThreeProgramsEndWithStatusZeroAndLeaveTheirResults) {
     const ExampleCase& example = GetParam();
     TempRun run;
-    zoltrun::copy_example(example.name, run.project());
-    const fs::path project = run.project() / (std::string(example.name) + ".prj");
-    const auto result = zoltrun::run_zolt(run, "run '" + project.string() + "'", zoltrun::zolt_exe());
+    const auto result = zoltrun::run_example(run, example.name);
     ASSERT_EQ(result.exit_status, 0) << result.out << result.err;
     for (const char* status : {"RZOLT.DAT", "KURVO.DAT", "ZOLTMS.DAT"}) {
         EXPECT_EQ(testsupport::read_status(run.data_dir() / status), 0) << status;
@@ -42,17 +39,14 @@ TEST_P(ExampleRun, AllThreeProgramsEndWithStatusZeroAndLeaveTheirResults) {
     EXPECT_TRUE(fs::exists(run.project() / "work" / "ZOT3IP.DAT"));
     for (const char* file : example.results) EXPECT_TRUE(fs::exists(run.project() / file)) << file;
 
-    // Node records of DISPLT.DAT: the node number, then its temperature in E11.4.
-    std::ifstream displt(run.project() / "DISPLT.DAT");
-    std::string line;
+    // Every node temperature of every DISPLT.DAT block.
     int records = 0;
-    while (std::getline(displt, line)) {
-        if (line.size() < 21 || (line.find("E+") == std::string::npos && line.find("E-") == std::string::npos)) continue;
-        if (line.find("Time") != std::string::npos) continue;
-        const double temperature = std::stod(line.substr(10, 11));
-        ++records;
-        EXPECT_GE(temperature, example.lowest - 1e-3) << line;
-        EXPECT_LE(temperature, example.highest + 1e-3) << line;
+    for (const auto& [time, block] : zoltrun::result_blocks(testsupport::read_file(run.project() / "DISPLT.DAT"))) {
+        for (const auto& [node, temperature] : block) {
+            ++records;
+            EXPECT_GE(temperature, example.lowest - 1e-3) << "node " << node << " at " << time;
+            EXPECT_LE(temperature, example.highest + 1e-3) << "node " << node << " at " << time;
+        }
     }
     EXPECT_GT(records, 0);
 }

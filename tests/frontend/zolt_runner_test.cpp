@@ -51,8 +51,7 @@ TEST(ZoltRunner, MissingProgramIsReported) {
 TEST(ZoltRunner, DefaultSettingsNeverOverwriteTheUsersOwn) {
     TempRun run;
     run.write(run.data_dir() / "UNIT.DAT", "my own units\n");
-    copy_example("slab", run.project());
-    run_zolt(run, "run '" + (run.project() / "slab.prj").string() + "'", zolt_exe());
+    zoltrun::run_example(run, "slab");
     EXPECT_EQ(read_file(run.data_dir() / "UNIT.DAT"), "my own units\n");
     EXPECT_EQ(read_file(run.data_dir() / "MANUAL.DAT"), "0\n");
     EXPECT_TRUE(fs::exists(run.data_dir() / "Kurvo" / "Kurvo_T3.dat"));
