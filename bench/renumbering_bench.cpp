@@ -7,24 +7,27 @@
 // numbering no search beats the input (before = after); shuffled, the best
 // search gives 3753 against 97212.
 //
-// Seconds on the 8-core development machine, one run each, little else
-// running (under the load of other builds the same runs take up to half as
-// long again):
+// Seconds on the 8-core development machine, one thread.  The machine's
+// speed wanders by a fifth or more from run to run, so each figure is the
+// best of a few runs made in turn with the other columns':
 //
-//   cube   natural: before   now     shuffled: before   now
-//    20             0.085    0.048             0.88     0.12
-//    30             0.34     0.21              13.5     1.2
-//    46             1.9      1.4               ~550 *   18.7
+//   cube   natural: before   64     256          shuffled: before   64     256
+//    20             0.085    0.065  0.026                  0.88     0.13   0.11
+//    30             0.34     0.29   0.15                   13.5     1.3    1.0
+//    46             1.9      1.9    1.35                   ~550     23.0   16.9
 //
 // "before": every start searched in turn until its search fails, starts
-// skipped only on the layer bounds of earlier full searches.  "now": the
-// widest layers of 64 starts at a time come from one breadth-first sweep of
-// the mesh, a start leaving the sweep as soon as a layer reaches the best so
-// far, and only the starts whose layers all stay below it are searched.
-// The shuffled 46 cube is still above its target: for most of its starts the
-// widest layer is within a few per cent of the best result, so most sweeps
-// run to the middle of the mesh before their starts leave.
-// (* measured while other builds ran.)
+// skipped only on the layer bounds of earlier full searches.  "64" and
+// "256": the widest layers of 64 or 256 starts at a time come from one
+// breadth-first sweep of the mesh, a start leaving the sweep as soon as a
+// layer reaches the best so far (or the nodes still to come cannot fit below
+// it in the layers left), and only the starts whose layers all stay below it
+// are searched.  A node lies in the layers of nearby starts at only a few
+// distances, so a sweep of 256 starts passes each node about 6 times where
+// one of 64 passes it 4 times: a third of the passes per start.
+// The shuffled 46 cube is still above its target: most of its starts have
+// their widest layer within a few per cent of the best result, so their
+// layers must be followed to the middle of the mesh or beyond.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -13,6 +13,10 @@
 #include <span>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/io.h"
 #include "preprocessor/debug.h"
 #include "preprocessor/main_program.h"
@@ -94,38 +98,74 @@ struct BestSoFar {
     int limit(int input_start) const { return input_start < start ? difference + 1 : difference; }
 };
 
-// Layer widths of up to 64 starts in one pass.  A breadth-first numbering
+// Layer widths of many starts in one pass.  A breadth-first numbering
 // numbers the nodes layer by layer (layer r: the nodes r neighbour steps from
 // the start), and the last node of a layer is reached from a node of the
 // layer before, so its difference is at least the layer's size: the widest
 // layer bounds the search's largest difference from below.  The layers of a
-// group of starts go out together, bit b of a node's masks standing for the
-// group's b-th start; a start leaves the sweep as soon as one of its layers
-// reaches its limit.
-constexpr int kGroup = 64;
+// group of starts go out together, bit b of a node's start sets standing for
+// the group's b-th start; a start leaves the sweep as soon as one of its
+// layers reaches its limit.  A node lies in the layers of nearby starts at
+// only a few distances, so the wider the group, the fewer times per start a
+// node is passed, but the more memory each pass reads: sets of four words
+// (256 starts) were the fastest on the development machine.
+constexpr int kSetWords = 4;
+constexpr int kGroup = 64 * kSetWords;
+
+// A set of the starts of a group, one bit per start, worked on as one vector
+// where the machine has vector registers.
+typedef std::uint64_t StartSet __attribute__((vector_size(8 * kSetWords)));
+
+bool any(const StartSet& starts) {
+#if defined(__SSE2__)
+    // Fold the set into 16 bytes and test them at once.
+    typedef long long Half __attribute__((vector_size(16)));
+    Half folded{};
+    for (int k = 0; k < kSetWords; k += 2)
+        folded |= Half{static_cast<long long>(starts[k]), static_cast<long long>(starts[k + 1])};
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(reinterpret_cast<__m128i>(folded), _mm_setzero_si128())) != 0xFFFF;
+#else
+    std::uint64_t folded = 0;
+    for (int k = 0; k < kSetWords; ++k) folded |= starts[k];
+    return folded != 0;
+#endif
+}
+
+void add_start(StartSet& starts, int b) { starts[b / 64] |= std::uint64_t{1} << (b % 64); }
+void drop_start(StartSet& starts, int b) { starts[b / 64] &= ~(std::uint64_t{1} << (b % 64)); }
+
+// Calls f(b) for every start b of the set, in ascending order.
+template <class F>
+void for_each_start(const StartSet& starts, F&& f) {
+    for (int k = 0; k < kSetWords; ++k)
+        for (std::uint64_t bits = starts[k]; bits != 0; bits &= bits - 1) f(64 * k + std::countr_zero(bits));
+}
 
 // The layer sizes of the starts of a group.  Nodes are counted bit-sliced
-// (slice k holds bit k of every start's count), a few word operations for all
-// the starts that reach a node at once, and the slices are emptied into plain
-// counts before they can overflow.
+// (slice k holds bit k of every start's count), a few vector operations for
+// all the starts that reach a node at once, and the slices are emptied into
+// plain counts before they can overflow.
 struct LayerCounts {
-    static constexpr int kSlices = 6;
+    static constexpr int kSlices = 10;
     static constexpr int kBeforeFull = (1 << kSlices) - 1;
-    std::array<std::uint64_t, kSlices> slice{};
+    std::array<StartSet, kSlices> slice{};
     std::array<int, kGroup> count{};
     int pending = 0;
-    void add(std::uint64_t starts) {
-        for (std::uint64_t& bits : slice) {
-            const std::uint64_t carry = bits & starts;
+    void add(StartSet starts) {
+        for (StartSet& bits : slice) {
+            const StartSet carry = bits & starts;
             bits ^= starts;
             starts = carry;
+            if (!any(starts)) break;
         }
         if (++pending == kBeforeFull) empty_slices();
     }
     void empty_slices() {
-        for (std::size_t b = 0; b < count.size(); ++b)
-            for (std::size_t k = 0; k < slice.size(); ++k) count[b] += static_cast<int>((slice[k] >> b) & 1) << k;
-        slice.fill(0);
+        for (int k = 0; k < kSlices; ++k) {
+            for_each_start(slice[static_cast<std::size_t>(k)],
+                           [&](int b) { count[static_cast<std::size_t>(b)] += 1 << k; });
+            slice[static_cast<std::size_t>(k)] = StartSet{};
+        }
         pending = 0;
     }
     // The count of start b, once the slices are emptied.
@@ -137,13 +177,13 @@ struct LayerCounts {
 // these two layers also as bit maps over the node numbers, so that each layer
 // is worked through in ascending node order.
 struct LayerSweep {
-    std::vector<std::uint64_t> reached, front, next;
+    std::vector<StartSet> reached, front, next;
     std::vector<std::uint64_t> in_front, in_next;  // one bit per node
-    std::vector<std::int32_t> marked, hits;
-    explicit LayerSweep(int numnp, std::size_t most_neighbours)
-        : reached(static_cast<std::size_t>(numnp) + 1, 0), front(static_cast<std::size_t>(numnp) + 1, 0),
-          next(static_cast<std::size_t>(numnp) + 1, 0), in_front(static_cast<std::size_t>(numnp) / 64 + 1, 0),
-          in_next(static_cast<std::size_t>(numnp) / 64 + 1, 0), hits(most_neighbours + 1) {}
+    std::vector<std::int32_t> marked;
+    explicit LayerSweep(int numnp)
+        : reached(static_cast<std::size_t>(numnp) + 1, StartSet{}),
+          front(static_cast<std::size_t>(numnp) + 1, StartSet{}), next(static_cast<std::size_t>(numnp) + 1, StartSet{}),
+          in_front(static_cast<std::size_t>(numnp) / 64 + 1, 0), in_next(static_cast<std::size_t>(numnp) / 64 + 1, 0) {}
 };
 
 // The words of a bit map over the node numbers that hold set bits.
@@ -155,91 +195,97 @@ struct WordRange {
     }
 };
 
-// Calls f(node) for every node of the bit map `map` in ascending order and
-// clears the map.
+// Calls f(node) for every node of the bit map `map` in ascending order.
 template <class F>
-void drain(std::vector<std::uint64_t>& map, WordRange range, F&& f) {
-    for (std::size_t k = range.low; k <= range.high && k < map.size(); ++k) {
+void for_each_node(const std::vector<std::uint64_t>& map, WordRange range, F&& f) {
+    for (std::size_t k = range.low; k <= range.high && k < map.size(); ++k)
         for (std::uint64_t bits = map[k]; bits != 0; bits &= bits - 1)
             f(static_cast<std::int32_t>(64 * k + static_cast<std::size_t>(std::countr_zero(bits))));
-        map[k] = 0;
-    }
+}
+
+// The same, clearing the map.
+template <class F>
+void drain(std::vector<std::uint64_t>& map, WordRange range, F&& f) {
+    for_each_node(map, range, f);
+    for (std::size_t k = range.low; k <= range.high && k < map.size(); ++k) map[k] = 0;
 }
 
 // Fills widest[b] with the widest layer of the group's b-th start when all
-// its layers stay below limit[b], and with -1 otherwise.
+// its layers stay below limit[b], and with -1 otherwise.  farthest[b] bounds
+// the distance of any node from that start (the mesh has `numnp` nodes, all
+// connected): the nodes not yet reached lie in the layers still to come, so
+// when there are too many of them for those layers to stay below the limit,
+// the start ends before its widest layer is reached.
 template <class NeighboursOf>
-void widest_layers(std::span<const std::int32_t> group, std::span<const int> limit, std::span<int> widest,
-                   LayerSweep& w, NeighboursOf&& neighbours_of) {
+void widest_layers(std::span<const std::int32_t> group, std::span<const int> limit, std::span<const int> farthest,
+                   int numnp, std::span<int> widest, LayerSweep& w, NeighboursOf&& neighbours_of) {
     const int members = static_cast<int>(group.size());
-    std::uint64_t* const reached = w.reached.data();
-    std::uint64_t running = members == kGroup ? ~std::uint64_t{0} : (std::uint64_t{1} << members) - 1;
+    StartSet* const reached = w.reached.data();
+    StartSet running{};
     WordRange front_words;
     w.marked.clear();
+    std::array<int, kGroup> reached_count{};  // nodes within the layers done, per start
     for (int b = 0; b < members; ++b) {
         const std::int32_t start = group[static_cast<std::size_t>(b)];
-        reached[start] = w.front[start] = std::uint64_t{1} << b;
+        add_start(running, b);
+        add_start(reached[start], b);
+        add_start(w.front[start], b);
         w.in_front[static_cast<std::size_t>(start) / 64] |= std::uint64_t{1} << (start % 64);
         front_words.take(start);
         w.marked.push_back(start);
         widest[static_cast<std::size_t>(b)] = 0;
     }
-    while (running != 0) {
+    for (int depth = 0; any(running); ++depth) {
         // The next layer of every running start: the nodes next to its
         // current layer that it has not reached yet.
-        std::uint64_t* const front = w.front.data();
-        std::uint64_t* const next = w.next.data();
+        StartSet* const front = w.front.data();
+        StartSet* const next = w.next.data();
         std::uint64_t* const in_next = w.in_next.data();
         WordRange next_words;
-        LayerCounts layer;
         drain(w.in_front, front_words, [&](std::int32_t u) {
-            const std::uint64_t from = front[u] & running;
-            front[u] = 0;
-            if (from == 0) return;
-            // Most neighbours hold nothing new: a tight pass picks out those
-            // that do, and only they are updated.
-            const std::span<const std::int32_t> around = neighbours_of(u);
-            const std::int32_t* const listed = around.data();
-            std::int32_t* const hits = w.hits.data();
-            std::size_t hit_count = 0;
-            for (std::size_t k = 0; k < around.size(); ++k) {
-                const std::int32_t v = listed[k];
-                hits[hit_count] = v;
-                hit_count += (from & ~reached[v]) != 0 ? 1 : 0;
-            }
-            for (std::size_t k = 0; k < hit_count; ++k) {
-                const std::int32_t v = hits[k];
-                const std::uint64_t fresh = from & ~reached[v];
-                if (reached[v] == 0) w.marked.push_back(v);
-                reached[v] |= fresh;
+            const StartSet from = front[u] & running;
+            front[u] = StartSet{};
+            if (!any(from)) return;
+            for (const std::int32_t v : neighbours_of(u)) {
+                const StartSet before = reached[v];
+                const StartSet fresh = from & ~before;
+                if (!any(fresh)) continue;
+                if (!any(before)) w.marked.push_back(v);
+                reached[v] = before | fresh;
                 next[v] |= fresh;
                 in_next[static_cast<std::size_t>(v) / 64] |= std::uint64_t{1} << (v % 64);
                 next_words.take(v);
-                layer.add(fresh);
             }
         });
         std::swap(w.front, w.next);
         std::swap(w.in_front, w.in_next);
         front_words = next_words;
+        LayerCounts layer;
+        for_each_node(w.in_front, front_words, [&](std::int32_t v) { layer.add(w.front[v]); });
         layer.empty_slices();
         // A start whose search has numbered every node stays a candidate; a
         // layer reaching the limit ends the start.
-        for (std::uint64_t bits = running; bits != 0; bits &= bits - 1) {
-            const int b = std::countr_zero(bits);
+        for_each_start(running, [&](int b) {
             const auto slot = static_cast<std::size_t>(b);
             const int size = layer.of(b);
+            reached_count[slot] += size;
+            // The nodes not reached yet lie in the layers depth + 2 up to
+            // farthest[b]; one of those holds at least their share.
+            const std::int64_t rest = numnp - 1 - reached_count[slot];
+            const std::int64_t layers_left = farthest[slot] - depth - 1;
             if (size == 0) {
-                running &= ~(std::uint64_t{1} << b);
-            } else if (size >= limit[slot]) {
+                drop_start(running, b);
+            } else if (size >= limit[slot] ||
+                       (rest > 0 && layers_left > 0 && (rest + layers_left - 1) / layers_left >= limit[slot])) {
                 widest[slot] = -1;
-                running &= ~(std::uint64_t{1} << b);
+                drop_start(running, b);
             } else {
                 widest[slot] = std::max(widest[slot], size);
             }
-        }
+        });
     }
-    drain(w.in_front, front_words, [&](std::int32_t u) { w.front[u] = 0; });
-    for (const std::int32_t v : w.marked) reached[v] = 0;
+    drain(w.in_front, front_words, [&](std::int32_t u) { w.front[u] = StartSet{}; });
+    for (const std::int32_t v : w.marked) reached[v] = StartSet{};
 }
 
 // A lower bound of the largest difference of any numbering from a node at
@@ -276,6 +322,55 @@ void layer_bounds(const std::vector<std::int64_t>& ball, std::vector<std::int32_
         }
         bound[static_cast<std::size_t>(delta)] = static_cast<std::int32_t>(std::min<std::int64_t>(best, INT32_MAX));
     }
+}
+
+// Distances from `start` to every node (the mesh is in one piece); returns
+// the farthest node.  s.queue is left in the order the nodes were reached.
+template <class NeighboursOf>
+std::int32_t distances_from(int start, int numnp, SearchTables& s, std::vector<std::int32_t>& distance,
+                            NeighboursOf&& neighbours_of) {
+    std::fill(distance.begin(), distance.end(), -1);
+    distance[start] = 0;
+    s.queue[1] = start;
+    int last = 1;
+    for (int head = 1; head <= last; ++head) {
+        const std::int32_t h = s.queue[head];
+        for (const std::int32_t m : neighbours_of(h)) {
+            if (distance[m] >= 0) continue;
+            distance[m] = distance[h] + 1;
+            s.queue[++last] = m;
+        }
+    }
+    return s.queue[numnp];
+}
+
+// An upper bound of every node's distance to the node farthest from it: a
+// node n is at most d(n, c) + (the farthest distance from c) from any node,
+// for any node c.  The bound is taken from a node near the middle of the
+// mesh, halfway between two nodes far apart, and from its neighbours, whose
+// farthest distances differ and make the bound exact in more places.
+template <class NeighboursOf>
+std::vector<std::int32_t> farthest_bounds(int numnp, SearchTables& s, NeighboursOf&& neighbours_of) {
+    std::vector<std::int32_t> bound(static_cast<std::size_t>(numnp) + 1, INT32_MAX);
+    std::vector<std::int32_t> distance(static_cast<std::size_t>(numnp) + 1);
+    const std::int32_t one_end = distances_from(1, numnp, s, distance, neighbours_of);
+    std::int32_t middle = distances_from(one_end, numnp, s, distance, neighbours_of);
+    const std::int32_t halfway = distance[middle] / 2;
+    while (distance[middle] > halfway) {
+        for (const std::int32_t m : neighbours_of(middle)) {
+            if (distance[m] == distance[middle] - 1) {
+                middle = m;
+                break;
+            }
+        }
+    }
+    std::vector<std::int32_t> centres{middle};
+    for (const std::int32_t m : neighbours_of(middle)) centres.push_back(m);
+    for (const std::int32_t centre : centres) {
+        const std::int32_t farthest = distance[distances_from(centre, numnp, s, distance, neighbours_of)];
+        for (int node = 1; node <= numnp; ++node) bound[node] = std::min(bound[node], distance[node] + farthest);
+    }
+    return bound;
 }
 
 // Landmarks: full searches whose layers bound the starts around them, so that
@@ -356,33 +451,36 @@ std::vector<std::int32_t> group_starts(int numnp, SearchTables& s, std::vector<s
 
 // The search from every start.  Needs a mesh for which numbering_possible
 // holds; `input_of(n)` is the input number of node n, which orders equal
-// results, and no node has more than `most_neighbours` neighbours.  Returns
+// results.  Returns
 // true with the new numbers in JNT and the best difference in `mbest` when a
 // numbering is better than `mbest` on entry.
 template <class NeighboursOf, class InputOf>
-bool search_every_start(int numnp, std::size_t most_neighbours, int& mbest, platform::View1<std::int32_t> jnt,
+bool search_every_start(int numnp, int& mbest, platform::View1<std::int32_t> jnt,
                         SearchTables& s, NeighboursOf&& neighbours_of, InputOf&& input_of) {
     BestSoFar best{mbest, 0, {}};
     std::vector<std::int32_t> group_end;
     const std::vector<std::int32_t> grouped = group_starts(numnp, s, group_end, neighbours_of);
-    LayerSweep sweep(numnp, most_neighbours);
+    LayerSweep sweep(numnp);
     Landmarks marks(numnp);
+    const std::vector<std::int32_t> farthest = farthest_bounds(numnp, s, neighbours_of);
     const auto open = [&](std::int32_t node) { return marks.lower[node] < best.limit(input_of(node)); };
 
     // One sweep over up to kGroup open starts, then the search from each
     // start whose layers all stayed below its limit, the narrowest first.
     std::vector<std::int32_t> members;
-    std::array<int, kGroup> limit{}, widest{};
+    std::array<int, kGroup> limit{}, widest{}, far{};
     std::vector<std::pair<int, std::int32_t>> candidates;  // (widest layer, node)
     const auto try_starts = [&](std::span<const std::int32_t> starts) {
         members.clear();
         for (const std::int32_t node : starts) {
             if (!open(node)) continue;
             limit[members.size()] = best.limit(input_of(node));
+            far[members.size()] = farthest[node];
             members.push_back(node);
         }
         if (members.empty()) return;
         widest_layers(members, std::span<const int>(limit.data(), members.size()),
+                      std::span<const int>(far.data(), members.size()), numnp,
                       std::span<int>(widest.data(), members.size()), sweep, neighbours_of);
         candidates.clear();
         for (std::size_t b = 0; b < members.size(); ++b)
@@ -559,10 +657,8 @@ bool best_numbering(const NeighbourLists& n, int& mbest, platform::View1<std::in
         for (const std::int32_t m : listed(input[k])) near.list.push_back(renamed[m]);
     }
     near.start[numnp + 1] = static_cast<std::int64_t>(near.list.size());
-    std::size_t most_neighbours = 0;
-    for (int k = 1; k <= numnp; ++k) most_neighbours = std::max(most_neighbours, static_cast<std::size_t>(n.count(k)));
     return search_every_start(
-        numnp, most_neighbours, mbest, jnt, s,
+        numnp, mbest, jnt, s,
         [&near](int node) { return near.of(node); },
         [&input](int node) { return input[node]; });
 }
@@ -652,7 +748,7 @@ void COMPBW(platform::View1<std::int32_t> jnt, [[maybe_unused]] int ncont, int n
         };
         SearchTables s(numnp);
         found = numbering_possible(numnp, s, from_file) &&
-                search_every_start(numnp, static_cast<std::size_t>(nsur), mbest, jnt, s, from_file,
+                search_every_start(numnp, mbest, jnt, s, from_file,
                                    [](int node) { return node; });
     }
     if (found) accepted = 1;
