@@ -9,7 +9,7 @@
 //
 // Seconds on the 8-core development machine, one thread.  The machine's
 // speed wanders by a fifth or more from run to run, so each figure is the
-// best of a few runs made in turn with the other columns':
+// best of three or more runs, made in turn with the other columns':
 //
 //   cube   natural: before   64     256          shuffled: before   64     256
 //    20             0.085    0.065  0.026                  0.88     0.13   0.11
@@ -88,7 +88,15 @@ void renumber_cube(benchmark::State& state, bool shuffled) {
 void BM_RenumberNaturalCube(benchmark::State& state) { renumber_cube(state, false); }
 void BM_RenumberShuffledCube(benchmark::State& state) { renumber_cube(state, true); }
 
-BENCHMARK(BM_RenumberNaturalCube)->Arg(20)->Arg(30)->Arg(46)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_RenumberShuffledCube)->Arg(20)->Arg(30)->Arg(46)->Unit(benchmark::kSecond)->Iterations(1);
+// The machine's speed wanders, so each size runs three times and the best
+// run is reported beside the mean.
+double best_of(const std::vector<double>& runs) { return *std::min_element(runs.begin(), runs.end()); }
+
+BENCHMARK(BM_RenumberNaturalCube)
+    ->Arg(20)->Arg(30)->Arg(46)->Unit(benchmark::kSecond)->Iterations(1)
+    ->Repetitions(3)->ComputeStatistics("best", best_of);
+BENCHMARK(BM_RenumberShuffledCube)
+    ->Arg(20)->Arg(30)->Arg(46)->Unit(benchmark::kSecond)->Iterations(1)
+    ->Repetitions(3)->ComputeStatistics("best", best_of);
 
 }  // namespace

@@ -151,7 +151,8 @@ struct LayerCounts {
     std::array<StartSet, kSlices> slice{};
     std::array<int, kGroup> count{};
     int pending = 0;
-    void add(StartSet starts) {
+    void add(const StartSet& reaching) {
+        StartSet starts = reaching;
         for (StartSet& bits : slice) {
             const StartSet carry = bits & starts;
             bits ^= starts;
