@@ -12,9 +12,9 @@
 // best of three or more runs, made in turn with the other columns':
 //
 //   cube   natural: before   64     256          shuffled: before   64     256
-//    20             0.085    0.065  0.026                  0.88     0.13   0.11
-//    30             0.34     0.29   0.15                   13.5     1.3    1.0
-//    46             1.9      1.9    1.35                   ~550     23.0   16.9
+//    20             0.085    0.065  0.019                  0.88     0.13   0.11
+//    30             0.34     0.29   0.12                   13.5     1.3    1.0
+//    46             1.9      1.9    1.29                   ~550     19.3   14.8
 //
 // "before": every start searched in turn until its search fails, starts
 // skipped only on the layer bounds of earlier full searches.  "64" and
