@@ -365,8 +365,12 @@ std::vector<std::int32_t> farthest_bounds(int numnp, SearchTables& s, Neighbours
             }
         }
     }
+    // A node with many neighbours would cost a search each; 26 neighbours
+    // (those of a node inside a block of hexahedra) are enough.
+    constexpr std::size_t kCentres = 27;
     std::vector<std::int32_t> centres{middle};
-    for (const std::int32_t m : neighbours_of(middle)) centres.push_back(m);
+    for (const std::int32_t m : neighbours_of(middle))
+        if (centres.size() < kCentres) centres.push_back(m);
     for (const std::int32_t centre : centres) {
         const std::int32_t farthest = distance[distances_from(centre, numnp, s, distance, neighbours_of)];
         for (int node = 1; node <= numnp; ++node) bound[node] = std::min(bound[node], distance[node] + farthest);
