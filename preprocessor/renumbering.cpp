@@ -394,21 +394,8 @@ constexpr int kSparedPerLandmark = 16;
 template <class NeighboursOf>
 void add_landmark(int start, int numnp, SearchTables& s, Landmarks& l, NeighboursOf&& neighbours_of) {
     ++l.count;
-    std::fill(l.distance.begin(), l.distance.end(), -1);
-    l.distance[start] = 0;
-    s.queue[1] = start;
-    int last = 1;
-    for (int head = 1; head <= last; ++head) {
-        const std::int32_t h = s.queue[head];
-        const std::int32_t beyond = l.distance[h] + 1;
-        for (const std::int32_t m : neighbours_of(h)) {
-            if (l.distance[m] >= 0) continue;
-            l.distance[m] = beyond;
-            s.queue[++last] = m;
-        }
-    }
     // Layer sizes of this search, as the nodes within each distance.
-    const int ecc = l.distance[s.queue[numnp]];
+    const int ecc = l.distance[distances_from(start, numnp, s, l.distance, neighbours_of)];
     l.ball.assign(static_cast<std::size_t>(ecc) + 1, 0);
     for (int node = 1; node <= numnp; ++node) ++l.ball[static_cast<std::size_t>(l.distance[node])];
     for (int r = 1; r <= ecc; ++r) l.ball[r] += l.ball[r - 1];
@@ -456,9 +443,8 @@ std::vector<std::int32_t> group_starts(int numnp, SearchTables& s, std::vector<s
 
 // The search from every start.  Needs a mesh for which numbering_possible
 // holds; `input_of(n)` is the input number of node n, which orders equal
-// results.  Returns
-// true with the new numbers in JNT and the best difference in `mbest` when a
-// numbering is better than `mbest` on entry.
+// results.  Returns true with the new numbers in JNT and the best difference
+// in `mbest` when a numbering is better than `mbest` on entry.
 template <class NeighboursOf, class InputOf>
 bool search_every_start(int numnp, int& mbest, platform::View1<std::int32_t> jnt,
                         SearchTables& s, NeighboursOf&& neighbours_of, InputOf&& input_of) {
