@@ -163,22 +163,21 @@ TEST(LoadsClosedForm, AdiabaticHeatGenerationRaisesByRateTimesTimeUntilTheWindow
     // g 50 per unit volume, rho c 10, DT 0.1: +0.5 per step while the mean
     // is at most 3.0 (the window's upper end); the step that starts above it
     // adds nothing, and the temperature stays at 3.5.
+    const auto heat_below_three = [](BarModel& bar) {
+        bar.material(1.0, 2.0, 5.0);
+        bar.t.IH(1) = 1;
+        bar.t.HLAT(1, 1) = -1000.0;
+        bar.t.HLAT(2, 1) = 3.0;
+        bar.uniform_temperature(0.0);
+    };
     BarModel m(1, 1.0, 1.0, 1, {{0.0, 50.0}, {1.0e6, 50.0}}, {});
-    m.material(1.0, 2.0, 5.0);
-    m.t.IH(1) = 1;
-    m.t.HLAT(1, 1) = -1000.0;
-    m.t.HLAT(2, 1) = 3.0;
-    m.uniform_temperature(0.0);
+    heat_below_three(m);
     m.solve(4, 0.1);
     for (int node = 1; node <= 8; ++node) EXPECT_NEAR(m.t.T(node), 2.0, 1e-9);
     EXPECT_NEAR(m.t.HLAT(6, 1), 4 * 50.0 * 0.1, 1e-12);
 
     BarModel closing(1, 1.0, 1.0, 1, {{0.0, 50.0}, {1.0e6, 50.0}}, {});
-    closing.material(1.0, 2.0, 5.0);
-    closing.t.IH(1) = 1;
-    closing.t.HLAT(1, 1) = -1000.0;
-    closing.t.HLAT(2, 1) = 3.0;
-    closing.uniform_temperature(0.0);
+    heat_below_three(closing);
     closing.solve(20, 0.1);
     for (int node = 1; node <= 8; ++node) EXPECT_NEAR(closing.t.T(node), 3.5, 1e-8);
 }
