@@ -69,7 +69,8 @@ Cube make_cube(int n, bool shuffled) {
     return cube;
 }
 
-void renumber_cube(benchmark::State& state, bool shuffled) {
+void renumber_cube(benchmark::State& state, bool shuffled, bool wide_vectors = true) {
+    kurvo::allow_wide_vectors(wide_vectors);
     Cube cube = make_cube(static_cast<int>(state.range(0)), shuffled);
     std::vector<std::int32_t> jnt(static_cast<std::size_t>(cube.numnp));
     int before = 0, after = 0;
@@ -83,10 +84,13 @@ void renumber_cube(benchmark::State& state, bool shuffled) {
     }
     state.counters["before"] = before + 1;
     state.counters["after"] = after + 1;
+    kurvo::allow_wide_vectors(true);
 }
 
 void BM_RenumberNaturalCube(benchmark::State& state) { renumber_cube(state, false); }
 void BM_RenumberShuffledCube(benchmark::State& state) { renumber_cube(state, true); }
+// The same on 16-byte vectors only, as on a processor without 32-byte ones.
+void BM_RenumberShuffledCube16(benchmark::State& state) { renumber_cube(state, true, false); }
 
 // The machine's speed wanders, so each size runs three times and the best
 // run is reported beside the mean.
@@ -97,6 +101,9 @@ BENCHMARK(BM_RenumberNaturalCube)
     ->Repetitions(3)->ComputeStatistics("best", best_of);
 BENCHMARK(BM_RenumberShuffledCube)
     ->Arg(20)->Arg(30)->Arg(46)->Unit(benchmark::kSecond)->Iterations(1)
+    ->Repetitions(3)->ComputeStatistics("best", best_of);
+BENCHMARK(BM_RenumberShuffledCube16)
+    ->Arg(30)->Arg(46)->Unit(benchmark::kSecond)->Iterations(1)
     ->Repetitions(3)->ComputeStatistics("best", best_of);
 
 }  // namespace

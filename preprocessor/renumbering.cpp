@@ -10,11 +10,12 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <span>
 #include <string>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 #include "platform/io.h"
@@ -143,44 +144,88 @@ void for_each_start(const StartSet& starts, F&& f) {
 
 // The layer sizes of the starts of a group.  Nodes are counted bit-sliced
 // (slice k holds bit k of every start's count), a few vector operations for
-// all the starts that reach a node at once, and the slices are emptied into
-// plain counts before they can overflow.
+// all the starts that reach a node at once: eight sets at a time go through
+// a tree of carry-save adders into the three lowest slices, and what they
+// carry out goes on into the higher ones.  The slices are emptied into plain
+// counts before they can overflow.
 struct LayerCounts {
     static constexpr int kSlices = 10;
-    static constexpr int kBeforeFull = (1 << kSlices) - 1;
+    static constexpr int kEightsBeforeFull = (1 << (kSlices - 3)) - 1;
     std::array<StartSet, kSlices> slice{};
+    std::array<StartSet, 8> held{};  // sets waiting for the adder tree
+    int held_count = 0;
+    int eights = 0;  // carries into slice 3 since the slices were emptied
     std::array<int, kGroup> count{};
-    int pending = 0;
+
     void add(const StartSet& reaching) {
-        StartSet starts = reaching;
-        for (StartSet& bits : slice) {
+        held[static_cast<std::size_t>(held_count++)] = reaching;
+        if (held_count == 8) add_held();
+    }
+    // The bits of a + b + c, in the place of `low` and the next place up.
+    static void add3(StartSet& high, StartSet& low, const StartSet& a, const StartSet& b, const StartSet& c) {
+        const StartSet sum = a ^ b;
+        high = (a & b) | (sum & c);
+        low = sum ^ c;
+    }
+    void add_held() {
+        StartSet twos_a, twos_b, fours_a, fours_b, carry;
+        add3(twos_a, slice[0], slice[0], held[0], held[1]);
+        add3(twos_b, slice[0], slice[0], held[2], held[3]);
+        add3(fours_a, slice[1], slice[1], twos_a, twos_b);
+        add3(twos_a, slice[0], slice[0], held[4], held[5]);
+        add3(twos_b, slice[0], slice[0], held[6], held[7]);
+        add3(fours_b, slice[1], slice[1], twos_a, twos_b);
+        add3(carry, slice[2], slice[2], fours_a, fours_b);
+        held_count = 0;
+        add_from(3, carry);
+        if (++eights == kEightsBeforeFull) empty_slices();
+    }
+    // Adds one set at the place of slice k.
+    void add_from(int k, StartSet starts) {
+        for (; k < kSlices && any(starts); ++k) {
+            StartSet& bits = slice[static_cast<std::size_t>(k)];
             const StartSet carry = bits & starts;
             bits ^= starts;
             starts = carry;
-            if (!any(starts)) break;
         }
-        if (++pending == kBeforeFull) empty_slices();
     }
     void empty_slices() {
+        for (int k = 0; k < held_count; ++k) add_from(0, held[static_cast<std::size_t>(k)]);
+        held_count = 0;
         for (int k = 0; k < kSlices; ++k) {
             for_each_start(slice[static_cast<std::size_t>(k)],
                            [&](int b) { count[static_cast<std::size_t>(b)] += 1 << k; });
             slice[static_cast<std::size_t>(k)] = StartSet{};
         }
-        pending = 0;
+        eights = 0;
     }
     // The count of start b, once the slices are emptied.
     int of(int b) const { return count[static_cast<std::size_t>(b)]; }
 };
 
+
 // The sweep's tables: the starts that have reached each node, and those for
 // which the node is in the current and in the next layer, with the nodes of
 // these two layers also as bit maps over the node numbers, so that each layer
 // is worked through in ascending node order.
+// Storage for start sets on 32-byte boundaries, so that no set straddles two
+// cache lines.
+template <class T>
+struct SetAllocator {
+    using value_type = T;
+    static constexpr std::align_val_t kAlignment{32};
+    SetAllocator() = default;
+    template <class U>
+    SetAllocator(const SetAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlignment)); }
+    void deallocate(T* p, std::size_t) { ::operator delete(p, kAlignment); }
+    friend bool operator==(const SetAllocator&, const SetAllocator&) { return true; }
+};
+
 struct LayerSweep {
-    std::vector<StartSet> reached, front, next;
+    std::vector<StartSet, SetAllocator<StartSet>> reached, front, next;
     std::vector<std::uint64_t> in_front, in_next;  // one bit per node
-    std::vector<std::int32_t> marked;
+    std::vector<std::int32_t> marked, layer;       // nodes reached; nodes of the current layer
     explicit LayerSweep(int numnp)
         : reached(static_cast<std::size_t>(numnp) + 1, StartSet{}),
           front(static_cast<std::size_t>(numnp) + 1, StartSet{}), next(static_cast<std::size_t>(numnp) + 1, StartSet{}),
@@ -211,15 +256,112 @@ void drain(std::vector<std::uint64_t>& map, WordRange range, F&& f) {
     for (std::size_t k = range.low; k <= range.high && k < map.size(); ++k) map[k] = 0;
 }
 
+// Where one node's pass of a sweep writes: the sets of the nodes it reaches,
+// the next layer's bit map and its words, and the nodes reached for the
+// first time.
+struct PassTargets {
+    StartSet* reached;
+    StartSet* next;
+    std::uint64_t* in_next;
+    WordRange* next_words;
+    std::vector<std::int32_t>* marked;
+    void joins_next(std::int32_t v, bool first_time) const {
+        if (first_time) marked->push_back(v);
+        in_next[static_cast<std::size_t>(v) / 64] |= std::uint64_t{1} << (v % 64);
+        next_words->take(v);
+    }
+};
+
+// One node's pass: the starts of `from` reach each of the node's neighbours
+// that they have not reached yet, which joins their next layer.  Most
+// neighbours were reached before, so the test comes first and costs a load
+// and a few vector operations.
+#if defined(__SSE2__)
+static_assert(kSetWords == 4, "the vector passes work on sets of two 16-byte halves");
+void pass_vector(std::span<const std::int32_t> neighbours, const StartSet& from, const PassTargets& t) {
+    const __m128i* const f = reinterpret_cast<const __m128i*>(&from);
+    const __m128i from_low = _mm_loadu_si128(f), from_high = _mm_loadu_si128(f + 1);
+    const __m128i zero = _mm_setzero_si128();
+    const auto empty = [&](__m128i low, __m128i high) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(low, high), zero)) == 0xFFFF;
+    };
+    for (const std::int32_t v : neighbours) {
+        __m128i* const r = reinterpret_cast<__m128i*>(&t.reached[v]);
+        const __m128i low = _mm_loadu_si128(r), high = _mm_loadu_si128(r + 1);
+        const __m128i fresh_low = _mm_andnot_si128(low, from_low), fresh_high = _mm_andnot_si128(high, from_high);
+        if (empty(fresh_low, fresh_high)) continue;
+        _mm_storeu_si128(r, _mm_or_si128(low, from_low));
+        _mm_storeu_si128(r + 1, _mm_or_si128(high, from_high));
+        __m128i* const n = reinterpret_cast<__m128i*>(&t.next[v]);
+        _mm_storeu_si128(n, _mm_or_si128(_mm_loadu_si128(n), fresh_low));
+        _mm_storeu_si128(n + 1, _mm_or_si128(_mm_loadu_si128(n + 1), fresh_high));
+        t.joins_next(v, empty(low, high));
+    }
+}
+
+// The same with 32-byte registers, on machines that have them.
+__attribute__((target("avx2"))) void pass_wide(std::span<const std::int32_t> neighbours, const StartSet& from,
+                                               const PassTargets& t) {
+    const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&from));
+    for (const std::int32_t v : neighbours) {
+        __m256i* const r = reinterpret_cast<__m256i*>(&t.reached[v]);
+        const __m256i before = _mm256_loadu_si256(r);
+        if (_mm256_testc_si256(before, f)) continue;  // every start of `from` is there
+        _mm256_storeu_si256(r, _mm256_or_si256(before, f));
+        __m256i* const n = reinterpret_cast<__m256i*>(&t.next[v]);
+        _mm256_storeu_si256(n, _mm256_or_si256(_mm256_loadu_si256(n), _mm256_andnot_si256(before, f)));
+        t.joins_next(v, _mm256_testz_si256(before, before));
+    }
+}
+
+bool wide_vectors_allowed = true;
+
+using NodePass = void (*)(std::span<const std::int32_t>, const StartSet&, const PassTargets&);
+NodePass node_pass() {
+    static const bool wide_vectors = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return wide_vectors && wide_vectors_allowed ? pass_wide : pass_vector;
+}
+#else
+void pass_vector(std::span<const std::int32_t> neighbours, const StartSet& from, const PassTargets& t) {
+    for (const std::int32_t v : neighbours) {
+        const StartSet before = t.reached[v];
+        const StartSet fresh = from & ~before;
+        if (!any(fresh)) continue;
+        t.reached[v] = before | fresh;
+        t.next[v] |= fresh;
+        t.joins_next(v, !any(before));
+    }
+}
+using NodePass = void (*)(std::span<const std::int32_t>, const StartSet&, const PassTargets&);
+NodePass node_pass() { return pass_vector; }
+#endif
+}  // namespace
+
+void allow_wide_vectors(bool allowed) {
+#if defined(__SSE2__)
+    wide_vectors_allowed = allowed;
+#else
+    (void)allowed;
+#endif
+}
+
+namespace {
+
 // Fills widest[b] with the widest layer of the group's b-th start when all
 // its layers stay below limit[b], and with -1 otherwise.  farthest[b] bounds
 // the distance of any node from that start (the mesh has `numnp` nodes, all
 // connected): the nodes not yet reached lie in the layers still to come, so
 // when there are too many of them for those layers to stay below the limit,
 // the start ends before its widest layer is reached.
-template <class NeighboursOf>
+template <class NeighboursOf, class LookAhead>
 void widest_layers(std::span<const std::int32_t> group, std::span<const int> limit, std::span<const int> farthest,
-                   int numnp, std::span<int> widest, LayerSweep& w, NeighboursOf&& neighbours_of) {
+                   int numnp, std::span<int> widest, LayerSweep& w, NeighboursOf&& neighbours_of,
+                   LookAhead&& look_ahead) {
+    constexpr std::size_t kLookAhead = 16;
+    const NodePass pass = node_pass();
     const int members = static_cast<int>(group.size());
     StartSet* const reached = w.reached.data();
     StartSet running{};
@@ -243,21 +385,24 @@ void widest_layers(std::span<const std::int32_t> group, std::span<const int> lim
         StartSet* const next = w.next.data();
         std::uint64_t* const in_next = w.in_next.data();
         WordRange next_words;
-        drain(w.in_front, front_words, [&](std::int32_t u) {
+        const PassTargets targets{reached, next, in_next, &next_words, &w.marked};
+        w.layer.clear();
+        drain(w.in_front, front_words, [&](std::int32_t u) { w.layer.push_back(u); });
+        const std::size_t layer_size = w.layer.size();
+        for (std::size_t k = 0; k < layer_size; ++k) {
+            // The neighbour list and set of a node a few places on are asked
+            // for now, so that they are on their way while this node's
+            // neighbours are read.
+            if (k + kLookAhead < layer_size) {
+                const std::int32_t ahead = w.layer[k + kLookAhead];
+                __builtin_prefetch(&front[ahead]);
+                look_ahead(ahead);
+            }
+            const std::int32_t u = w.layer[k];
             const StartSet from = front[u] & running;
             front[u] = StartSet{};
-            if (!any(from)) return;
-            for (const std::int32_t v : neighbours_of(u)) {
-                const StartSet before = reached[v];
-                const StartSet fresh = from & ~before;
-                if (!any(fresh)) continue;
-                if (!any(before)) w.marked.push_back(v);
-                reached[v] = before | fresh;
-                next[v] |= fresh;
-                in_next[static_cast<std::size_t>(v) / 64] |= std::uint64_t{1} << (v % 64);
-                next_words.take(v);
-            }
-        });
+            if (any(from)) pass(neighbours_of(u), from, targets);
+        }
         std::swap(w.front, w.next);
         std::swap(w.in_front, w.in_next);
         front_words = next_words;
@@ -443,11 +588,12 @@ std::vector<std::int32_t> group_starts(int numnp, SearchTables& s, std::vector<s
 
 // The search from every start.  Needs a mesh for which numbering_possible
 // holds; `input_of(n)` is the input number of node n, which orders equal
-// results.  Returns true with the new numbers in JNT and the best difference
-// in `mbest` when a numbering is better than `mbest` on entry.
-template <class NeighboursOf, class InputOf>
-bool search_every_start(int numnp, int& mbest, platform::View1<std::int32_t> jnt,
-                        SearchTables& s, NeighboursOf&& neighbours_of, InputOf&& input_of) {
+// results; `look_ahead(n)` may ask for node n's neighbour list ahead of its
+// use.  Returns true with the new numbers in JNT and the best difference in
+// `mbest` when a numbering is better than `mbest` on entry.
+template <class NeighboursOf, class InputOf, class LookAhead>
+bool search_every_start(int numnp, int& mbest, platform::View1<std::int32_t> jnt, SearchTables& s,
+                        NeighboursOf&& neighbours_of, InputOf&& input_of, LookAhead&& look_ahead) {
     BestSoFar best{mbest, 0, {}};
     std::vector<std::int32_t> group_end;
     const std::vector<std::int32_t> grouped = group_starts(numnp, s, group_end, neighbours_of);
@@ -472,7 +618,7 @@ bool search_every_start(int numnp, int& mbest, platform::View1<std::int32_t> jnt
         if (members.empty()) return;
         widest_layers(members, std::span<const int>(limit.data(), members.size()),
                       std::span<const int>(far.data(), members.size()), numnp,
-                      std::span<int>(widest.data(), members.size()), sweep, neighbours_of);
+                      std::span<int>(widest.data(), members.size()), sweep, neighbours_of, look_ahead);
         candidates.clear();
         for (std::size_t b = 0; b < members.size(); ++b)
             if (widest[b] >= 0) candidates.emplace_back(widest[b], members[b]);
@@ -651,7 +797,13 @@ bool best_numbering(const NeighbourLists& n, int& mbest, platform::View1<std::in
     return search_every_start(
         numnp, mbest, jnt, s,
         [&near](int node) { return near.of(node); },
-        [&input](int node) { return input[node]; });
+        [&input](int node) { return input[node]; },
+        [&near](int node) {
+            const std::span<const std::int32_t> list = near.of(node);
+            if (list.empty()) return;
+            __builtin_prefetch(list.data());
+            __builtin_prefetch(&list.back());
+        });
 }
 
 // ---- COMPBW ------------------------------------------------------------------------
@@ -740,7 +892,7 @@ void COMPBW(platform::View1<std::int32_t> jnt, [[maybe_unused]] int ncont, int n
         SearchTables s(numnp);
         found = numbering_possible(numnp, s, from_file) &&
                 search_every_start(numnp, mbest, jnt, s, from_file,
-                                   [](int node) { return node; });
+                                   [](int node) { return node; }, [](int) {});
     }
     if (found) accepted = 1;
     WDEBUG(9.63f, 2);

@@ -48,6 +48,11 @@ NeighbourLists collect_neighbours(int numnp, platform::View2<std::int32_t> ixe,
 // keeping a numbering only when it is strictly better than the best so far.
 bool best_numbering(const NeighbourLists& neighbours, int& mbest, platform::View1<std::int32_t> jnt);
 
+// The search's sweeps use the processor's 32-byte vector instructions where
+// it has them; false keeps them to the instructions every processor of its
+// kind has.  The numbering is the same either way.
+void allow_wide_vectors(bool allowed);
+
 // COMPBW: the whole renumbering step of pass 1.  Fills JNT and the accepted
 // flag, marks nodes without neighbours with -1 in NODFLG, reports the two
 // bandwidth figures on the console, in the trace and in KURVO_L1.DAT and

@@ -278,31 +278,47 @@ TEST(Renumbering, SameNumberingAsThePlainRuleOnRandomMeshes) {
     }
 }
 
+// The search's sweeps have a path for 32-byte vector instructions and one
+// for 16-byte ones; both must give the plain rule's numbering.
+template <class Check>
+void with_each_vector_width(Check&& check) {
+    for (const bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "32-byte vectors" : "16-byte vectors");
+        kurvo::allow_wide_vectors(wide);
+        check();
+    }
+    kurvo::allow_wide_vectors(true);
+}
+
 TEST(Renumbering, SameNumberingAsThePlainRuleOnShuffledBlocks) {
     // Blocks of hexahedra are where starts are skipped on their lower bound.
-    std::mt19937 random(99);
-    for (int trial = 0; trial < 24; ++trial) {
-        const int nx = 3 + trial % 5, ny = 3 + (trial / 5) % 4, nz = 2 + trial % 3;
-        std::vector<int> number = natural_numbers(nx * ny * nz);
-        if (trial % 2 == 1) std::shuffle(number.begin() + 1, number.end(), random);
-        Mesh mesh = block(nx, ny, nz, number);
-        if (trial % 3 == 0) std::shuffle(mesh.elements.begin(), mesh.elements.end(), random);
-        ASSERT_EQ(renumber(mesh), plain_rule(mesh)) << "trial " << trial;
-    }
+    with_each_vector_width([] {
+        std::mt19937 random(99);
+        for (int trial = 0; trial < 24; ++trial) {
+            const int nx = 3 + trial % 5, ny = 3 + (trial / 5) % 4, nz = 2 + trial % 3;
+            std::vector<int> number = natural_numbers(nx * ny * nz);
+            if (trial % 2 == 1) std::shuffle(number.begin() + 1, number.end(), random);
+            Mesh mesh = block(nx, ny, nz, number);
+            if (trial % 3 == 0) std::shuffle(mesh.elements.begin(), mesh.elements.end(), random);
+            ASSERT_EQ(renumber(mesh), plain_rule(mesh)) << "trial " << trial;
+        }
+    });
 }
 
 TEST(Renumbering, SameNumberingAsThePlainRuleOnRandomMeshesInOnePiece) {
     // Shuffled numbers: most meshes get a better numbering, from starts the
     // search meets in any order.
-    std::mt19937 random(7);
-    int accepted = 0;
-    for (int trial = 0; trial < 150; ++trial) {
-        Mesh mesh = random_connected_mesh(random, 2 + static_cast<int>(random() % 200));
-        const Outcome out = renumber(mesh);
-        ASSERT_EQ(out, plain_rule(mesh)) << "trial " << trial;
-        accepted += out.accepted ? 1 : 0;
-    }
-    EXPECT_GT(accepted, 100);
+    with_each_vector_width([] {
+        std::mt19937 random(7);
+        int accepted = 0;
+        for (int trial = 0; trial < 150; ++trial) {
+            Mesh mesh = random_connected_mesh(random, 2 + static_cast<int>(random() % 200));
+            const Outcome out = renumber(mesh);
+            ASSERT_EQ(out, plain_rule(mesh)) << "trial " << trial;
+            accepted += out.accepted ? 1 : 0;
+        }
+        EXPECT_GT(accepted, 100);
+    });
 }
 
 TEST(Renumbering, SameNumberingAsThePlainRuleWhenStartsTie) {
