@@ -181,7 +181,8 @@ struct LayerCounts {
         if (++eights == kEightsBeforeFull) empty_slices();
     }
     // Adds one set at the place of slice k.
-    void add_from(int k, StartSet starts) {
+    void add_from(int k, const StartSet& set) {
+        StartSet starts = set;
         for (; k < kSlices && any(starts); ++k) {
             StartSet& bits = slice[static_cast<std::size_t>(k)];
             const StartSet carry = bits & starts;
@@ -256,87 +257,159 @@ void drain(std::vector<std::uint64_t>& map, WordRange range, F&& f) {
     for (std::size_t k = range.low; k <= range.high && k < map.size(); ++k) map[k] = 0;
 }
 
-// Where one node's pass of a sweep writes: the sets of the nodes it reaches,
-// the next layer's bit map and its words, and the nodes reached for the
-// first time.
-struct PassTargets {
+// One layer's pass of a sweep: each node of the layer hands the running
+// starts whose layer it is in on to each of its neighbours that they have not
+// reached yet, which joins their next layer and is counted in it for those
+// starts.  Most neighbours were reached before, so that test comes first and
+// costs a load and a few vector operations.
+struct LayerPass {
+    std::span<const std::int32_t> layer;  // the layer's nodes, ascending
+    StartSet running;
+    StartSet* front;  // the starts whose layer holds a node; emptied by the pass
     StartSet* reached;
     StartSet* next;
     std::uint64_t* in_next;
-    WordRange* next_words;
-    std::vector<std::int32_t>* marked;
-    void joins_next(std::int32_t v, bool first_time) const {
-        if (first_time) marked->push_back(v);
-        in_next[static_cast<std::size_t>(v) / 64] |= std::uint64_t{1} << (v % 64);
-        next_words->take(v);
-    }
+    std::vector<std::int32_t>* marked;  // nodes reached for the first time
+    LayerCounts* counts;  // the next layer's sizes
+    WordRange next_words;  // the words of in_next the pass has set bits in
 };
 
-// One node's pass: the starts of `from` reach each of the node's neighbours
-// that they have not reached yet, which joins their next layer.  Most
-// neighbours were reached before, so the test comes first and costs a load
-// and a few vector operations.
+// A node's neighbour list and set are asked for this many nodes ahead of
+// their use, so that they are on their way while earlier nodes are passed.
+constexpr std::size_t kLookAhead = 16;
+
+// Start sets as the pass of a layer works on them: two 16-byte halves where
+// the machine has 16-byte vector registers (the compiler does not lower the
+// 32-byte vector type to them well).
 #if defined(__SSE2__)
-static_assert(kSetWords == 4, "the vector passes work on sets of two 16-byte halves");
-void pass_vector(std::span<const std::int32_t> neighbours, const StartSet& from, const PassTargets& t) {
-    const __m128i* const f = reinterpret_cast<const __m128i*>(&from);
-    const __m128i from_low = _mm_loadu_si128(f), from_high = _mm_loadu_si128(f + 1);
-    const __m128i zero = _mm_setzero_si128();
-    const auto empty = [&](__m128i low, __m128i high) {
-        return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(low, high), zero)) == 0xFFFF;
-    };
-    for (const std::int32_t v : neighbours) {
-        __m128i* const r = reinterpret_cast<__m128i*>(&t.reached[v]);
-        const __m128i low = _mm_loadu_si128(r), high = _mm_loadu_si128(r + 1);
-        const __m128i fresh_low = _mm_andnot_si128(low, from_low), fresh_high = _mm_andnot_si128(high, from_high);
-        if (empty(fresh_low, fresh_high)) continue;
-        _mm_storeu_si128(r, _mm_or_si128(low, from_low));
-        _mm_storeu_si128(r + 1, _mm_or_si128(high, from_high));
-        __m128i* const n = reinterpret_cast<__m128i*>(&t.next[v]);
-        _mm_storeu_si128(n, _mm_or_si128(_mm_loadu_si128(n), fresh_low));
-        _mm_storeu_si128(n + 1, _mm_or_si128(_mm_loadu_si128(n + 1), fresh_high));
-        t.joins_next(v, empty(low, high));
+static_assert(kSetWords == 4, "a set is two 16-byte halves");
+struct Halves {
+    __m128i low, high;
+};
+Halves load(const StartSet* set) {
+    const auto* halves = reinterpret_cast<const __m128i*>(set);
+    return {_mm_loadu_si128(halves), _mm_loadu_si128(halves + 1)};
+}
+void store(StartSet* set, const Halves& h) {
+    auto* halves = reinterpret_cast<__m128i*>(set);
+    _mm_storeu_si128(halves, h.low);
+    _mm_storeu_si128(halves + 1, h.high);
+}
+Halves operator&(const Halves& x, const Halves& y) {
+    return {_mm_and_si128(x.low, y.low), _mm_and_si128(x.high, y.high)};
+}
+Halves operator|(const Halves& x, const Halves& y) {
+    return {_mm_or_si128(x.low, y.low), _mm_or_si128(x.high, y.high)};
+}
+// x without the starts of y
+Halves without(const Halves& x, const Halves& y) {
+    return {_mm_andnot_si128(y.low, x.low), _mm_andnot_si128(y.high, x.high)};
+}
+bool empty(const Halves& x) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(x.low, x.high), _mm_setzero_si128())) == 0xFFFF;
+}
+#else
+using Halves = StartSet;
+Halves load(const StartSet* set) { return *set; }
+void store(StartSet* set, const Halves& h) { *set = h; }
+Halves without(const Halves& x, const Halves& y) { return x & ~y; }
+bool empty(const Halves& x) { return !any(x); }
+#endif
+
+template <class NeighboursOf, class LookAhead>
+void pass_layer(LayerPass& p, NeighboursOf&& neighbours_of, LookAhead&& look_ahead) {
+    StartSet* const front = p.front;
+    StartSet* const reached = p.reached;
+    StartSet* const next = p.next;
+    std::uint64_t* const in_next = p.in_next;
+    WordRange words;
+    const Halves running = load(&p.running);
+    const std::size_t size = p.layer.size();
+    for (std::size_t k = 0; k < size; ++k) {
+        if (k + kLookAhead < size) {
+            const std::int32_t ahead = p.layer[k + kLookAhead];
+            __builtin_prefetch(&front[ahead]);
+            look_ahead(ahead);
+        }
+        const std::int32_t u = p.layer[k];
+        const Halves from = load(&front[u]) & running;
+        front[u] = StartSet{};
+        if (empty(from)) continue;
+        for (const std::int32_t v : neighbours_of(u)) {
+            const Halves before = load(&reached[v]);
+            const Halves fresh = without(from, before);
+            if (empty(fresh)) continue;
+            if (empty(before)) p.marked->push_back(v);
+            store(&reached[v], before | from);
+            store(&next[v], load(&next[v]) | fresh);
+            StartSet counted;
+            store(&counted, fresh);
+            p.counts->add(counted);
+            in_next[static_cast<std::size_t>(v) / 64] |= std::uint64_t{1} << (v % 64);
+            words.take(v);
+        }
     }
+    p.next_words = words;
 }
 
-// The same with 32-byte registers, on machines that have them.
-__attribute__((target("avx2"))) void pass_wide(std::span<const std::int32_t> neighbours, const StartSet& from,
-                                               const PassTargets& t) {
-    const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&from));
-    for (const std::int32_t v : neighbours) {
-        __m256i* const r = reinterpret_cast<__m256i*>(&t.reached[v]);
-        const __m256i before = _mm256_loadu_si256(r);
-        if (_mm256_testc_si256(before, f)) continue;  // every start of `from` is there
-        _mm256_storeu_si256(r, _mm256_or_si256(before, f));
-        __m256i* const n = reinterpret_cast<__m256i*>(&t.next[v]);
-        _mm256_storeu_si256(n, _mm256_or_si256(_mm256_loadu_si256(n), _mm256_andnot_si256(before, f)));
-        t.joins_next(v, _mm256_testz_si256(before, before));
+#if defined(__SSE2__)
+// The same with 32-byte registers on the neighbour lists in memory, for
+// processors that have them.
+__attribute__((target("avx2"))) void pass_layer_wide(LayerPass& p, const NeighbourLists& lists) {
+    StartSet* const front = p.front;
+    StartSet* const reached = p.reached;
+    StartSet* const next = p.next;
+    std::uint64_t* const in_next = p.in_next;
+    const std::int64_t* const first = lists.start.data();
+    const std::int32_t* const list = lists.list.data();
+    WordRange words;
+    const __m256i running = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&p.running));
+    const std::size_t size = p.layer.size();
+    for (std::size_t k = 0; k < size; ++k) {
+        if (k + kLookAhead < size) {
+            const std::int32_t ahead = p.layer[k + kLookAhead];
+            __builtin_prefetch(&front[ahead]);
+            __builtin_prefetch(list + first[ahead]);
+            __builtin_prefetch(list + first[ahead + 1] - 1);
+        }
+        const std::int32_t u = p.layer[k];
+        auto* const set = reinterpret_cast<__m256i*>(&front[u]);
+        const __m256i from = _mm256_and_si256(_mm256_loadu_si256(set), running);
+        _mm256_storeu_si256(set, _mm256_setzero_si256());
+        if (_mm256_testz_si256(from, from)) continue;
+        const std::int32_t* const end = list + first[u + 1];
+        for (const std::int32_t* neighbour = list + first[u]; neighbour != end; ++neighbour) {
+            const std::int32_t v = *neighbour;
+            auto* const r = reinterpret_cast<__m256i*>(&reached[v]);
+            const __m256i before = _mm256_loadu_si256(r);
+            if (_mm256_testc_si256(before, from)) continue;  // every start of `from` is there
+            if (_mm256_testz_si256(before, before)) p.marked->push_back(v);
+            _mm256_storeu_si256(r, _mm256_or_si256(before, from));
+            const __m256i fresh = _mm256_andnot_si256(before, from);
+            auto* const n = reinterpret_cast<__m256i*>(&next[v]);
+            _mm256_storeu_si256(n, _mm256_or_si256(_mm256_loadu_si256(n), fresh));
+            StartSet counted;
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(&counted), fresh);
+            p.counts->add(counted);
+            in_next[static_cast<std::size_t>(v) / 64] |= std::uint64_t{1} << (v % 64);
+            words.take(v);
+        }
     }
+    p.next_words = words;
 }
 
 bool wide_vectors_allowed = true;
 
-using NodePass = void (*)(std::span<const std::int32_t>, const StartSet&, const PassTargets&);
-NodePass node_pass() {
-    static const bool wide_vectors = [] {
+bool wide_vectors() {
+    static const bool present = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") != 0;
     }();
-    return wide_vectors && wide_vectors_allowed ? pass_wide : pass_vector;
+    return present && wide_vectors_allowed;
 }
 #else
-void pass_vector(std::span<const std::int32_t> neighbours, const StartSet& from, const PassTargets& t) {
-    for (const std::int32_t v : neighbours) {
-        const StartSet before = t.reached[v];
-        const StartSet fresh = from & ~before;
-        if (!any(fresh)) continue;
-        t.reached[v] = before | fresh;
-        t.next[v] |= fresh;
-        t.joins_next(v, !any(before));
-    }
-}
-using NodePass = void (*)(std::span<const std::int32_t>, const StartSet&, const PassTargets&);
-NodePass node_pass() { return pass_vector; }
+void pass_layer_wide(LayerPass&, const NeighbourLists&) {}
+bool wide_vectors() { return false; }
 #endif
 }  // namespace
 
@@ -356,12 +429,9 @@ namespace {
 // connected): the nodes not yet reached lie in the layers still to come, so
 // when there are too many of them for those layers to stay below the limit,
 // the start ends before its widest layer is reached.
-template <class NeighboursOf, class LookAhead>
+template <class PassLayer>
 void widest_layers(std::span<const std::int32_t> group, std::span<const int> limit, std::span<const int> farthest,
-                   int numnp, std::span<int> widest, LayerSweep& w, NeighboursOf&& neighbours_of,
-                   LookAhead&& look_ahead) {
-    constexpr std::size_t kLookAhead = 16;
-    const NodePass pass = node_pass();
+                   int numnp, std::span<int> widest, LayerSweep& w, PassLayer&& pass_layer) {
     const int members = static_cast<int>(group.size());
     StartSet* const reached = w.reached.data();
     StartSet running{};
@@ -381,39 +451,21 @@ void widest_layers(std::span<const std::int32_t> group, std::span<const int> lim
     for (int depth = 0; any(running); ++depth) {
         // The next layer of every running start: the nodes next to its
         // current layer that it has not reached yet.
-        StartSet* const front = w.front.data();
-        StartSet* const next = w.next.data();
-        std::uint64_t* const in_next = w.in_next.data();
-        WordRange next_words;
-        const PassTargets targets{reached, next, in_next, &next_words, &w.marked};
         w.layer.clear();
         drain(w.in_front, front_words, [&](std::int32_t u) { w.layer.push_back(u); });
-        const std::size_t layer_size = w.layer.size();
-        for (std::size_t k = 0; k < layer_size; ++k) {
-            // The neighbour list and set of a node a few places on are asked
-            // for now, so that they are on their way while this node's
-            // neighbours are read.
-            if (k + kLookAhead < layer_size) {
-                const std::int32_t ahead = w.layer[k + kLookAhead];
-                __builtin_prefetch(&front[ahead]);
-                look_ahead(ahead);
-            }
-            const std::int32_t u = w.layer[k];
-            const StartSet from = front[u] & running;
-            front[u] = StartSet{};
-            if (any(from)) pass(neighbours_of(u), from, targets);
-        }
+        LayerCounts counts;
+        LayerPass pass{w.layer, running, w.front.data(), reached, w.next.data(), w.in_next.data(),
+                       &w.marked, &counts, {}};
+        pass_layer(pass);
         std::swap(w.front, w.next);
         std::swap(w.in_front, w.in_next);
-        front_words = next_words;
-        LayerCounts layer;
-        for_each_node(w.in_front, front_words, [&](std::int32_t v) { layer.add(w.front[v]); });
-        layer.empty_slices();
+        front_words = pass.next_words;
+        counts.empty_slices();
         // A start whose search has numbered every node stays a candidate; a
         // layer reaching the limit ends the start.
         for_each_start(running, [&](int b) {
             const auto slot = static_cast<std::size_t>(b);
-            const int size = layer.of(b);
+            const int size = counts.of(b);
             reached_count[slot] += size;
             // The nodes not reached yet lie in the layers depth + 2 up to
             // farthest[b]; one of those holds at least their share.
@@ -588,12 +640,12 @@ std::vector<std::int32_t> group_starts(int numnp, SearchTables& s, std::vector<s
 
 // The search from every start.  Needs a mesh for which numbering_possible
 // holds; `input_of(n)` is the input number of node n, which orders equal
-// results; `look_ahead(n)` may ask for node n's neighbour list ahead of its
-// use.  Returns true with the new numbers in JNT and the best difference in
-// `mbest` when a numbering is better than `mbest` on entry.
-template <class NeighboursOf, class InputOf, class LookAhead>
+// results; `pass_layer` makes one layer's pass of a sweep.  Returns true with
+// the new numbers in JNT and the best difference in `mbest` when a numbering
+// is better than `mbest` on entry.
+template <class NeighboursOf, class InputOf, class PassLayer>
 bool search_every_start(int numnp, int& mbest, platform::View1<std::int32_t> jnt, SearchTables& s,
-                        NeighboursOf&& neighbours_of, InputOf&& input_of, LookAhead&& look_ahead) {
+                        NeighboursOf&& neighbours_of, InputOf&& input_of, PassLayer&& pass_layer) {
     BestSoFar best{mbest, 0, {}};
     std::vector<std::int32_t> group_end;
     const std::vector<std::int32_t> grouped = group_starts(numnp, s, group_end, neighbours_of);
@@ -618,7 +670,7 @@ bool search_every_start(int numnp, int& mbest, platform::View1<std::int32_t> jnt
         if (members.empty()) return;
         widest_layers(members, std::span<const int>(limit.data(), members.size()),
                       std::span<const int>(far.data(), members.size()), numnp,
-                      std::span<int>(widest.data(), members.size()), sweep, neighbours_of, look_ahead);
+                      std::span<int>(widest.data(), members.size()), sweep, pass_layer);
         candidates.clear();
         for (std::size_t b = 0; b < members.size(); ++b)
             if (widest[b] >= 0) candidates.emplace_back(widest[b], members[b]);
@@ -798,11 +850,18 @@ bool best_numbering(const NeighbourLists& n, int& mbest, platform::View1<std::in
         numnp, mbest, jnt, s,
         [&near](int node) { return near.of(node); },
         [&input](int node) { return input[node]; },
-        [&near](int node) {
-            const std::span<const std::int32_t> list = near.of(node);
-            if (list.empty()) return;
-            __builtin_prefetch(list.data());
-            __builtin_prefetch(&list.back());
+        [&near](LayerPass& p) {
+            if (wide_vectors()) {
+                pass_layer_wide(p, near);
+                return;
+            }
+            pass_layer(p, [&near](int node) { return near.of(node); },
+                       [&near](int node) {
+                           const std::span<const std::int32_t> list = near.of(node);
+                           if (list.empty()) return;
+                           __builtin_prefetch(list.data());
+                           __builtin_prefetch(&list.back());
+                       });
         });
 }
 
@@ -891,8 +950,8 @@ void COMPBW(platform::View1<std::int32_t> jnt, [[maybe_unused]] int ncont, int n
         };
         SearchTables s(numnp);
         found = numbering_possible(numnp, s, from_file) &&
-                search_every_start(numnp, mbest, jnt, s, from_file,
-                                   [](int node) { return node; }, [](int) {});
+                search_every_start(numnp, mbest, jnt, s, from_file, [](int node) { return node; },
+                                   [&](LayerPass& p) { pass_layer(p, from_file, [](int) {}); });
     }
     if (found) accepted = 1;
     WDEBUG(9.63f, 2);
