@@ -8,13 +8,17 @@
 // search gives 3753 against 97212.
 //
 // Seconds on the 8-core development machine, one thread.  The machine's
-// speed wanders by a fifth or more from run to run, so each figure is the
-// best of three or more runs, made in turn with the other columns':
+// speed wanders by a half from run to run (its clock moves between about 2
+// and 3 GHz), so each figure is the best of three or more runs, made in turn
+// with the other columns':
 //
-//   cube   natural: before   64     256          shuffled: before   64     256
-//    20             0.085    0.065  0.019                  0.88     0.13   0.11
-//    30             0.34     0.29   0.12                   13.5     1.3    1.0
-//    46             1.9      1.9    1.29                   ~550     19.3   14.8
+//   cube   natural: before   64     256    vec       shuffled: before   64     256    vec    vec16
+//    20             0.085    0.065  0.019  0.015               0.88     0.13   0.11   0.080
+//    30             0.34     0.29   0.12   0.12                13.5     1.3    1.0    0.64   0.84
+//    46             1.9      1.9    1.29   1.3                 ~550     19.3   14.8   7.2    11.8
+//
+// (In one slower stretch of the machine, runs made in turn gave 18.4 s for
+// "256" and 8.4 s for "vec" on the shuffled 46 cube.)
 //
 // "before": every start searched in turn until its search fails, starts
 // skipped only on the layer bounds of earlier full searches.  "64" and
@@ -24,10 +28,16 @@
 // it in the layers left), and only the starts whose layers all stay below it
 // are searched.  A node lies in the layers of nearby starts at only a few
 // distances, so a sweep of 256 starts passes each node about 6 times where
-// one of 64 passes it 4 times: a third of the passes per start.
-// The shuffled 46 cube is still above its target: most of its starts have
-// their widest layer within a few per cent of the best result, so their
-// layers must be followed to the middle of the mesh or beyond.
+// one of 64 passes it 4 times: a third of the passes per start.  "vec": the
+// sweep's pass over a layer written out in vector instructions (32-byte ones
+// where the processor has them, as this one does), layer sizes counted
+// through carry-save adders from the starts newly reached, and each node's
+// neighbour list asked for a few nodes ahead; "vec16" is the same on 16-byte
+// vectors only (BM_RenumberShuffledCube16).  A pass now costs about 1.8 ns
+// per neighbour looked at, against about 0.75 ns for the bare load and test
+// on data in the first-level cache.  Most of the shuffled cube's starts
+// still follow their layers through about half of the mesh before one of
+// them reaches the best result, and their own search fails at the same layer.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
