@@ -204,11 +204,6 @@ struct LayerCounts {
     int of(int b) const { return count[static_cast<std::size_t>(b)]; }
 };
 
-
-// The sweep's tables: the starts that have reached each node, and those for
-// which the node is in the current and in the next layer, with the nodes of
-// these two layers also as bit maps over the node numbers, so that each layer
-// is worked through in ascending node order.
 // Storage for start sets on 32-byte boundaries, so that no set straddles two
 // cache lines.
 template <class T>
@@ -223,6 +218,10 @@ struct SetAllocator {
     friend bool operator==(const SetAllocator&, const SetAllocator&) { return true; }
 };
 
+// The sweep's tables: the starts that have reached each node, and those for
+// which the node is in the current and in the next layer, with the nodes of
+// these two layers also as bit maps over the node numbers, so that each layer
+// is worked through in ascending node order.
 struct LayerSweep {
     std::vector<StartSet, SetAllocator<StartSet>> reached, front, next;
     std::vector<std::uint64_t> in_front, in_next;  // one bit per node
@@ -316,6 +315,8 @@ Halves without(const Halves& x, const Halves& y) { return x & ~y; }
 bool empty(const Halves& x) { return !any(x); }
 #endif
 
+// A layer's pass on the neighbour lists `neighbours_of` gives; look_ahead(n)
+// may ask for node n's list ahead of its use.
 template <class NeighboursOf, class LookAhead>
 void pass_layer(LayerPass& p, NeighboursOf&& neighbours_of, LookAhead&& look_ahead) {
     StartSet* const front = p.front;
@@ -370,7 +371,7 @@ __attribute__((target("avx2"))) void pass_layer_wide(LayerPass& p, const Neighbo
             const std::int32_t ahead = p.layer[k + kLookAhead];
             __builtin_prefetch(&front[ahead]);
             __builtin_prefetch(list + first[ahead]);
-            __builtin_prefetch(list + first[ahead + 1] - 1);
+            __builtin_prefetch(list + std::max(first[ahead], first[ahead + 1] - 1));
         }
         const std::int32_t u = p.layer[k];
         auto* const set = reinterpret_cast<__m256i*>(&front[u]);
