@@ -241,19 +241,15 @@ struct WordRange {
     }
 };
 
-// Calls f(node) for every node of the bit map `map` in ascending order.
-template <class F>
-void for_each_node(const std::vector<std::uint64_t>& map, WordRange range, F&& f) {
-    for (std::size_t k = range.low; k <= range.high && k < map.size(); ++k)
-        for (std::uint64_t bits = map[k]; bits != 0; bits &= bits - 1)
-            f(static_cast<std::int32_t>(64 * k + static_cast<std::size_t>(std::countr_zero(bits))));
-}
-
-// The same, clearing the map.
+// Calls f(node) for every node of the bit map `map` in ascending order and
+// clears the map.
 template <class F>
 void drain(std::vector<std::uint64_t>& map, WordRange range, F&& f) {
-    for_each_node(map, range, f);
-    for (std::size_t k = range.low; k <= range.high && k < map.size(); ++k) map[k] = 0;
+    for (std::size_t k = range.low; k <= range.high && k < map.size(); ++k) {
+        for (std::uint64_t bits = map[k]; bits != 0; bits &= bits - 1)
+            f(static_cast<std::int32_t>(64 * k + static_cast<std::size_t>(std::countr_zero(bits))));
+        map[k] = 0;
+    }
 }
 
 // One layer's pass of a sweep: each node of the layer hands the running
@@ -276,6 +272,17 @@ struct LayerPass {
 // A node's neighbour list and set are asked for this many nodes ahead of
 // their use, so that they are on their way while earlier nodes are passed.
 constexpr std::size_t kLookAhead = 16;
+
+// Asks for the cache lines of a node's neighbour list (its first and last
+// entries; a list of a block of hexahedra spans two or three lines).  Always
+// inlined: as a call of its own, the compiler sees a routine without effects
+// and drops the call.
+[[gnu::always_inline]] inline void ask_for_list(const NeighbourLists& lists, int node) {
+    const std::span<const std::int32_t> list = lists.of(node);
+    if (list.empty()) return;
+    __builtin_prefetch(list.data());
+    __builtin_prefetch(&list.back());
+}
 
 // Start sets as the pass of a layer works on them: two 16-byte halves where
 // the machine has 16-byte vector registers (the compiler does not lower the
@@ -370,8 +377,7 @@ __attribute__((target("avx2"))) void pass_layer_wide(LayerPass& p, const Neighbo
         if (k + kLookAhead < size) {
             const std::int32_t ahead = p.layer[k + kLookAhead];
             __builtin_prefetch(&front[ahead]);
-            __builtin_prefetch(list + first[ahead]);
-            __builtin_prefetch(list + std::max(first[ahead], first[ahead + 1] - 1));
+            ask_for_list(lists, ahead);
         }
         const std::int32_t u = p.layer[k];
         auto* const set = reinterpret_cast<__m256i*>(&front[u]);
@@ -857,12 +863,7 @@ bool best_numbering(const NeighbourLists& n, int& mbest, platform::View1<std::in
                 return;
             }
             pass_layer(p, [&near](int node) { return near.of(node); },
-                       [&near](int node) {
-                           const std::span<const std::int32_t> list = near.of(node);
-                           if (list.empty()) return;
-                           __builtin_prefetch(list.data());
-                           __builtin_prefetch(&list.back());
-                       });
+                       [&near](int node) { ask_for_list(near, node); });
         });
 }
 
