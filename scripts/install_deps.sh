@@ -1,19 +1,46 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages the build, the examples and the tests need,
+# when missing:
+#   cmake ninja-build g++ gfortran    the build, and gfortran as the format oracle
+#   libgtest-dev libgmock-dev         the tests
+#   libbenchmark-dev liblapack-dev    the benchmarks
+#   python3                           the examples' mesh scripts
+#   g++-multilib                      the 32-bit builds, where the architecture has it
+#   qemu-user                         runs the 32-bit programs where the kernel cannot
 set -euo pipefail
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+available() { apt-cache policy "$1" 2>/dev/null | grep -q "Candidate: [^(]"; }
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO=sudo
+updated=0
+apt_install() {
+  [ $# -gt 0 ] || return 0
+  if [ $updated -eq 0 ]; then
+    $SUDO apt-get update -qq
+    updated=1
+  fi
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "$@"
+}
+
 missing=()
-command -v cmake >/dev/null || missing+=(cmake)
-command -v ninja >/dev/null || missing+=(ninja-build)
-command -v g++ >/dev/null || missing+=(g++)
-command -v gfortran >/dev/null || missing+=(gfortran)
-[ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev libgmock-dev)
-[ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
-[ -f /usr/lib/x86_64-linux-gnu/liblapack.so ] || missing+=(liblapack-dev)
-# The 32-bit solver build needs the multilib compiler support.
-[ -d /usr/lib/gcc/x86_64-linux-gnu/12/32 ] || missing+=(g++-multilib)
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO=sudo
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+for package in cmake ninja-build g++ gfortran libgtest-dev libgmock-dev libbenchmark-dev liblapack-dev python3; do
+  installed "$package" || missing+=("$package")
+done
+apt_install "${missing[@]}"
+
+# A compiler that builds and links a 32-bit program, and a way to run one.
+probe_dir=$(mktemp -d)
+trap 'rm -rf "$probe_dir"' EXIT
+builds_m32() { echo 'int main() { return 0; }' | g++ -m32 -x c++ - -o "$probe_dir/probe" 2>/dev/null; }
+
+if ! builds_m32 && ! installed g++-multilib; then
+  if [ $updated -eq 0 ]; then $SUDO apt-get update -qq; updated=1; fi
+  if available g++-multilib; then apt_install g++-multilib; fi
 fi
+if builds_m32 && ! "$probe_dir/probe" 2>/dev/null && ! command -v qemu-i386 >/dev/null; then
+  if [ $updated -eq 0 ]; then $SUDO apt-get update -qq; updated=1; fi
+  if available qemu-user; then apt_install qemu-user; fi
+fi
+exit 0

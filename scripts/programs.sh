@@ -1,0 +1,45 @@
+# The programs of each edition and the example models they run on, in one
+# place for the set-up scripts.  An edition is one line of each list below;
+# a program that is not built yet is skipped where it is used.
+#
+# EDITIONS                 the editions built here
+# READER_<ed>              the input reader
+# PREPROCESSOR_<ed>        the preprocessor the runner uses (64-bit)
+# SOLVER_<ed>              the solver the runner uses (64-bit)
+# PREPROCESSORS_32_<ed>    the preprocessors also built as 32-bit programs
+# SOLVERS_32_<ed>          the solvers also built as 32-bit programs
+# DECK_<ed>                the solver deck the preprocessor writes
+# EXAMPLES_<ed>            the examples/ folders of the edition's models
+
+EDITIONS=(3d)
+
+READER_3d=RzoltT3
+PREPROCESSOR_3d=KurvoT3i
+SOLVER_3d=ZoltT3i
+PREPROCESSORS_32_3d="KurvoT3i"
+SOLVERS_32_3d="ZoltT3x ZoltT3i ZoltT3L"
+DECK_3d=ZOT3IP.DAT
+EXAMPLES_3d="slab block freeze plate"
+
+# Every program the runner needs, over all editions.
+runner_programs() {
+  local ed list="zolt"
+  for ed in "${EDITIONS[@]}"; do
+    local r="READER_$ed" p="PREPROCESSOR_$ed" s="SOLVER_$ed"
+    list="$list ${!r} ${!p} ${!s}"
+  done
+  echo "$list"
+}
+
+# Every program built as a 32-bit program, over all editions.
+programs_32() {
+  local ed list=""
+  for ed in "${EDITIONS[@]}"; do
+    local p="PREPROCESSORS_32_$ed" s="SOLVERS_32_$ed"
+    list="$list ${!p} ${!s}"
+  done
+  echo $list
+}
+
+# The compiler flags of the 32-bit builds.
+M32_FLAGS="-m32 -msse2 -mfpmath=sse"
