@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "platform/channels.h"
 #include "platform/io.h"
@@ -119,6 +120,13 @@ namespace {
 bool g_exit_throws = false;
 std::function<void()> g_error_hook;
 bool g_in_hook = false;
+std::string g_reported_fault;           // the fault the error path reports
+std::vector<std::string> g_hook_faults; // faults met while the hook ran
+
+// A fault inside the hook, carried to the end of the hook's current step.
+struct HookFault {
+    std::string message;
+};
 
 [[noreturn]] void end_program(int status, int code, std::string message) {
     // A result file that could not be completed must not end as a success.
@@ -143,29 +151,38 @@ std::string one_line(std::string text) {
     return text;
 }
 
-// The error path shared by file faults and other fatal faults.
+// The error path shared by file faults and other fatal faults.  The hook
+// runs first, so that the status file is written before anything else can
+// fail; the fault itself is reported whatever became of the hook.
 [[noreturn]] void error_end(const std::string& message) {
-    if (g_in_hook) {
-        // A fault while the hook writes the error status: end at once, the
-        // hook is not run again.
-        to_stderr(message);
-        to_stderr("*** A further fault occurred while the error status was being written");
-        end_program(2, 2, message);
-    }
+    if (g_in_hook) throw HookFault{message};
+    std::vector<std::string> further;
     if (g_error_hook) {
         struct HookGuard {
             HookGuard() { g_in_hook = true; }
-            ~HookGuard() { g_in_hook = false; }
+            ~HookGuard() {
+                g_in_hook = false;
+                g_reported_fault.clear();
+            }
         } guard;
+        g_reported_fault = message;
+        g_hook_faults.clear();
         try {
             g_error_hook();
+        } catch (const HookFault& fault) {
+            g_hook_faults.push_back(fault.message);
         } catch (const ProgramExit&) {
             throw;
         } catch (...) {
             // The hook failed; the fault itself is still reported below.
         }
+        further.swap(g_hook_faults);
     }
     to_stderr(message);
+    for (const std::string& fault : further) {
+        to_stderr("*** A further fault occurred while the error status was being written:");
+        to_stderr(fault);
+    }
     end_program(2, 2, message);
 }
 
@@ -174,6 +191,20 @@ std::string one_line(std::string text) {
 void set_exit_throws(bool throws) { g_exit_throws = throws; }
 
 void set_error_hook(std::function<void()> hook) { g_error_hook = std::move(hook); }
+
+void hook_step(const std::function<void()>& step) {
+    if (!g_in_hook) {
+        step();
+        return;
+    }
+    try {
+        step();
+    } catch (const HookFault& fault) {
+        g_hook_faults.push_back(fault.message);
+    }
+}
+
+const std::string& reported_fault() { return g_reported_fault; }
 
 void stop_with_code(int code) {
     const int status = ((code % 256) + 256) % 256;
@@ -196,7 +227,14 @@ void stop_normally() { end_program(0, 0, std::string()); }
 void file_error(int unit, std::string_view file, std::string_view fault) {
     std::string message = "*** File error on ";
     message += unit == kConsole ? std::string("the console") : "channel " + std::to_string(unit);
-    if (!file.empty()) message += ", file " + std::string(file);
+    if (!file.empty()) {
+        message += ", file " + std::string(file);
+        // A system name (C:\ZOLT\..., ..\NAME) also shows where it lies here.
+        const fs::path mapped = host_path(file);
+        std::string_view name = file;
+        while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.remove_suffix(1);
+        if (mapped.string() != name) message += " (" + mapped.string() + ")";
+    }
     message += ": " + std::string(fault);
     error_end(one_line(std::move(message)));
 }

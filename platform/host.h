@@ -47,14 +47,23 @@ void console_pause();
 [[noreturn]] void stop_normally();
 
 // The file layer's error path: the program's hook runs first (it writes the
-// program's error status), then one line naming the file, the channel and
-// the fault goes to standard error and the program ends with exit status 2.
-// The hook runs at most once; a fault inside the hook ends the program at once.
+// program's error status), then one line naming the file (and where a system
+// name lies on this machine), the channel and the fault goes to standard
+// error and the program ends with exit status 2.  The hook runs at most once.
+// A fault inside the hook ends the hook's current step (see hook_step); it is
+// reported after the fault that started the error path, never instead of it.
 [[noreturn]] void file_error(int unit, std::string_view file, std::string_view fault);
 // The same path for faults that are not tied to a file (a subscript outside
 // its bounds): the hook, the message on standard error, exit status 2.
 [[noreturn]] void fatal_error(std::string_view message);
 void set_error_hook(std::function<void()> hook);
+// Inside the hook: runs one step of it (the status file, the message lines,
+// the closing of the result files); a fault in the step ends that step only,
+// and the hook goes on with its next one.  Outside the hook: runs the step.
+void hook_step(const std::function<void()>& step);
+// While the hook runs: the line of the fault being reported, as it goes to
+// standard error; empty otherwise.
+const std::string& reported_fault();
 
 // Program ends throw this instead of calling exit() while a test has asked
 // for it, so that tests can run a whole program road in-process.

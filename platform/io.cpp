@@ -62,6 +62,7 @@ std::unordered_map<int, Channel>& table() {
 }
 
 bool g_console_open_record = false;
+std::function<std::string(const std::filesystem::path&)> g_write_fault;
 
 std::string system_fault(const char* what) { return std::string(what) + " (" + std::strerror(errno) + ")"; }
 
@@ -83,6 +84,10 @@ Channel& sequential(int unit) {
 
 // Writes the pending bytes to disk; an empty string on success, else the fault.
 std::string flush_pending(Channel& c) {
+    if (g_write_fault) {
+        std::string injected = g_write_fault(c.path);
+        if (!injected.empty()) return injected;
+    }
     std::size_t done = 0;
     const std::uint64_t base = c.size - c.pending.size();
     while (done < c.pending.size()) {
@@ -490,6 +495,10 @@ void write_record(int unit, std::string_view record) {
     append(unit, c, record);
     append(unit, c, "\n");
     c.open_record = false;
+}
+
+void set_write_fault_source(std::function<std::string(const std::filesystem::path&)> fault) {
+    g_write_fault = std::move(fault);
 }
 
 // ---- Direct access ------------------------------------------------------------------------------

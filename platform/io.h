@@ -24,6 +24,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -244,6 +246,14 @@ IoStatus read_fmt_from(const std::string& buffer, std::string_view format, Args&
     return try_read_fmt_text(std::span<const std::string>(&buffer, 1), format,
                              std::span<const InItem>(items, sizeof...(Args)));
 }
+
+// ---- Faults on demand (tests) ------------------------------------------------------
+
+// Makes writes to chosen files fail as a full disk would: `fault` receives
+// the host path of a file whose records are about to reach the disk and
+// returns the fault to report, or an empty string to let the write happen.
+// An empty function (the default) injects nothing.
+void set_write_fault_source(std::function<std::string(const std::filesystem::path&)> fault);
 
 // ---- Direct access -------------------------------------------------------------
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/io.h"
@@ -193,6 +195,89 @@ TEST(HostEnds, FaultInsideTheHookEndsAtOnce) {
     EXPECT_EQ(end.status, 2);
     EXPECT_EQ(hook_runs, 1);
     EXPECT_NE(err.find("ALSO_MISSING.DAT"), std::string::npos) << err;
+}
+
+// A full disk under the hook: the step whose close fails ends, the steps
+// after it still run, and the fault that started the error path is reported
+// first, the hook's own fault after it.
+TEST(HostEnds, HookGoesOnPastAFailingStepAndReportsTheFirstFaultFirst) {
+    testsupport::TempRun run;
+    std::vector<std::string> steps;
+    std::string seen_fault;
+    platform::set_error_hook([&] {
+        seen_fault = platform::reported_fault();
+        platform::hook_step([&] {
+            platform::open_channel(991, "C:\\ZOLT\\QV\\QVDATA\\ZOLTMS.DAT", OpenMode::New);
+            platform::write_list(991, 1);
+            platform::close_channel(991);
+            steps.push_back("status");
+        });
+        platform::hook_step([&] {
+            platform::open_channel(992, "/dev/full", OpenMode::Unknown);
+            platform::write_list(992, 1);
+            platform::close_channel(992);
+            steps.push_back("never");
+        });
+        platform::hook_step([&] { steps.push_back("after"); });
+    });
+    testing::internal::CaptureStderr();
+    const ProgramExit end = end_of([] { platform::open_channel(5, "MISSING.DAT", OpenMode::Old); });
+    const std::string err = testing::internal::GetCapturedStderr();
+    platform::set_error_hook(nullptr);
+    EXPECT_EQ(end.status, 2);
+    EXPECT_EQ(steps, (std::vector<std::string>{"status", "after"}));
+    EXPECT_EQ(testsupport::read_status(run.data_dir() / "ZOLTMS.DAT"), 1);
+    EXPECT_NE(seen_fault.find("MISSING.DAT"), std::string::npos) << seen_fault;
+    EXPECT_TRUE(platform::reported_fault().empty());
+    const auto first = err.find("file MISSING.DAT: the file does not exist");
+    const auto further = err.find("channel 992, file /dev/full: cannot write");
+    ASSERT_NE(first, std::string::npos) << err;
+    ASSERT_NE(further, std::string::npos) << err;
+    EXPECT_LT(first, further) << err;
+}
+
+// A status file that cannot be written: both faults are printed, and the
+// system name of the status file shows where it lies on this machine.
+TEST(HostEnds, UnwritableStatusFilePrintsBothFaultsWithTheMappedPath) {
+    testsupport::TempRun run;
+    std::filesystem::remove_all(run.data_dir());
+    platform::set_error_hook([] {
+        platform::hook_step([] {
+            platform::open_channel(991, "C:\\ZOLT\\QV\\QVDATA\\ZOLTMS.DAT", OpenMode::New);
+        });
+    });
+    testing::internal::CaptureStderr();
+    const ProgramExit end = end_of([] { platform::open_channel(5, "MISSING.DAT", OpenMode::Old); });
+    const std::string err = testing::internal::GetCapturedStderr();
+    platform::set_error_hook(nullptr);
+    EXPECT_EQ(end.status, 2);
+    EXPECT_NE(err.find("file MISSING.DAT: the file does not exist"), std::string::npos) << err;
+    const std::string mapped = (run.data_dir() / "ZOLTMS.DAT").string();
+    EXPECT_NE(err.find("file C:\\ZOLT\\QV\\QVDATA\\ZOLTMS.DAT (" + mapped + "): cannot open"), std::string::npos)
+        << err;
+}
+
+// The file layer's injected write fault stands for a full disk on the files
+// it picks; the others are written.
+TEST(HostEnds, InjectedWriteFaultFailsOnlyThePickedFiles) {
+    testsupport::TempRun run;
+    platform::set_write_fault_source([](const std::filesystem::path& file) {
+        return file.filename() == "FULL.DAT" ? std::string("cannot write (No space left on device)") : std::string();
+    });
+    testing::internal::CaptureStderr();
+    const ProgramExit end = end_of([] {
+        platform::open_channel(7, "FINE.DAT", OpenMode::New);
+        platform::write_list(7, 1);
+        platform::close_channel(7);
+        platform::open_channel(8, "FULL.DAT", OpenMode::New);
+        platform::write_list(8, 1);
+        platform::close_channel(8);
+    });
+    const std::string err = testing::internal::GetCapturedStderr();
+    platform::set_write_fault_source(nullptr);
+    EXPECT_EQ(end.status, 2);
+    EXPECT_EQ(testsupport::read_status(run.work() / "FINE.DAT"), 1);
+    EXPECT_NE(err.find("channel 8, file FULL.DAT: cannot write (No space left on device)"), std::string::npos) << err;
 }
 
 TEST(HostEnds, RealErrorEndExitsWithStatusTwo) {
