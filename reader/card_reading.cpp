@@ -1,6 +1,7 @@
 #include "reader/card_reading.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/host.h"
@@ -18,6 +19,11 @@ std::string label_columns(std::string_view label) {
     std::string columns(label.substr(0, LABEL_COLUMNS));
     columns.resize(LABEL_COLUMNS, ' ');
     return columns;
+}
+
+[[noreturn]] void list_too_long(std::string_view label, long long capacity) {
+    SIZE_LIMIT_STOP(" CARD GROUP " + std::string(label) + ": A LIST IS LIMITED TO " + std::to_string(capacity) +
+                    " VALUES");
 }
 
 }  // namespace
@@ -67,6 +73,7 @@ void CKNVAR(int IU, std::string_view LABEL, int NMIN, int NMAX, platform::View1<
     if (NMIN <= fields.count && fields.count <= NMAX) {
         platform::backspace_channel(IU);
         platform::read_list(IU, VALUES.span(1, fields.count));
+        CHECK_CARD_VALUES(LABEL, VALUES.span(1, fields.count));
         return;
     }
 
@@ -103,12 +110,23 @@ int DBLANK(std::span<const char, CARD_COLUMNS> LINE) {
 int CARD_INT(int k) { return truncate_to_int(VALUES_VIEW()(k)); }
 float CARD_REAL(int k) { return VALUES_VIEW()(k); }
 
-void READ_VALUE_LIST(int IU, std::string_view LABEL, int N, platform::View1<float> VALUES) {
-    if (N > VALUES.size()) {
-        SIZE_LIMIT_STOP(" CARD GROUP " + std::string(LABEL) + ": A LIST IS LIMITED TO " +
-                        std::to_string(VALUES.size()) + " VALUES");
+void CHECK_CARD_VALUES(std::string_view LABEL, std::span<const float> values) {
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        if (std::isfinite(values[k])) continue;
+        SIZE_LIMIT_STOP(" CARD GROUP " + std::string(LABEL) + ": VALUE " + std::to_string(k + 1) +
+                        " NOT A NUMBER OR TOO LARGE");
     }
-    platform::read_list(IU, VALUES.span(1, std::max(N, 0)));
+}
+
+void CHECK_LIST_LENGTH(std::string_view LABEL, long long N) {
+    if (N > MAXVAL) list_too_long(LABEL, MAXVAL);
+}
+
+void READ_VALUE_LIST(int IU, std::string_view LABEL, int N, platform::View1<float> VALUES) {
+    if (N > VALUES.size()) list_too_long(LABEL, VALUES.size());
+    const std::span<float> list = VALUES.span(1, std::max(N, 0));
+    platform::read_list(IU, list);
+    CHECK_CARD_VALUES(LABEL, list);
 }
 
 }  // namespace rzolt

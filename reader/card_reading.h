@@ -48,6 +48,14 @@ void CKNVAR(int IU, std::string_view LABEL, int NMIN, int NMAX, platform::View1<
 // The column where the last word of LINE ends, at most 80; 0 when none.
 int DBLANK(std::span<const char, CARD_COLUMNS> LINE);
 
+// Refuses values that no card may hold: NaN, an infinity, or a number
+// beyond the single-precision range (which the read leaves as an infinity,
+// so 1E39 and 3.5E38 are caught here).  The first such value ends the run
+// with the two-line block naming the card group and the value's place in
+// the card, status 1 and stop code 100.  CKNVAR and READ_VALUE_LIST check
+// every value they read; other reads of user values call it themselves.
+void CHECK_CARD_VALUES(std::string_view LABEL, std::span<const float> values);
+
 // VALUES(k) after a card is read: as an integer field (truncated toward
 // zero) and as a real field.
 int CARD_INT(int k);
@@ -57,5 +65,10 @@ float CARD_REAL(int k);
 // lines as it needs; N of 0 or below still consumes one line.  A list longer
 // than VALUES holds is a size error naming LABEL.
 void READ_VALUE_LIST(int IU, std::string_view LABEL, int N, platform::View1<float> VALUES);
+
+// The size error of READ_VALUE_LIST for a list of N values (N counted in 64
+// bits, so that a product of two card values cannot wrap) that VALUES cannot
+// hold; nothing when it fits.
+void CHECK_LIST_LENGTH(std::string_view LABEL, long long N);
 
 }  // namespace rzolt

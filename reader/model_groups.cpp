@@ -128,7 +128,10 @@ void read_function_table(const TableCard& table, int& functions, int& rows, int&
     if (functions == 0) return;
     WDEBUG(table.rows_checkpoint, 2);
 
-    const int row_length = table.values_per_function * functions + 1;
+    // The row length is counted in 64 bits: a function count near the 32-bit
+    // limit must meet the list limit, not wrap below it.
+    const long long row_length = static_cast<long long>(table.values_per_function) * functions + 1;
+    CHECK_LIST_LENGTH(table.label, row_length);
     int source = CH_CARDS;
     if (file_switch == 1) {
         platform::open_channel(CH_TABLE, file, platform::OpenMode::Old);
@@ -137,7 +140,7 @@ void read_function_table(const TableCard& table, int& functions, int& rows, int&
         source = CH_TABLE;
     }
     for (int row = 1; row <= rows; ++row)
-        DECK_LIST(source, table.label, row_length, table.row_record, ListValues::Reals);
+        DECK_LIST(source, table.label, static_cast<int>(row_length), table.row_record, ListValues::Reals);
     if (file_switch == 1) platform::close_channel(CH_TABLE);
 }
 

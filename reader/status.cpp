@@ -17,7 +17,9 @@ void END_PROG(int IU, int ISTAT) {
 }
 
 void INSTALL_ERROR_HOOK() {
-    platform::set_error_hook([] { END_PROG(CH_STATUS, 1); });
+    // The status is the hook's first step: a fault after it cannot leave
+    // an earlier run's 0.
+    platform::set_error_hook([] { platform::hook_step([] { END_PROG(CH_STATUS, 1); }); });
 }
 
 void REPORTED_ERROR_STOP(int nlines, int stop_code) {

@@ -213,6 +213,60 @@ INSTANTIATE_TEST_SUITE_P(Cases, StopTest,
                                                     " CARD GROUP 10.2.1: COUNT 501 NOT IN 0 TO 500"}),
                          [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
+// ---- Values no card may hold -----------------------------------------------------------
+
+// A value that is not a number, an infinity or beyond the single-precision
+// range on any kind of card, and function counts whose row would pass the
+// list limit only by wrapping: each ends at its card with stop 100.
+struct BadValueCase {
+    const char* name;
+    std::string Model::*part;  // the part of the model that carries the value
+    std::string text;
+    std::vector<std::string> nodes;  // node cards, empty for the cube's
+    std::string message;
+};
+void PrintTo(const BadValueCase& c, std::ostream* os) { *os << c.name; }
+
+class BadValueTest : public ModelTest, public ::testing::WithParamInterface<BadValueCase> {};
+
+TEST_P(BadValueTest, EndsAtItsCardWithStop100) {
+    const BadValueCase& c = GetParam();
+    set_status(0);
+    Model model;
+    if (c.part != nullptr) model.*c.part = c.text;
+    expect_stop_100(run_model(model, mesh(8, c.nodes.empty() ? CUBE_NODES : c.nodes, CUBE_ELEMENT)), c.message);
+}
+
+const std::string CUBE_HEAD = "TEST MODEL\n1 0 0 0\n";
+std::vector<std::string> nodes_with_first(const std::string& card) {
+    std::vector<std::string> cards = CUBE_NODES;
+    cards[0] = card;
+    return cards;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadValueTest,
+    ::testing::Values(
+        BadValueCase{"nan_tolerance", &Model::head, CUBE_HEAD + "10 1 1 1 NaN\n1\n0 60.0\n", {},
+                     " CARD GROUP 3.1: VALUE 5 NOT A NUMBER OR TOO LARGE"},
+        BadValueCase{"relax_1e39", &Model::head, CUBE_HEAD + "10 1 1 1 0.001 0 0 1e39\n1\n0 60.0\n", {},
+                     " CARD GROUP 3.1: VALUE 8 NOT A NUMBER OR TOO LARGE"},
+        BadValueCase{"infinite_time_step", &Model::head, CUBE_HEAD + "10 1\n1\n0 Inf\n", {},
+                     " CARD GROUP 3.2.1: VALUE 2 NOT A NUMBER OR TOO LARGE"},
+        BadValueCase{"node_coordinate_1e39", nullptr, "", nodes_with_first("1 0 0 1e39 0.0 0.0 20.0 0.0"),
+                     " CARD GROUP 4.3: VALUE 4 NOT A NUMBER OR TOO LARGE"},
+        BadValueCase{"density_3_5e38", &Model::elements, "1\n1\nSTEEL\n1 0 45.0 460.0 3.5e38 0.0 0.0 0.0\n", {},
+                     " CARD GROUP 5.2.2.2: VALUE 5 NOT A NUMBER OR TOO LARGE"},
+        BadValueCase{"function_row_nan", &Model::group9, "0\n0\n0\n1 2 0\n0.0 1.0\n10.0 nan\n0 0\n", {},
+                     " CARD GROUP 9.4.1: VALUE 2 NOT A NUMBER OR TOO LARGE"},
+        BadValueCase{"output_time_minus_inf", &Model::group10, "1\n0\n0\n1\n-inf\n", {},
+                     " CARD GROUP 10.4.1: VALUE 1 NOT A NUMBER OR TOO LARGE"},
+        BadValueCase{"function_count_at_the_32_bit_limit", &Model::group9, "0\n0\n0\n2147483647 2 0\n0 0\n", {},
+                     " CARD GROUP 9.4.1: A LIST IS LIMITED TO 5000 VALUES"},
+        BadValueCase{"function_count_1e30", &Model::group9, "0\n0\n0\n0 0\n1e30 2 0\n", {},
+                     " CARD GROUP 9.5.1: A LIST IS LIMITED TO 5000 VALUES"}),
+    [](const ::testing::TestParamInfo<BadValueCase>& info) { return std::string(info.param.name); });
+
 // ---- Function tables -------------------------------------------------------------------
 
 TEST_F(ModelTest, FunctionTablesFromTheModelFile) {
