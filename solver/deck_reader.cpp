@@ -28,6 +28,10 @@ void deck_read_fault(solverdeck::Record kind, std::int64_t index, platform::IoSt
     deck_fault(kind, index, status == platform::IoStatus::End ? "DECK ENDS TOO EARLY" : "VALUE NOT A NUMBER");
 }
 
+void deck_value_not_finite(solverdeck::Record kind, std::int64_t index, std::size_t place) {
+    deck_fault(kind, index, "VALUE " + std::to_string(place) + " NOT A FINITE NUMBER");
+}
+
 void check_deck_value(solverdeck::Record kind, std::int64_t index, std::string_view field, std::int64_t value,
                       std::int64_t lo, std::int64_t hi) {
     if (value >= lo && value <= hi) return;

@@ -5,9 +5,13 @@
 // naming the deck, the record and the fault.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 
 #include "platform/io.h"
 #include "solver/deck_format.h"
@@ -32,11 +36,39 @@ std::string shown_deck_number(double value);
 
 [[noreturn]] void deck_read_fault(solverdeck::Record kind, std::int64_t index, platform::IoStatus status);
 
-// Reads one record of the deck on the solver's deck channel.
+// The place (from 1, in record order) of the first real of a record that is
+// not a finite number; 0 when every real is finite.
+template <class Rec>
+std::size_t first_non_finite(Rec& record) {
+    std::size_t place = 0, found = 0;
+    const auto visit = [&](const auto& value) {
+        using T = std::remove_cvref_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, std::span<double>>) {
+            for (const double v : value) {
+                ++place;
+                if (found == 0 && !std::isfinite(v)) found = place;
+            }
+        } else {
+            ++place;
+            if constexpr (std::is_floating_point_v<T>) {
+                if (found == 0 && !std::isfinite(value)) found = place;
+            }
+        }
+    };
+    std::apply([&](const auto&... values) { (visit(values), ...); }, record.fields());
+    return found;
+}
+
+// Ends the run for value `place` of a record that is not a finite number.
+[[noreturn]] void deck_value_not_finite(solverdeck::Record kind, std::int64_t index, std::size_t place);
+
+// Reads one record of the deck on the solver's deck channel.  A real that
+// is not a finite number (NaN, an infinity) is a fault of the deck.
 template <class Rec>
 void read_deck(Rec& record, std::int64_t index = 0) {
     const platform::IoStatus status = solverdeck::read_deck_record(IU_DECK, record);
     if (status != platform::IoStatus::Ok) deck_read_fault(Rec::kind, index, status);
+    if (const std::size_t place = first_non_finite(record)) deck_value_not_finite(Rec::kind, index, place);
 }
 
 }  // namespace zolt

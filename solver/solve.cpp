@@ -27,6 +27,7 @@
 #include "solver/eltemp_format.h"
 #include "solver/result_files.h"
 #include "solver/deck_format.h"
+#include "solver/deck_reader.h"
 #include "solver/status_files.h"
 
 namespace zolt {
@@ -280,6 +281,17 @@ void end_of_run(const ModelTables& m) {
     }
 }
 
+// The error stop of a pass whose temperature of equation `i` is not finite,
+// naming the step and the node by the user's number.
+[[noreturn]] void temperature_not_finite(const ModelTables& m, std::int32_t NNN, std::int32_t i) {
+    std::int32_t node = i;
+    if (RUNCTL.IRENUM == 1) {
+        for (std::int32_t input = 1; input <= m.JNT.size(); ++input)
+            if (m.JNT(input) == i) node = input;
+    }
+    error_stop(" TEMPERATURE NOT FINITE AT STEP " + std::to_string(NNN) + ", NODE " + std::to_string(node));
+}
+
 // One DT_REC from the deck into DT; false (DT unchanged) when the read fails,
 // `at_end` telling whether it met the end of the deck.
 bool read_time_step(bool& at_end) {
@@ -288,6 +300,7 @@ bool read_time_step(bool& at_end) {
     const platform::IoStatus status = solverdeck::read_deck_record(IU_DECK, record);
     at_end = status == platform::IoStatus::End;
     if (status != platform::IoStatus::Ok) return false;
+    if (first_non_finite(record) != 0) deck_value_not_finite(record.kind, 0, 1);
     RUNCTL.DT = record.DT;
     return true;
 }
@@ -513,6 +526,10 @@ void SOLVE(const MainValues& run, const ModelTables& m) {
             m.T(i) = next;
         }
         s.NFIRST = 1;
+        // A pass whose temperatures are not finite (a diverging relaxation,
+        // an overflow) ends the run here instead of in result files of NaN.
+        for (std::int32_t i = 1; i <= NEQ; ++i)
+            if (!std::isfinite(m.T(i))) temperature_not_finite(m, s.NNN, i);
 
         // 13: acceptance, not on a first pass.
         if (s.ITER != 1) {

@@ -2,6 +2,7 @@
 #include "solver/status_files.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/io.h"
@@ -25,17 +26,47 @@ std::string_view file_part(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-// Status 1 and the message lines, for a run that the file layer ends.
-void write_error_status() {
-    open_error_file();
-    if (platform::channel_open(IUERR)) {
-        platform::write_fmt(IUERR, "(A)", std::string_view(" FILE ERROR: RUN STOPPED, SEE THE CONSOLE"));
+// The end status alone, in ZOLTMS.DAT.
+void write_end_status(std::int32_t IUE, std::int32_t IERR) {
+    platform::open_channel(IUE, kStatusFile, platform::OpenMode::New);
+    platform::write_list(IUE, IERR);
+    platform::close_channel(IUE);
+}
+
+// The fault the file layer reports, cut into lines the front end shows
+// whole (60 columns), broken between words where it can be.
+std::vector<std::string> fault_lines(std::string_view fault) {
+    std::vector<std::string> lines;
+    while (!fault.empty()) {
+        std::string_view line = fault.substr(0, kMessageWidth);
+        if (fault.size() > kMessageWidth) {
+            const auto blank = line.find_last_of(' ');
+            if (blank != std::string_view::npos && blank > 0) line = line.substr(0, blank);
+        }
+        lines.emplace_back(line);
+        fault.remove_prefix(line.size());
+        while (!fault.empty() && fault.front() == ' ') fault.remove_prefix(1);
     }
-    ERRORLIST(IUERR, 0);
-    CLOSE_FILES();
-    platform::open_channel(IUEND, kStatusFile, platform::OpenMode::New);
-    platform::write_list(IUEND, 1);
-    platform::close_channel(IUEND);
+    return lines;
+}
+
+// The run that the file layer ends: the end status 1 first, so that no
+// later fault (a full disk, a folder that refuses the message file) leaves
+// an earlier run's 0; then the fault's own lines into ERROR.TMP and
+// MESSAGE.INP; then the result files.  Each step that fails is reported and
+// the next one still runs.
+void write_error_status() {
+    platform::hook_step([] { write_end_status(IUEND, 1); });
+    platform::hook_step([] {
+        open_error_file();
+        if (platform::channel_open(IUERR)) {
+            platform::write_fmt(IUERR, "(A)", std::string_view(" FILE ERROR: RUN STOPPED"));
+            for (const std::string& line : fault_lines(platform::reported_fault()))
+                platform::write_fmt(IUERR, "(A)", line);
+        }
+        ERRORLIST(IUERR, 0);
+    });
+    platform::hook_step(CLOSE_FILES);
 }
 
 }  // namespace
@@ -179,9 +210,7 @@ void ERRORLIST(std::int32_t IU, std::int32_t MODE) {
 void PROGRAMEND(std::int32_t IUE, std::int32_t IUM, std::int32_t IERR) {
     if (IERR != 0) ERRORLIST(IUM, 0);
     CLOSE_FILES();
-    platform::open_channel(IUE, kStatusFile, platform::OpenMode::New);
-    platform::write_list(IUE, IERR);
-    platform::close_channel(IUE);
+    write_end_status(IUE, IERR);
     if (IERR != 0) platform::stop_with_message(" PROGRAM IS TERMINATED DUE TO ERROR ");
 }
 

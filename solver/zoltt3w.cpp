@@ -256,19 +256,19 @@ void write_dimension_blocks(int unit, const WorkPlan& plan) {
     write_dimension_blocks(platform::kConsole, plan);
     if (trace_writable()) write_dimension_blocks(DEBUGC.IUDEB, plan);
     // The front end shows 60 characters of a line: the same figures in lines
-    // that keep every digit.
+    // that keep every digit of any 64-bit length.
     open_error_file();
     platform::write_fmt(IUERR,
-                        "(' Max. integer dimension set for IA = ',I14,/,"
-                        "' Required integer dimension ------- = ',I14,/,"
-                        "' Max. integer dimension set for IB = ',I14,/,"
-                        "' Required integer dimension ------- = ',I14,/)",
+                        "(' Max. integer dimension set for IA = ',I20,/,"
+                        "' Required integer dimension ------- = ',I20,/,"
+                        "' Max. integer dimension set for IB = ',I20,/,"
+                        "' Required integer dimension ------- = ',I20,/)",
                         FIXED_IA4, plan.N_IA4, FIXED_IB4, plan.N_IB4);
     platform::write_fmt(IUERR,
-                        "(' Max. double pr. dimension for RA - = ',I14,/,"
-                        "' Required double pr. dimension ---- = ',I14,/,"
-                        "' Max. double pr. dimension for RC - = ',I14,/,"
-                        "' Required double pr. dimension ---- = ',I14,/)",
+                        "(' Max. double pr. dimension for RA - = ',I20,/,"
+                        "' Required double pr. dimension ---- = ',I20,/,"
+                        "' Max. double pr. dimension for RC - = ',I20,/,"
+                        "' Required double pr. dimension ---- = ',I20,/)",
                         FIXED_RA8, plan.N_RA8, FIXED_RC8, plan.N_RC8);
     PROGRAMEND(IUEND, IUERR, 1);
     platform::stop_with_message(" PROGRAM IS TERMINATED DUE TO ERROR ");

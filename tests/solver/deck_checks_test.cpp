@@ -3,9 +3,12 @@
 // never with a crash or an earlier run's status 0.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 
+#include "platform/io.h"
 #include "tests/solver/deck_builder.h"
 #include "tests/solver/solver_run.h"
 
@@ -37,7 +40,37 @@ void add_pipe(TestDeck& deck, std::vector<std::int32_t> wall) {
     deck.complete();
 }
 
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
 const BadDeck kBadDecks[] = {
+    // Reals that are not finite numbers, in every kind of record that holds reals.
+    {"ToleranceNaN", [](TestDeck& d) { d.iter.TOLER = kNaN; }, "ZOT3IP.DAT ITER_CTL: VALUE 1 NOT A FINITE NUMBER"},
+    {"RelaxInfinite", [](TestDeck& d) { d.iter.RELAX = -kInf; }, "ITER_CTL: VALUE 4 NOT A FINITE NUMBER"},
+    {"TimeStepInfinite", [](TestDeck& d) { d.time.DT = kInf; }, "TIME_CTL: VALUE 4 NOT A FINITE NUMBER"},
+    {"NodeTemperatureNaN", [](TestDeck& d) { d.nodes[3].T = kNaN; }, "NODE_REC 4: VALUE 7 NOT A FINITE NUMBER"},
+    {"ConductivityInfinite", [](TestDeck& d) { d.materials[0].XCON = kInf; },
+     "MATERIAL_REC 1: VALUE 3 NOT A FINITE NUMBER"},
+    {"TimeFunctionNaN",
+     [](TestDeck& d) {
+         with_time_table(d);
+         d.tif_rows[1][1] = kNaN;
+     },
+     "TIF_ROW 2: VALUE 2 NOT A FINITE NUMBER"},
+    {"OutputTimeInfinite",
+     [](TestDeck& d) {
+         d.times = {1.0, kInf};
+         d.complete();
+     },
+     "OUTPUT_TIMES: VALUE 2 NOT A FINITE NUMBER"},
+    // The last line: a relaxation that diverges overflows the temperatures.
+    {"DivergingRelaxation",
+     [](TestDeck& d) {
+         d.nodes[0].T = 100.0;
+         d.iter.RELAX = -1.0e300;
+         d.step.NSTEP = 5;
+     },
+     "TEMPERATURE NOT FINITE AT STEP 2, NODE"},
     {"NegativeNodeCount", [](TestDeck& d) { d.model.NUMNP = -1; }, "ZOT3IP.DAT MODEL_CTL: NUMNP=-1 NOT IN 0..99990"},
     {"TooManyNodes", [](TestDeck& d) { d.model.NUMNP = 99991; }, "MODEL_CTL: NUMNP=99991 NOT IN 0..99990"},
     {"NegativeElementCount", [](TestDeck& d) { d.model.NCONT = -3; }, "MODEL_CTL: NCONT=-3 NOT IN 0..99990"},
@@ -422,9 +455,43 @@ TEST(DeckChecks, FileLayerFaultLeavesStatusOne) {
     const auto end = decktest::run_solver();
     EXPECT_EQ(end.status, 2);
     EXPECT_EQ(decktest::end_status(run), "           1\n");
+    // The message names the file and the fault, not only the console.
     const auto lines = decktest::message_lines(run);
-    ASSERT_EQ(lines.size(), 2U);
-    EXPECT_EQ(lines[1], " FILE ERROR: RUN STOPPED, SEE THE CONSOLE                   ");
+    ASSERT_GE(lines.size(), 3U);
+    EXPECT_EQ(lines[1], " FILE ERROR: RUN STOPPED                                    ");
+    std::string shown;
+    for (std::size_t k = 2; k < lines.size(); ++k) shown += lines[k] + "\n";
+    EXPECT_NE(shown.find("channel 21, file ..\\CONTSS.DAT"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Is a directory"), std::string::npos) << shown;
+}
+
+// A full disk under the project directory: the result files cannot be
+// completed, yet the status is 1 (never the earlier run's 0), the fault that
+// stopped the run is reported, and the hook survives its own failing closes.
+TEST(DeckChecks, FullDiskUnderTheResultsLeavesStatusOne) {
+    testsupport::TempRun run;
+    run.write(run.data_dir() / "ZOLTMS.DAT", " 0\n");
+    TestDeck deck = decktest::small_model();
+    deck.model.IELTEMP = 1;  // ELTEMP.DAT gets its header at least
+    deck.write("ZOT3IP.DAT");
+    const std::filesystem::path full = run.project();
+    platform::set_write_fault_source([&](const std::filesystem::path& file) {
+        const std::filesystem::path where = std::filesystem::absolute(file).lexically_normal();
+        return where.parent_path() == full.lexically_normal() ? std::string("cannot write (No space left on device)")
+                                                              : std::string();
+    });
+    testing::internal::CaptureStderr();
+    const auto end = decktest::run_solver();
+    const std::string err = testing::internal::GetCapturedStderr();
+    platform::set_write_fault_source(nullptr);
+    EXPECT_EQ(end.status, 2);
+    EXPECT_EQ(decktest::end_status(run), "           1\n");
+    const auto first = err.find("No space left on device");
+    ASSERT_NE(first, std::string::npos) << err;
+    EXPECT_LT(first, err.find("further fault")) << err;
+    std::string shown;
+    for (const std::string& line : decktest::message_lines(run)) shown += line;
+    EXPECT_NE(shown.find("No space left"), std::string::npos) << shown;
 }
 
 }  // namespace
