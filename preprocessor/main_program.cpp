@@ -98,7 +98,7 @@ void KURVO_MAIN(const Build& build) {
 
     PassCounts counts;
     counts.NUMNP = dims.NUMNP;
-    counts.NELTOT = dims.NELTOT();
+    counts.NELTOT = static_cast<int>(dims.NELTOT());
     counts.NCONT = dims.NCONT;
     counts.NPIPE = dims.NPIPE;
     counts.MAXNODP = dims.MAXNODP;

@@ -754,10 +754,14 @@ void WRINDX(int ncont, int nbeam, int ntruss, platform::View2<std::int32_t> iele
     platform::rewind_channel(kIndexChannel);
     const std::int32_t zeros[kNodeSlots] = {};
     for (int slot = 1; slot <= ncont + nbeam + ntruss; ++slot) {
-        if (slot <= ncont && ieltyp(slot) > 0)
+        if (slot <= ncont && ieltyp(slot) > 0) {
+            // The material's I5 field follows the last node without a blank:
+            // a number of five digits would join the node's when read back.
+            if (ielem(9, slot) > 9999 || ielem(9, slot) < -999)
+                table_range_error("5.3", "MATERIAL", ielem(9, slot), 9999);
             platform::write_fmt(kIndexChannel, "(9(1X,I6),I5)", slot, ielem.column(slot).first(kNodeSlots),
                                 ielem(9, slot));
-        else
+        } else
             platform::write_fmt(kIndexChannel, "(9(1X,I6),I5)", -slot, std::span<const std::int32_t>(zeros),
                                 0);
     }

@@ -38,8 +38,15 @@ void WRITE_LABEL(int unit, int label, int value) {
     write_value_file(unit, label == 1 ? kLabel1File : kLabel2File, value);
 }
 
+// The run that the file layer ends: KURVO.DAT first, so that a fault in
+// what follows (a full disk) never leaves an earlier run's 0; then the two
+// bandwidth files, each step going on past a failing one.
 void install_error_hook() {
-    platform::set_error_hook([] { END_PROG(kStatusChannel, 1); });
+    platform::set_error_hook([] {
+        platform::hook_step([] { write_value_file(kStatusChannel, kStatusFile, 1); });
+        platform::hook_step([] { WRITE_LABEL(kLabelChannel, 1, 1); });
+        platform::hook_step([] { WRITE_LABEL(kLabelChannel, 2, 1); });
+    });
 }
 
 void stop_with_error_status(int stop_code) {

@@ -3,8 +3,10 @@
 #include "preprocessor/work_arrays.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
+#include "platform/host.h"
 #include "platform/io.h"
 
 namespace kurvo {
@@ -16,7 +18,44 @@ constexpr int kDimensionChannel = 7;
 constexpr char kDimensionFile[] = "KEYDIM.TMP";
 
 // A count as a partition length: a negative count lays out nothing.
-std::int64_t len(int count) { return std::max(count, 0); }
+std::int64_t len(std::int64_t count) { return std::max<std::int64_t>(count, 0); }
+
+constexpr std::int64_t kNodeLimit = 99990;  // nodes, and elements of each kind
+
+// Refuses the dimension file before any array is sized from it when a count
+// (or a table's rows times its row length) exceeds what a model can hold:
+// the node and element limits, and for lists and tables the values the card
+// deck can carry (each takes at least two of its bytes, never fewer than the
+// node limit is allowed for).
+void check_dimension_counts(const DimensionCounts& d) {
+    std::error_code ec;
+    const auto deck_bytes = std::filesystem::file_size(platform::host_path("MESSAGE.TMP"), ec);
+    const std::int64_t present = std::max<std::int64_t>(ec ? 0 : static_cast<std::int64_t>(deck_bytes / 2), kNodeLimit);
+    const auto check = [](const char* what, std::int64_t value, std::int64_t limit) {
+        if (value <= limit) return;
+        platform::file_error(kDimensionChannel, kDimensionFile,
+                             std::string(what) + " = " + std::to_string(value) + " above the limit " +
+                                 std::to_string(limit) + " of what the model can hold");
+    };
+    check("NUMNP", d.NUMNP, kNodeLimit);
+    check("NCONT", d.NCONT, kNodeLimit);
+    check("NBEAM", d.NBEAM, kNodeLimit);
+    check("NTRUSS", d.NTRUSS, kNodeLimit);
+    check("NPSET", d.NPSET, present);
+    check("NDTV", d.NDTV, present);
+    check("NMAT", d.NMAT, present);
+    check("NPIPE", d.NPIPE, present);
+    check("NumCVBS", d.NumCVBS, present);
+    check("MAXNODP", d.MAXNODP, present);
+    check("MAXNODP x NPIPE", len(d.MAXNODP) * len(d.NPIPE), present);
+    check("NTIMF", d.NTIMF, present);
+    check("(NTIMF + 1) x NTROWS", (len(d.NTIMF) + 1) * len(d.NTROWS), present);
+    check("NTEMF", d.NTEMF, present);
+    check("(2 NTEMF + 1) x NTFROWS", (2 * len(d.NTEMF) + 1) * len(d.NTFROWS), present);
+    check("N_HPRT", d.N_HPRT, present);
+    check("N_HPM", d.N_HPM, present);
+    check("NTIME", d.NTIME, present);
+}
 
 // Hands out consecutive partitions of one array.
 template <class T>
@@ -58,6 +97,7 @@ DimensionCounts read_dimension_file() {
     platform::read_list(kDimensionChannel, d.NMAT, d.NPIPE, d.NumCVBS, d.MAXNODP);
     platform::read_list(kDimensionChannel, d.NTIMF, d.NTROWS, d.NTEMF, d.NTFROWS);
     platform::read_list(kDimensionChannel, d.N_HPRT, d.N_HPM, d.NTIME);
+    check_dimension_counts(d);
     platform::close_channel(kDimensionChannel);
     return d;
 }

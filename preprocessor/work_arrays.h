@@ -20,7 +20,7 @@ struct DimensionCounts {
     int NMAT = 0, NPIPE = 0, NumCVBS = 0, MAXNODP = 0;     // record 4
     int NTIMF = 0, NTROWS = 0, NTEMF = 0, NTFROWS = 0;     // record 5
     int N_HPRT = 0, N_HPM = 0, NTIME = 0;                  // record 6
-    int NELTOT() const { return NCONT + NBEAM + NTRUSS; }
+    std::int64_t NELTOT() const { return std::int64_t{NCONT} + NBEAM + NTRUSS; }
 };
 
 // Reads the six records of KEYDIM.TMP from the working directory.
