@@ -7,6 +7,7 @@
 // the solver in turn, shows their console output as it comes, and reads each
 // program's status file after it ends.  On a failure it prints the program's
 // MESSAGE.INP lines and stops without starting the next program.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -110,12 +111,40 @@ void catch_interrupts() {
     }
 }
 
+// How a program ended.
+struct ProgramEnd {
+    bool started = false;
+    int exit_status = -1;  // the process exit status; -1 when a signal ended it
+    int signal = 0;        // the signal that ended it, 0 when it exited
+    int stop_code = -1;    // the stop code as the program gave it
+};
+
+// The code of a "STOP <code>" line a program writes on standard error when
+// its stop code does not fit the exit status; -1 when the line is not one.
+long stop_line_code(const std::string& line) {
+    static const std::string kStop = "STOP ";
+    if (line.compare(0, kStop.size(), kStop) != 0 || line.size() == kStop.size()) return -1;
+    long code = 0;
+    for (std::size_t i = kStop.size(); i < line.size(); ++i) {
+        if (line[i] < '0' || line[i] > '9' || code > 1000000000L) return -1;
+        code = code * 10 + (line[i] - '0');
+    }
+    return code;
+}
+
 // Starts one program in the working directory and waits for it; its console
-// output goes straight to ours.  Returns the exit status (128 + the signal
-// number when a signal ended it), or -1 when it could not be started.
-int run_program(const fs::path& exe, const fs::path& workdir) {
+// output goes straight to ours, its standard error passes through us so that
+// a "STOP <code>" line gives the stop code the exit status cannot carry.
+ProgramEnd run_program(const fs::path& exe, const fs::path& workdir) {
+    ProgramEnd end;
+    int err_pipe[2];
+    if (::pipe2(err_pipe, O_CLOEXEC) != 0) return end;
     const pid_t pid = ::fork();
-    if (pid < 0) return -1;
+    if (pid < 0) {
+        ::close(err_pipe[0]);
+        ::close(err_pipe[1]);
+        return end;
+    }
     if (pid == 0) {
         // The handler is the runner's; exec gives the program the default
         // action back, an ignored signal stays ignored.
@@ -123,21 +152,55 @@ int run_program(const fs::path& exe, const fs::path& workdir) {
         // The programs never read from the console in front-end mode; give them
         // no input, so that a pause can never wait.
         if (FILE* null_in = std::freopen("/dev/null", "rb", stdin); !null_in) ::_exit(127);
+        if (::dup2(err_pipe[1], STDERR_FILENO) < 0) ::_exit(127);
         ::execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
+    ::close(err_pipe[1]);
+    end.started = true;
     g_child = pid;
     // A signal that came between the fork and the line above found no program
     // to pass it on to.
     if (g_interrupted != 0) ::kill(pid, g_interrupted);
+
+    // Standard error line by line until the program closes it.
+    long stop_code = -1;
+    std::string line;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(err_pipe[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        std::fwrite(buffer, 1, static_cast<std::size_t>(n), stderr);
+        for (ssize_t i = 0; i < n; ++i) {
+            if (buffer[i] != '\n') {
+                if (line.size() < 256) line.push_back(buffer[i]);
+                continue;
+            }
+            if (const long code = stop_line_code(line); code >= 0) stop_code = code;
+            line.clear();
+        }
+    }
+    std::fflush(stderr);
+    ::close(err_pipe[0]);
+
     int status = 0;
     pid_t waited = 0;
     while ((waited = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
     }
     g_child = 0;
-    if (waited < 0) return -1;
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    return 128 + WTERMSIG(status);
+    if (waited < 0) {
+        end.started = false;
+        return end;
+    }
+    if (WIFSIGNALED(status)) {
+        end.signal = WTERMSIG(status);
+        return end;
+    }
+    end.exit_status = WEXITSTATUS(status);
+    // The stop line stands for the code only when the status is its remainder.
+    end.stop_code = stop_code >= 0 && stop_code % 256 == end.exit_status ? static_cast<int>(stop_code) : end.exit_status;
+    return end;
 }
 
 // The first integer of a status file; false when the file is missing or holds none.
@@ -166,6 +229,70 @@ struct Step {
     const char* what;
 };
 
+// The solver's result files in the project directory.
+const char* const kResults[] = {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT",
+                                "THDIS.DAT",  "THPWD.DAT",  "Phase_Change_Info.out"};
+
+// The previous run's result files while the solver runs: moved aside before
+// it starts, and put back when it fails, so that a failed rerun never
+// destroys results that were good.
+class KeptResults {
+public:
+    KeptResults(const fs::path& project_dir, const fs::path& workdir)
+        : project_dir_(project_dir), aside_(workdir / "PreviousResults.tmp") {}
+
+    // Moves the result files aside; false (with a message) when that fails.
+    bool move_aside() {
+        std::error_code ec;
+        fs::remove_all(aside_, ec);
+        fs::create_directories(aside_, ec);
+        if (ec) return fail("cannot create " + aside_.string() + ": " + ec.message());
+        for (const char* name : kResults) {
+            const fs::path file = project_dir_ / name;
+            if (!fs::exists(file, ec)) continue;
+            fs::rename(file, aside_ / name, ec);
+            if (ec) {
+                put_back();
+                return fail("cannot move " + file.string() + " aside: " + ec.message());
+            }
+        }
+        return true;
+    }
+    // After a failed solver: the files it left go, the kept ones come back.
+    void put_back() {
+        std::error_code ec;
+        for (const char* name : kResults) {
+            const fs::path kept = aside_ / name;
+            if (!fs::exists(kept, ec)) continue;
+            fs::remove(project_dir_ / name, ec);
+            fs::rename(kept, project_dir_ / name, ec);
+            if (ec) std::cerr << "zolt: the previous " << name << " stays in " << aside_.string() << ": " << ec.message() << '\n';
+        }
+        if (fs::is_empty(aside_, ec)) fs::remove(aside_, ec);
+    }
+    // After a solver that ended well: the previous files are not needed.
+    void drop() {
+        std::error_code ec;
+        fs::remove_all(aside_, ec);
+    }
+
+private:
+    bool fail(const std::string& message) {
+        std::cerr << "zolt: " << message << '\n';
+        return false;
+    }
+    fs::path project_dir_, aside_;
+};
+
+// How a program's end reads in a failure line.
+std::string describe_end(const ProgramEnd& end) {
+    if (end.signal != 0) return "ended by signal " + std::to_string(end.signal);
+    return "stop code " + std::to_string(end.stop_code);
+}
+
+// The project file's name as TFNAME.TMP carries it, in its 132 columns.
+constexpr std::size_t kNameColumns = 132;
+
 int run_model(const fs::path& project_file_arg) {
     std::error_code ec;
     const fs::path project_file = fs::absolute(project_file_arg, ec);
@@ -174,6 +301,14 @@ int run_model(const fs::path& project_file_arg) {
         return 2;
     }
     const fs::path project_dir = project_file.parent_path();
+    // The input reader takes the name from TFNAME.TMP in 132 columns; a
+    // longer one would be cut and then reported as missing.
+    const std::string tfname = "..\\" + project_file.filename().string();
+    if (tfname.size() > kNameColumns) {
+        std::cerr << "zolt: the project file name " << tfname << " has " << tfname.size()
+                  << " characters; the input reader takes at most " << kNameColumns << '\n';
+        return 2;
+    }
     const fs::path workdir = project_dir / "work";
     const fs::path bin_dir = fs::canonical("/proc/self/exe", ec).parent_path();
     const fs::path data = zolt_home() / "QV" / "QVDATA";
@@ -199,14 +334,15 @@ int run_model(const fs::path& project_file_arg) {
     {
         // The input reader opens the name as it stands; the working directory's
         // parent is the project directory.
-        std::ofstream tfname(workdir / "TFNAME.TMP", std::ios::binary);
-        tfname << "..\\" << project_file.filename().string() << '\n';
-        if (!tfname) {
+        std::ofstream tfname_file(workdir / "TFNAME.TMP", std::ios::binary);
+        tfname_file << tfname << '\n';
+        if (!tfname_file) {
             std::cerr << "zolt: cannot write " << (workdir / "TFNAME.TMP").string() << '\n';
             return 2;
         }
     }
 
+    KeptResults kept(project_dir, workdir);
     for (const Step& step : steps) {
         const fs::path status_file = data / step.status_file;
         // A status left by an earlier run must not pass for this run's.
@@ -214,18 +350,22 @@ int run_model(const fs::path& project_file_arg) {
         fs::remove(workdir / "MESSAGE.INP", ec);
         std::cout << "zolt: running the " << step.what << " " << step.program << std::endl;
         if (g_interrupted != 0) break;
-        const int exit_status = run_program(bin_dir / step.program, workdir);
-        if (g_interrupted != 0) break;
+        const bool solver = &step == &steps[2];
+        if (solver && !kept.move_aside()) return 2;
+        const ProgramEnd end = run_program(bin_dir / step.program, workdir);
         int status = -1;
         const bool have_status = read_status(status_file, status);
-        if (exit_status < 0) {
+        const bool failed = g_interrupted != 0 || !end.started || !have_status || status != 0;
+        if (solver) failed ? kept.put_back() : kept.drop();
+        if (g_interrupted != 0) break;
+        if (!end.started) {
             std::cerr << "zolt: could not start " << step.program << '\n';
             return 2;
         }
-        if (!have_status || status != 0) {
-            std::cerr << "zolt: the " << step.what << " " << step.program << " failed (exit status "
-                      << exit_status << ", end status "
-                      << (have_status ? std::to_string(status) : std::string("none")) << ")\n";
+        if (failed) {
+            std::cerr << "zolt: the " << step.what << " " << step.program << " failed (" << describe_end(end)
+                      << ", end status " << (have_status ? std::to_string(status) : std::string("none")) << ")\n";
+            if (solver) std::cerr << "zolt: the previous result files are kept\n";
             print_messages(workdir / "MESSAGE.INP");
             return 1;
         }
@@ -237,9 +377,7 @@ int run_model(const fs::path& project_file_arg) {
     }
 
     std::cout << "zolt: results in " << project_dir.string() << '\n';
-    const char* const results[] = {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT",
-                                   "THDIS.DAT",  "THPWD.DAT",  "Phase_Change_Info.out"};
-    for (const char* name : results) {
+    for (const char* name : kResults) {
         const fs::path file = project_dir / name;
         if (fs::exists(file)) std::cout << "  " << name << "  " << fs::file_size(file) << " bytes\n";
     }

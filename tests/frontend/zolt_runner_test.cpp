@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "tests/frontend/zolt_run.h"
@@ -73,6 +74,42 @@ TEST(ZoltRunner, CardErrorStopsAtTheInputReaderWithItsMessage) {
     EXPECT_NE(result.err.find("the input reader RzoltT3 failed"), std::string::npos);
     EXPECT_NE(result.err.find("Card Group No: 3.2.1"), std::string::npos);
     EXPECT_EQ(result.out.find("running the preprocessor"), std::string::npos);
+    // The stop code as the program gave it, not its remainder modulo 256 (44).
+    EXPECT_NE(result.err.find("failed (stop code 300, end status 1)"), std::string::npos) << result.err;
+}
+
+// A rerun whose solver fails (here on a malformed memory-probe file) keeps
+// the result files of the run before it, byte for byte.
+TEST(ZoltRunner, FailedSolverKeepsThePreviousResults) {
+    TempRun run;
+    ASSERT_EQ(zoltrun::run_example(run, "slab").exit_status, 0);
+    std::map<std::string, std::string> before;
+    for (const auto& entry : fs::directory_iterator(run.project()))
+        if (entry.is_regular_file()) before[entry.path().filename().string()] = read_file(entry.path());
+    ASSERT_TRUE(before.count("DISPLT.DAT"));
+    run.write(run.data_dir() / "MemoryCheck.inp", "not a number\n");
+    auto result = run_zolt(run, "run '" + (run.project() / "slab.prj").string() + "'", zolt_exe());
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_NE(result.err.find("the solver ZoltT3i failed"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("MemoryCheck.inp"), std::string::npos) << result.err;
+    std::map<std::string, std::string> after;
+    for (const auto& entry : fs::directory_iterator(run.project()))
+        if (entry.is_regular_file()) after[entry.path().filename().string()] = read_file(entry.path());
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(fs::exists(run.project() / "work" / "PreviousResults.tmp"));
+}
+
+// TFNAME.TMP carries 132 columns: a longer project name is refused before
+// any program runs, not cut and then reported as missing.
+TEST(ZoltRunner, ProjectNameBeyond132ColumnsIsRefused) {
+    TempRun run;
+    const std::string name = std::string(126, 'p') + ".prj";  // "..\" makes it 133 columns
+    run.write(run.project() / name, "\n");
+    auto result = run_zolt(run, "run '" + (run.project() / name).string() + "'", zolt_exe());
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_NE(result.err.find("has 133 characters; the input reader takes at most 132"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.out.find("running the input reader"), std::string::npos);
 }
 
 }  // namespace
