@@ -1,0 +1,131 @@
+// A full disk under the project and working directories: each program of a
+// run ends through the file layer's error path with its status file at 1
+// (never the previous run's 0) and the fault that stopped it on standard
+// error, before any fault its error path met afterwards.  The disk is a
+// small tmpfs; where the test may not mount one it is skipped, and the
+// solver's case still runs in-process on the file layer's injected fault
+// (DeckChecks.FullDiskUnderTheResultsLeavesStatusOne).
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/frontend/zolt_run.h"
+#include "tests/support/temp_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::read_status;
+using testsupport::TempRun;
+
+// A tmpfs of 1 MiB mounted for the test's lifetime; unmounted (lazily, so
+// that nothing holding it open can stop the clean-up) when it goes.
+class SmallDisk {
+public:
+    explicit SmallDisk(const fs::path& where) : where_(where) {
+        fs::create_directories(where_);
+        mounted_ = ::mount("tmpfs", where_.c_str(), "tmpfs", 0, "size=1m") == 0;
+        if (!mounted_) refusal_ = std::strerror(errno);
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    const std::string& refusal() const { return refusal_; }
+
+    // Takes every free block, so that the next write that reaches the disk fails.
+    void fill() const {
+        std::FILE* filler = std::fopen((where_ / "filler").c_str(), "wb");
+        ASSERT_NE(filler, nullptr);
+        const std::vector<char> block(4096, 'x');
+        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+        }
+        std::fclose(filler);
+        // The last partial block: byte by byte.
+        filler = std::fopen((where_ / "filler2").c_str(), "wb");
+        if (filler != nullptr) {
+            while (std::fputc('x', filler) != EOF && std::fflush(filler) == 0) {
+            }
+            std::fclose(filler);
+        }
+    }
+
+private:
+    fs::path where_;
+    bool mounted_ = false;
+    std::string refusal_;
+};
+
+// Runs a program in `work` with its console output kept off the full disk.
+testsupport::RunResult run_beside(const TempRun& run, const char* program, const fs::path& work) {
+    const fs::path out = run.root() / "program.out";
+    const fs::path err = run.root() / "program.err";
+    const std::string command = "cd '" + work.string() + "' && ZOLT_HOME='" + run.home().string() + "' '" +
+                                (fs::path(ZOLT_BIN_DIR) / program).string() + "' </dev/null >'" + out.string() +
+                                "' 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    testsupport::RunResult result;
+    result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = testsupport::read_file(out);
+    result.err = testsupport::read_file(err);
+    return result;
+}
+
+struct FullDiskCase {
+    const char* program;
+    const char* status_file;
+    int programs_before;  // how many programs of the chain run before the disk fills
+};
+void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.program; }
+
+const char* const kChain[] = {"RzoltT3", "KurvoT3i", "ZoltT3i"};
+
+class FullDisk : public ::testing::TestWithParam<FullDiskCase> {};
+
+TEST_P(FullDisk, StatusIsOneAndTheFirstFaultIsReported) {
+    const FullDiskCase& c = GetParam();
+    TempRun run;
+    // The settings of a data directory, as the runner makes them; then the
+    // example project on the small disk.
+    zoltrun::run_example(run, "slab");
+    SmallDisk disk(run.root() / "disk");
+    if (!disk.mounted()) GTEST_SKIP() << "tmpfs mount refused (" << disk.refusal() << ")";
+    const fs::path project = run.root() / "disk";
+    const fs::path work = project / "work";
+    zoltrun::copy_example("slab", project);
+    fs::create_directories(work);
+    run.write(work / "TFNAME.TMP", "..\\slab.prj\n");
+    for (int k = 0; k < c.programs_before; ++k) {
+        const testsupport::RunResult before = run_beside(run, kChain[k], work);
+        ASSERT_EQ(before.exit_status, 0) << kChain[k] << before.err;
+    }
+    run.write(run.data_dir() / c.status_file, " 0\n");
+    disk.fill();
+
+    const testsupport::RunResult result = run_beside(run, c.program, work);
+    EXPECT_EQ(result.exit_status, 2) << result.err;
+    EXPECT_EQ(read_status(run.data_dir() / c.status_file), 1) << result.err;
+    const auto first = result.err.find("No space left on device");
+    ASSERT_NE(first, std::string::npos) << result.err;
+    const auto further = result.err.find("A further fault");
+    if (further != std::string::npos) {
+        EXPECT_LT(first, further) << result.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, FullDisk,
+                         ::testing::Values(FullDiskCase{"RzoltT3", "RZOLT.DAT", 0},
+                                           FullDiskCase{"KurvoT3i", "KURVO.DAT", 1},
+                                           FullDiskCase{"ZoltT3i", "ZOLTMS.DAT", 2}),
+                         [](const auto& info) { return std::string(info.param.program); });
+
+}  // namespace
