@@ -4,6 +4,7 @@
 #include "preprocessor/card_deck.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -74,6 +75,8 @@ void read_deck_head(int unit, DeckHead& h, platform::View1<float> dt_values, int
     read_deck_record(unit, DeckRecord::Control21, h.INCORE, h.IRENUM_CARD, h.IBATCH, h.IELTEMP, h.FIELD5);
     read_deck_record(unit, DeckRecord::Control31, h.NSTEP, h.NREFORM, h.MAXITER, h.ISPARE, h.TOLER, h.IRANGE,
                      h.INODCK, h.RELAX);
+    // The solver deck carries NSTEP + 1, which must still be a 32-bit count.
+    check_count(DeckRecord::Control31, "STEPS", h.NSTEP, INT_MAX - 1);
     read_deck_record(unit, DeckRecord::Scheme32, h.ISCHEME, h.TETA);
     read_deck_record(unit, DeckRecord::TimeStep321, h.IDT, h.DT);
     h.NDTV = 0;

@@ -85,4 +85,18 @@ TEST(ElementIndex, MaterialOfFiveDigitsIsRefusedAtItsCard) {
     EXPECT_EQ(message[2].substr(0, 50), "  CARD 5.3: MATERIAL NUMBER 10000 NOT IN 1 TO 9999");
 }
 
+// The solver deck carries one step more than card 3.1 asks for: a count at
+// the 32-bit limit is refused instead of wrapping.
+TEST(StepCount, AtThe32BitLimitIsRefusedAtItsCard) {
+    TempRun run;
+    TestDeck deck;
+    deck.NSTEP = 2147483647;
+    const RunResult result = run_kurvo(run, deck, deck.dimension_file());
+    EXPECT_EQ(result.exit_status, 100) << result.out << result.err;
+    EXPECT_EQ(read_status(run.data_dir() / "KURVO.DAT"), 1);
+    const std::vector<std::string> message = testsupport::lines_of(read_file(run.work() / "MESSAGE.INP"));
+    ASSERT_GE(message.size(), 3u);
+    EXPECT_EQ(message[2].substr(0, 49), "  CARD 3.1: 2147483647 STEPS ABOVE LIMIT 21474836");
+}
+
 }  // namespace
