@@ -19,7 +19,7 @@
 
 #include "platform/io.h"
 #include "platform/view.h"
-#include "reader/echo_formats.h"
+#include "preprocessor/card_deck_formats.h"
 
 namespace kurvo {
 
@@ -78,16 +78,16 @@ struct DeckRecordLayout {
 };
 
 // The formats are the input reader's echo formats, named by their keys.
-inline constexpr std::string_view kCounts = rzolt::echo_format('a');
-inline constexpr std::string_view kIntList = rzolt::echo_format('I');
-inline constexpr std::string_view kRealList = rzolt::echo_format('R');
-inline constexpr std::string_view kRealPairs = rzolt::echo_format('c');
-inline constexpr std::string_view kIntReals = rzolt::echo_format('b');
+inline constexpr std::string_view kCounts = echo_format('a');
+inline constexpr std::string_view kIntList = echo_format('I');
+inline constexpr std::string_view kRealList = echo_format('R');
+inline constexpr std::string_view kRealPairs = echo_format('c');
+inline constexpr std::string_view kIntReals = echo_format('b');
 
 inline constexpr std::array<DeckRecordLayout, 42> kCardDeck{{
     {DeckRecord::Title, "1", RecordForm::Text, "(A)"},
     {DeckRecord::Control21, "2.1", RecordForm::Values, kCounts},
-    {DeckRecord::Control31, "3.1", RecordForm::Values, rzolt::echo_format('d')},
+    {DeckRecord::Control31, "3.1", RecordForm::Values, echo_format('d')},
     {DeckRecord::Scheme32, "3.2", RecordForm::Values, kIntReals},
     {DeckRecord::TimeStep321, "3.2.1", RecordForm::Values, kIntReals},
     {DeckRecord::StepCount, "3.2.2-1", RecordForm::Values, kCounts},
@@ -98,18 +98,18 @@ inline constexpr std::array<DeckRecordLayout, 42> kCardDeck{{
     {DeckRecord::NodeCheckList, "3.4", RecordForm::Values, kIntList},
     {DeckRecord::NodeCount, "4.1", RecordForm::Values, kCounts},
     {DeckRecord::Scale, "4.2", RecordForm::Values, kRealPairs},
-    {DeckRecord::Node, "4.3", RecordForm::Values, rzolt::echo_format('e')},
+    {DeckRecord::Node, "4.3", RecordForm::Values, echo_format('e')},
     {DeckRecord::ElementCount, "5.1", RecordForm::Values, kCounts},
     {DeckRecord::MaterialCount, "5.2.1", RecordForm::Values, kCounts},
     {DeckRecord::MaterialTitle, "5.2.2.1", RecordForm::Text, "(A)"},
-    {DeckRecord::Material, "5.2.2.2", RecordForm::Values, rzolt::echo_format('g')},
-    {DeckRecord::Element, "5.3", RecordForm::Values, rzolt::echo_format('f')},
+    {DeckRecord::Material, "5.2.2.2", RecordForm::Values, echo_format('g')},
+    {DeckRecord::Element, "5.3", RecordForm::Values, echo_format('f')},
     {DeckRecord::FluidSetCount, "9.1.1", RecordForm::Values, kCounts},
     {DeckRecord::FluidSetTitle, "9.1.2.1", RecordForm::Text, "(A)"},
     {DeckRecord::FluidSet, "9.1.2.2", RecordForm::Values, kIntReals},
     {DeckRecord::PipeCount, "9.2.1", RecordForm::Values, kCounts},
     {DeckRecord::PipeTitle, "9.2.2.1", RecordForm::Text, "(A)"},
-    {DeckRecord::Pipe, "9.2.2.2-1", RecordForm::Values, rzolt::echo_format('h')},
+    {DeckRecord::Pipe, "9.2.2.2-1", RecordForm::Values, echo_format('h')},
     {DeckRecord::PipeNodes, "9.2.2.2-2", RecordForm::Values, kIntList},
     {DeckRecord::ConvectionCount, "9.3.1", RecordForm::Values, kCounts},
     {DeckRecord::ConvectionTitle, "9.3.2.1", RecordForm::Text, "(A)"},
