@@ -6,18 +6,22 @@
 #include <cstdint>
 #include <string_view>
 
+#include "preprocessor/dimension_file.h"
+
 namespace kurvo {
 
 struct Edition {
     std::string_view debug_control;  // debug control card in the data directory's DEBUG folder
     std::string_view trace_file;     // checkpoint trace in the working directory
     std::string_view settings_file;  // memory mode in the data directory's Kurvo folder
+    DimensionLayout keydim;          // the records of KEYDIM.TMP
 };
 
 inline constexpr Edition kEdition3D{
     "C:\\ZOLT\\QV\\QVDATA\\DEBUG\\Kurvo_T3.dat",
     "Kurvo_T3.deb",
     "C:\\ZOLT\\QV\\QVDATA\\Kurvo\\Kurvo_T3.dat",
+    kKeydim3D,
 };
 
 // The neighbour-table bound of the current builds: a 64-bit program keeps far

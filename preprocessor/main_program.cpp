@@ -75,7 +75,8 @@ void KURVO_MAIN(const Build& build) {
     platform::console_line(idmal_line);
     trace_record(idmal_line);
 
-    const DimensionCounts dims = build.memory_mode_value == 0 ? fixed_capacities() : read_dimension_file();
+    const DimensionCounts dims =
+        build.memory_mode_value == 0 ? fixed_capacities() : read_dimension_counts(build.edition.keydim);
     const bool release = MAINP.IDMAL == 0;
     WDEBUG(0.20f, 2);
     MAINP.IPASS = 0;

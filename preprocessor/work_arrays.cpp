@@ -14,9 +14,6 @@ namespace kurvo {
 WorkArrays WORK;
 
 namespace {
-constexpr int kDimensionChannel = 7;
-constexpr char kDimensionFile[] = "KEYDIM.TMP";
-
 // A count as a partition length: a negative count lays out nothing.
 std::int64_t len(std::int64_t count) { return std::max<std::int64_t>(count, 0); }
 
@@ -48,6 +45,9 @@ void check_dimension_counts(const DimensionCounts& d) {
     check("NumCVBS", d.NumCVBS, present);
     check("MAXNODP", d.MAXNODP, present);
     check("MAXNODP x NPIPE", len(d.MAXNODP) * len(d.NPIPE), present);
+    check("NCONV", d.NCONV, present);
+    check("MAXNODC", d.MAXNODC, present);
+    check("MAXNODC x NCONV", len(d.MAXNODC) * len(d.NCONV), present);
     check("NTIMF", d.NTIMF, present);
     check("(NTIMF + 1) x NTROWS", (len(d.NTIMF) + 1) * len(d.NTROWS), present);
     check("NTEMF", d.NTEMF, present);
@@ -88,17 +88,9 @@ std::int64_t iwork_tail(const DimensionCounts& d) {
 }
 }  // namespace
 
-DimensionCounts read_dimension_file() {
-    DimensionCounts d;
-    platform::open_channel(kDimensionChannel, kDimensionFile, platform::OpenMode::Old);
-    platform::read_list(kDimensionChannel, d.unused1, d.unused2);
-    platform::read_list(kDimensionChannel, d.NUMNP, d.NCONT, d.NBEAM, d.NTRUSS);
-    platform::read_list(kDimensionChannel, d.NPSET, d.NDTV);
-    platform::read_list(kDimensionChannel, d.NMAT, d.NPIPE, d.NumCVBS, d.MAXNODP);
-    platform::read_list(kDimensionChannel, d.NTIMF, d.NTROWS, d.NTEMF, d.NTFROWS);
-    platform::read_list(kDimensionChannel, d.N_HPRT, d.N_HPM, d.NTIME);
+DimensionCounts read_dimension_counts(const DimensionLayout& layout) {
+    const DimensionCounts d = read_dimension_file(kDimensionChannel, layout);
     check_dimension_counts(d);
-    platform::close_channel(kDimensionChannel);
     return d;
 }
 

@@ -9,22 +9,15 @@
 
 #include "platform/host.h"
 #include "platform/view.h"
+#include "preprocessor/dimension_file.h"
 
 namespace kurvo {
 
-// The counts of KEYDIM.TMP, record by record.
-struct DimensionCounts {
-    int unused1 = 0, unused2 = 0;                          // record 1
-    int NUMNP = 0, NCONT = 0, NBEAM = 0, NTRUSS = 0;       // record 2
-    int NPSET = 0, NDTV = 0;                               // record 3 (NDTV: 3.2.2-1 count)
-    int NMAT = 0, NPIPE = 0, NumCVBS = 0, MAXNODP = 0;     // record 4
-    int NTIMF = 0, NTROWS = 0, NTEMF = 0, NTFROWS = 0;     // record 5
-    int N_HPRT = 0, N_HPM = 0, NTIME = 0;                  // record 6
-    std::int64_t NELTOT() const { return std::int64_t{NCONT} + NBEAM + NTRUSS; }
-};
+inline constexpr int kDimensionChannel = 7;  // KEYDIM.TMP as the main program reads it
 
-// Reads the six records of KEYDIM.TMP from the working directory.
-DimensionCounts read_dimension_file();
+// Reads KEYDIM.TMP in `layout` and refuses counts that no model can hold
+// before any array is sized from them.
+DimensionCounts read_dimension_counts(const DimensionLayout& layout);
 
 // The arrays themselves; program-wide, so the renumbering can release them.
 struct WorkArrays {

@@ -7,7 +7,7 @@
 #include <array>
 #include <string_view>
 
-#include "reader/model_groups.h"
+#include "preprocessor/dimension_file.h"
 
 namespace rzolt {
 
@@ -18,7 +18,7 @@ struct ReaderEdition {
     // Card 11.1: 3 fields (NPTYPE, IHOR, IVER) written as three values, or
     // NPTYPE alone written as one.
     int plot_head_fields;
-    void (*write_dimension_file)();  // KEYDIM.TMP in the edition's layout
+    kurvo::DimensionLayout keydim;  // the records of KEYDIM.TMP
 };
 
 inline constexpr ReaderEdition EDITION_T3{
@@ -26,7 +26,7 @@ inline constexpr ReaderEdition EDITION_T3{
     "Rzolt_T3.deb",
     {"                        ", " Program is running ... ", " Please wait ... ", "  ", "  "},
     3,
-    WRITE_KEYDIM,
+    kurvo::kKeydim3D,
 };
 
 }  // namespace rzolt

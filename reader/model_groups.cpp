@@ -193,16 +193,28 @@ void READ_GROUPS_9_10() {
         read_output_list("10.4.1", DeckRecord::OutputTimeCount, DeckRecord::OutputTimeList, OUTLST.LTIME, 0, 0);
 }
 
-void WRITE_KEYDIM() {
-    platform::close_channel(CH_KEYDIM);
-    platform::open_channel(CH_KEYDIM, "KEYDIM.TMP", platform::OpenMode::New);
-    platform::write_list(CH_KEYDIM, 0, 0);
-    platform::write_list(CH_KEYDIM, MESHHD.NUMNP, COUNTS.NCONT, 0, 0);
-    platform::write_list(CH_KEYDIM, COUNTS.NPSET, COUNTS.NDTVAL);
-    platform::write_list(CH_KEYDIM, COUNTS.NMAT, COUNTS.NPIPE, COUNTS.NCVROW, COUNTS.MAXNODP);
-    platform::write_list(CH_KEYDIM, COUNTS.NTIMF, COUNTS.NTROWS, COUNTS.NTEMF, COUNTS.NTFROWS);
-    platform::write_list(CH_KEYDIM, OUTLST.NLELEM, OUTLST.NLNODE, OUTLST.NLTIME);
-    platform::close_channel(CH_KEYDIM);
+kurvo::DimensionCounts DIMENSION_COUNTS() {
+    kurvo::DimensionCounts counts;
+    counts.NUMNP = MESHHD.NUMNP;
+    counts.NCONT = COUNTS.NCONT;
+    counts.NPSET = COUNTS.NPSET;
+    counts.NDTV = COUNTS.NDTVAL;
+    counts.NMAT = COUNTS.NMAT;
+    counts.NPIPE = COUNTS.NPIPE;
+    counts.MAXNODP = COUNTS.MAXNODP;
+    counts.NumCVBS = COUNTS.NCVROW;
+    counts.NTIMF = COUNTS.NTIMF;
+    counts.NTROWS = COUNTS.NTROWS;
+    counts.NTEMF = COUNTS.NTEMF;
+    counts.NTFROWS = COUNTS.NTFROWS;
+    counts.N_HPRT = OUTLST.NLELEM;
+    counts.N_HPM = OUTLST.NLNODE;
+    counts.NTIME = OUTLST.NLTIME;
+    return counts;
+}
+
+void WRITE_KEYDIM(const kurvo::DimensionLayout& layout) {
+    kurvo::write_dimension_file(CH_KEYDIM, layout, DIMENSION_COUNTS());
 }
 
 }  // namespace rzolt

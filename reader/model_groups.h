@@ -3,12 +3,18 @@
 // and card group 10 (the output lists); and the dimension file KEYDIM.TMP.
 #pragma once
 
+#include "preprocessor/dimension_file.h"
+
 namespace rzolt {
 
 // Card groups 9 and 10 from channel 5, echoed into the card deck.
 void READ_GROUPS_9_10();
 
-// Writes KEYDIM.TMP anew with the counts of the model.
-void WRITE_KEYDIM();
+// The counts of the model as the dimension file carries them: the node count
+// of the mesh header, the counts of the model cards and of the output lists.
+kurvo::DimensionCounts DIMENSION_COUNTS();
+
+// Writes KEYDIM.TMP anew with the counts of the model, in `layout`.
+void WRITE_KEYDIM(const kurvo::DimensionLayout& layout);
 
 }  // namespace rzolt

@@ -9,6 +9,7 @@
 #include "reader/card_reading.h"
 #include "reader/debug_trace.h"
 #include "reader/echo_formats.h"
+#include "reader/model_groups.h"
 #include "reader/plot_cards.h"
 #include "reader/plot_requests.h"
 #include "reader/reader_state.h"
@@ -104,7 +105,7 @@ void READ_GROUP_11(const ReaderEdition& edition) {
     const platform::View1<float> VALUES = VALUES_VIEW();
     for (;;) {
         WDEBUG(17.0f, 1);
-        edition.write_dimension_file();
+        WRITE_KEYDIM(edition.keydim);
 
         // Card 11.1, written before its type is looked at.
         VALUES(2) = 1.0f;
