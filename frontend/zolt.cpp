@@ -251,6 +251,7 @@ public:
             const fs::path file = project_dir_ / name;
             if (!fs::exists(file, ec)) continue;
             fs::rename(file, aside_ / name, ec);
+            kept_any_ = kept_any_ || !ec;
             if (ec) {
                 put_back();
                 return fail("cannot move " + file.string() + " aside: " + ec.message());
@@ -258,13 +259,19 @@ public:
         }
         return true;
     }
-    // After a failed solver: the files it left go, the kept ones come back.
+    // After a failed solver: when there were previous results, the project
+    // gets exactly them back (no file of the failed run stays beside them);
+    // a first run's files stay as the failed solver left them.
     void put_back() {
         std::error_code ec;
+        if (!kept_any_) {
+            fs::remove_all(aside_, ec);
+            return;
+        }
         for (const char* name : kResults) {
+            fs::remove(project_dir_ / name, ec);
             const fs::path kept = aside_ / name;
             if (!fs::exists(kept, ec)) continue;
-            fs::remove(project_dir_ / name, ec);
             fs::rename(kept, project_dir_ / name, ec);
             if (ec) std::cerr << "zolt: the previous " << name << " stays in " << aside_.string() << ": " << ec.message() << '\n';
         }
@@ -282,6 +289,7 @@ private:
         return false;
     }
     fs::path project_dir_, aside_;
+    bool kept_any_ = false;
 };
 
 // How a program's end reads in a failure line.

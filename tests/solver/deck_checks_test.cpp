@@ -465,6 +465,24 @@ TEST(DeckChecks, FileLayerFaultLeavesStatusOne) {
     EXPECT_NE(shown.find("Is a directory"), std::string::npos) << shown;
 }
 
+// No data directory: neither TITLE.DAT nor the status file can be written.
+// Both faults reach the console, the first one first, each naming where the
+// system's C:\ZOLT path lies on this machine.
+TEST(DeckChecks, MissingDataDirectoryReportsBothFaultsWithTheirPaths) {
+    testsupport::TempRun run;
+    decktest::small_model().write("ZOT3IP.DAT");
+    std::filesystem::remove_all(run.data_dir());
+    testing::internal::CaptureStderr();
+    const auto end = decktest::run_solver();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(end.status, 2);
+    const auto title = err.find("file C:\\ZOLT\\QV\\QVDATA\\TITLE.DAT (" + (run.data_dir() / "TITLE.DAT").string() + ")");
+    const auto status = err.find("file C:\\ZOLT\\QV\\QVDATA\\ZOLTMS.DAT (" + (run.data_dir() / "ZOLTMS.DAT").string() + ")");
+    ASSERT_NE(title, std::string::npos) << err;
+    ASSERT_NE(status, std::string::npos) << err;
+    EXPECT_LT(title, status) << err;
+}
+
 // A full disk under the project directory: the result files cannot be
 // completed, yet the status is 1 (never the earlier run's 0), the fault that
 // stopped the run is reported, and the hook survives its own failing closes.
