@@ -41,7 +41,7 @@ void open_pass_files() {
     platform::open_channel(kEltypeChannel, "ELTYPE.DAT", platform::OpenMode::Unknown);
     platform::open_channel(kCardDeckChannel, "MESSAGE.TMP", platform::OpenMode::Old);
     // An earlier solver deck stays as it is until this run writes to it.
-    platform::open_channel(kDeckChannel, "ZOT3IP.DAT", platform::OpenMode::Unknown);
+    platform::open_channel(kDeckChannel, MAINP.build.edition.solver_deck, platform::OpenMode::Unknown);
     platform::open_channel(kIndexChannel, "INDEX.DAT", platform::OpenMode::Unknown);
 }
 
@@ -63,7 +63,7 @@ void read_model(const ModelTables& t, PassCounts& n, bool first_pass) {
     const int node_records = read_node_count(kCardDeckChannel);
     WDEBUG(3.0f, 1);
     if (node_records > kSizeLimit)
-        size_error(3.01f, "************* ERROR IN THE USER INPUT ************",
+        size_error(3.01f, MAINP.build.edition.node_limit_header,
                    " MAX. NUMBER OF NODES IS LIMITED TO 99990", 301);
     WDEBUG(4.0f, 1);
     n.NUMNP = read_nodes(kCardDeckChannel, node_records, NodeTables{t.ID, t.IDF, t.X, t.Y, t.Z, t.T, t.CF});
@@ -77,7 +77,7 @@ void read_model(const ModelTables& t, PassCounts& n, bool first_pass) {
     const int element_records = read_element_count(kCardDeckChannel);
     WDEBUG(5.0f, 1);
     if (element_records > kSizeLimit)
-        size_error(5.01f, "************* ERROR IN THE USER INPUT ************",
+        size_error(5.01f, MAINP.build.edition.element_limit_header,
                    " MAX. CONTINUUM ELEMENTS ARE LIMITED TO 99990", 501);
     DECKP.NMAT = 0;
     if (deck_has_materials(element_records))
@@ -92,7 +92,7 @@ void read_model(const ModelTables& t, PassCounts& n, bool first_pass) {
 
     WDEBUG(8.0f, 1);
     if (n.NCONT > kSizeLimit)
-        size_error(8.01f, "************* ERROR IN THE USER INPUT **************",
+        size_error(8.01f, MAINP.build.edition.element_total_header,
                    " Max. total number of elements is limited to 99990 ", 801);
     WDEBUG(9.0f, 1);
 }

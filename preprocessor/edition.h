@@ -1,8 +1,10 @@
 // What tells one build of the preprocessor from another: the edition's file
-// names (3D "Kurvo_T3", 2D "Kurvo_T2") and the differences of the earlier
-// builds KurvoT3w and KurvoT3 from KurvoT3i.
+// names (3D "Kurvo_T3" and "ZOT3IP.DAT", 2D "Kurvo_T2" and "ZOT2IP.DAT"), its
+// dimension-file layout, banner and size-error headers, and the differences
+// of the earlier builds KurvoT3w and KurvoT3 from KurvoT3i.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -15,6 +17,13 @@ struct Edition {
     std::string_view trace_file;     // checkpoint trace in the working directory
     std::string_view settings_file;  // memory mode in the data directory's Kurvo folder
     DimensionLayout keydim;          // the records of KEYDIM.TMP
+    std::string_view solver_deck;    // the solver deck in the working directory
+    std::array<std::string_view, 5> banner;  // five free-format console lines
+    // First lines of the size errors of the deck passes: too many nodes,
+    // too many element cards, too many elements in all.
+    std::string_view node_limit_header;
+    std::string_view element_limit_header;
+    std::string_view element_total_header;
 };
 
 inline constexpr Edition kEdition3D{
@@ -22,6 +31,11 @@ inline constexpr Edition kEdition3D{
     "Kurvo_T3.deb",
     "C:\\ZOLT\\QV\\QVDATA\\Kurvo\\Kurvo_T3.dat",
     kKeydim3D,
+    "ZOT3IP.DAT",
+    {"                        ", " Program is running ... ", " Please wait ... .....", " ", " "},
+    "************* ERROR IN THE USER INPUT ************",
+    "************* ERROR IN THE USER INPUT ************",
+    "************* ERROR IN THE USER INPUT **************",
 };
 
 // The neighbour-table bound of the current builds: a 64-bit program keeps far

@@ -51,13 +51,6 @@ DimensionCounts fixed_capacities() {
     return d;
 }
 
-void banner() {
-    platform::write_list(platform::kConsole, std::string(24, ' '));
-    platform::write_list(platform::kConsole, " Program is running ... ");
-    platform::write_list(platform::kConsole, " Please wait ... .....");
-    platform::write_list(platform::kConsole, " ");
-    platform::write_list(platform::kConsole, " ");
-}
 }  // namespace
 
 void KURVO_MAIN(const Build& build) {
@@ -67,7 +60,7 @@ void KURVO_MAIN(const Build& build) {
     MAINP.IDMAL = read_memory_mode(build);
     MAINP.MTOTL = build.MTOTL;
 
-    banner();
+    for (std::string_view line : build.edition.banner) platform::write_list(platform::kConsole, line);
     OPEN_DEBUG_FILE(build.edition);
     WDEBUG(0.0f, 1);
     WDEBUG(0.10f, 2);

@@ -9,6 +9,7 @@
 #include "reader/debug_trace.h"
 #include "reader/deck_records.h"
 #include "reader/echo_formats.h"
+#include "reader/edition.h"
 #include "reader/reader_state.h"
 #include "reader/status.h"
 
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int CH_INITIAL_TEMP = 67;
 constexpr std::string_view PROJECT_INITIAL_TEMP = "..\\InitialTemp.dat";
-constexpr std::string_view PROGRAM_INITIAL_TEMP = "C:\\ZOLT\\ZOLTT3\\PROGRAM\\InitialTemp.dat";
 
 // An element number: negative marks an inactive element.
 void check_element(std::string_view label, int number) {
@@ -100,14 +100,15 @@ void read_run_control() {
 
 // The initial temperature of the long node form: InitialTemp.dat of the
 // project directory, else of the program folder, else 0.0.
-void look_up_initial_temperature() {
+void look_up_initial_temperature(std::string_view program_folder) {
+    const std::string program_file = std::string(program_folder) + "\\InitialTemp.dat";
     std::string_view file;
     if (platform::file_exists(PROJECT_INITIAL_TEMP)) {
         WDEBUG(4.02f, 2);
         file = PROJECT_INITIAL_TEMP;
     } else {
         WDEBUG(4.01f, 2);
-        if (platform::file_exists(PROGRAM_INITIAL_TEMP)) file = PROGRAM_INITIAL_TEMP;
+        if (platform::file_exists(program_file)) file = program_file;
     }
     COUNTS.TINIT = 0.0f;
     if (file.empty()) return;
@@ -120,7 +121,7 @@ void look_up_initial_temperature() {
 // long form (16 fields) chosen by the first card.  In the second pass a
 // short-form node that an element card marked is written with a prescribed
 // temperature following the time function of the mark.
-void read_node_cards() {
+void read_node_cards(const ReaderEdition& edition) {
     const platform::View1<float> VALUES = VALUES_VIEW();
     skip_mesh_headings();
 
@@ -130,7 +131,7 @@ void read_node_cards() {
     platform::backspace_channel(CH_MESH_COPY);
     WDEBUG(4.0f, 1);
 
-    if (PASSCTL.NFNODE > 8) look_up_initial_temperature();
+    if (PASSCTL.NFNODE > 8) look_up_initial_temperature(edition.program_folder);
     WDEBUG(4.03f, 2);
 
     const bool short_form = PASSCTL.NFNODE == 8;
@@ -191,7 +192,9 @@ ModelPassEnd read_element_cards() {
 
 }  // namespace
 
-ModelPassEnd READ_MODEL_PASS() {
+void write_fixed_scale() { DECK(DeckRecord::Scale, 1.0f, 0.0f); }
+
+ModelPassEnd READ_MODEL_PASS(const ReaderEdition& edition) {
     const platform::View1<float> VALUES = VALUES_VIEW();
     read_run_control();
 
@@ -207,10 +210,9 @@ ModelPassEnd READ_MODEL_PASS() {
     }
     WDEBUG(3.0f, 1);
 
-    // The scale record: the 3D reader takes the coordinates as they stand.
-    DECK(DeckRecord::Scale, 1.0f, 0.0f);
+    edition.scale_record();
 
-    read_node_cards();
+    read_node_cards(edition);
 
     // Card 5.1; no elements end the pass here.
     WDEBUG(5.0f, 1);

@@ -5,6 +5,8 @@
 
 namespace rzolt {
 
+struct ReaderEdition;
+
 // How a model pass ended, which decides whether a second pass follows.
 enum class ModelPassEnd {
     NoElements,     // card 5.1 gave no elements: no materials, no element cards
@@ -14,6 +16,10 @@ enum class ModelPassEnd {
 
 // One model pass from channel 5 (model cards) and the mesh copy (node and
 // element cards), echoed into the card deck.
-ModelPassEnd READ_MODEL_PASS();
+ModelPassEnd READ_MODEL_PASS(const ReaderEdition& edition);
+
+// The scale record of the 3D reader: the coordinates are taken as they stand,
+// scale factor 1.0 and x offset 0.0.
+void write_fixed_scale();
 
 }  // namespace rzolt

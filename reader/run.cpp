@@ -93,7 +93,7 @@ void RZOLT_T3(const ReaderEdition& edition) {
     // cards that marked nodes, so that the deck carries the marks.
     for (PASSCTL.IPASS = 0;;) {
         if (PASSCTL.IPASS == 1) START_SECOND_PASS();
-        const ModelPassEnd pass_end = READ_MODEL_PASS();
+        const ModelPassEnd pass_end = READ_MODEL_PASS(edition);
         if (pass_end != ModelPassEnd::ShortElements) break;
         ++PASSCTL.IPASS;
         if (!(PASSCTL.IPASS == 1 && PASSCTL.NMARK > 0)) break;
