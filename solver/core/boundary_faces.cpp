@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "solver/core/constants.h"
+#include "solver/core/plane_shape.h"
 #include "solver/core/time_functions.h"
 #include "solver/run_data.h"
 #include "solver/work_arrays.h"
@@ -96,16 +97,7 @@ bool LOCALCD(const FaceValues& XX, const FaceValues& YY, const FaceValues& ZZ, F
 void SHAPEFUN(double R, double S, FaceValues& SH, double& DJ, const FaceValues& XXX,
               const FaceValues& YYY, int NUMNODES) {
     FaceValues SHR{}, SHS{};
-    if (NUMNODES == 3) {
-        SH = {R, S, 1.0 - R - S, 0.0};
-        SHR = {1.0, 0.0, -1.0, 0.0};
-        SHS = {0.0, 1.0, -1.0, 0.0};
-    } else {
-        SH = {0.25 * (1.0 + R) * (1.0 + S), 0.25 * (1.0 - R) * (1.0 + S), 0.25 * (1.0 - R) * (1.0 - S),
-              0.25 * (1.0 + R) * (1.0 - S)};
-        SHR = {0.25 * (1.0 + S), -0.25 * (1.0 + S), -0.25 * (1.0 - S), 0.25 * (1.0 - S)};
-        SHS = {0.25 * (1.0 + R), 0.25 * (1.0 - R), -0.25 * (1.0 - R), -0.25 * (1.0 + R)};
-    }
+    plane_shape_functions(R, S, NUMNODES, SH, SHR, SHS);
     double xr = 0.0, xs = 0.0, yr = 0.0, ys = 0.0;
     for (int i = 0; i < NUMNODES; ++i) {
         xr += SHR[i] * XXX[i];
