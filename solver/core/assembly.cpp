@@ -36,19 +36,15 @@ int phase_change_material(int k, int NMAT, View1<std::int32_t> MATFN) {
 // element's nodes divides by it.
 double node_count(int count) { return static_cast<double>(static_cast<float>(count)); }
 
-struct Properties {
-    double conductivity;  // k
-    double capacity;      // c, density times specific heat
-};
-
 // Secant properties of element N for temperature function MFUNO: the
 // quotients of the integrated table between T_OLD and T at each node,
 // averaged over the element's nodes.
-Properties apparent_properties(int N, int MFUNO, int NTFROWS, const ModelTables& t) {
+Properties apparent_properties(std::int32_t N, int MFUNO, int NTFROWS, const PropertyTables& t) {
+    const std::int64_t slots = t.IX.rows() - 1;
     double conductivity_sum = 0.0, capacity_sum = 0.0;
     int count = 0;
-    for (int j = 1; j <= 8; ++j) {
-        const int n = t.IX(j, N);
+    for (std::int64_t j = 1; j <= slots; ++j) {
+        const std::int32_t n = t.IX(j, N);
         if (n <= 0) continue;
         const double T1 = t.T_OLD(n);
         double T2 = t.T(n);
@@ -68,47 +64,44 @@ Properties apparent_properties(int N, int MFUNO, int NTFROWS, const ModelTables&
     return {conductivity_sum / node_count(count), capacity_sum / node_count(count)};
 }
 
-// Scatter by global numbers into the upper band: A(i, nb - i + 1) and
-// B(i, nb - i + 1) for every pair of slots with nb >= i.
-void add_element_terms(int N, const Properties& p, const ModelTables& t) {
-    const ElementMatrixBlock& e = ELMAT;
-    for (int a = 1; a <= 8; ++a) {
-        const int i = t.IX(a, N);
-        if (i <= 0) continue;
-        for (int b = 1; b <= 8; ++b) {
-            const int nb = t.IX(b, N);
-            if (nb <= 0) continue;
-            const int L = nb - i + 1;
-            if (L < 1) continue;
-            t.A(i, L) += p.conductivity * (e.RKX(a, b) + e.RKY(a, b) + e.RKZ(a, b));
-            t.B(i, L) += p.capacity * e.RCC(a, b);
-        }
-    }
-}
-
 double written_gradient(double value) { return std::abs(value) < GRADIENT_ZERO ? 0.0 : value; }
 
-// The element's record of the ELTEMP.DAT block: its mean temperature (as
-// Ttop and Tbot) and the temperature gradient at its centre.
-void write_element_record(int N, int m, const ModelTables& t) {
-    const ElementMatrixBlock& e = ELMAT;
-    double sum = 0.0, gx = 0.0, gy = 0.0, gz = 0.0;
+}  // namespace
+
+double element_mean(View2<std::int32_t> IX, std::int32_t N, View1<double> VALUES) {
+    const std::int64_t slots = IX.rows() - 1;
+    double sum = 0.0;
     int count = 0;
-    for (int j = 1; j <= 8; ++j) {
-        const int n = t.IX(j, N);
+    for (std::int64_t j = 1; j <= slots; ++j) {
+        const std::int32_t n = IX(j, N);
         if (n <= 0) continue;
-        sum += t.T(n);
-        gx += e.HX(j) * t.T(n);
-        gy += e.HY(j) * t.T(n);
-        gz += e.HZ(j) * t.T(n);
+        sum += VALUES(n);
         ++count;
     }
-    const double mean = sum / node_count(count);
+    return sum / node_count(count);
+}
+
+Properties element_properties(std::int32_t N, std::int32_t m, int NTFROWS, const PropertyTables& t) {
+    const int MFUNO = t.MATFN(m);
+    if (MFUNO == 0) return {t.XCON(m), t.RO(m) * t.SPH(m)};
+    const Properties p = apparent_properties(N, MFUNO, NTFROWS, t);
+    t.XCON(m) = p.conductivity;
+    t.RO(m) = p.capacity;
+    t.SPH(m) = 1.0;
+    return p;
+}
+
+void write_eltemp_head() { platform::write_fmt(IU_ELTEMP, ELTEMP_BLOCK_HEAD, RUNCTL.TNOW); }
+
+void write_eltemp_element(std::int32_t N, std::int32_t m, double mean, double gx, double gy, double gz) {
     platform::write_fmt(IU_ELTEMP, ELTEMP_ELEMENT_RECORD, N, m, mean, mean, written_gradient(gx),
                         written_gradient(gy), written_gradient(gz));
 }
 
-}  // namespace
+void write_eltemp_end(int& KTIME) {
+    KTIME = 0;
+    platform::write_fmt(IU_ELTEMP, ELTEMP_ELEMENT_RECORD, -1, 0, 0.0, 0.0, 0.0, 0.0, 0.0);
+}
 
 void COMGH(int NMAT, View1<std::int32_t> MATFN, View2<double> TFUN, int NTFROWS, int NTEMF, View2<double> GHFUN,
            View2<double> HLAT) {
@@ -154,12 +147,13 @@ void CHECK_TEMPERATURE_TABLE(int NMAT, View1<std::int32_t> MATFN, View2<double> 
 
 void ADCON_3D(int NFIRST, int INCORE, int NTFROWS, const ModelTables& t, int& KTIME) {
     const bool write_block = RUNCTL.IELTEMP == 1 && KTIME == 1;
-    if (write_block) platform::write_fmt(IU_ELTEMP, ELTEMP_BLOCK_HEAD, RUNCTL.TNOW);
+    if (write_block) write_eltemp_head();
+    const PropertyTables properties{t.IX, t.MATFN, t.XCON, t.SPH, t.RO, t.T_OLD, t.T, t.GHFUN};
+    const ElementMatrixBlock& e = ELMAT;
 
     for (int N = 1; N <= RUNCTL.NCONT; ++N) {
         const int m = t.IX(9, N);
         if (!(NELTP(N) > 0 && m > 0)) continue;
-        const int MFUNO = t.MATFN(m);
 
         for (int j = 1; j <= 8; ++j) {
             const int n = t.IX(j, N);
@@ -172,24 +166,19 @@ void ADCON_3D(int NFIRST, int INCORE, int NTFROWS, const ModelTables& t, int& KT
         ELEMT_3D(XX, YY, ZZ, INCORE, NFIRST, N, t.DAAA, t.VOL);
 
         if (RUNCTL.IFORM == 1) {
-            Properties p{};
-            if (MFUNO != 0) {
-                p = apparent_properties(N, MFUNO, NTFROWS, t);
-                t.XCON(m) = p.conductivity;
-                t.RO(m) = p.capacity;
-                t.SPH(m) = 1.0;
-            } else {
-                p = {t.XCON(m), t.RO(m) * t.SPH(m)};
-            }
-            add_element_terms(N, p, t);
+            const Properties p = element_properties(N, m, NTFROWS, properties);
+            add_element_terms(
+                t.IX, N, p, t.A, t.B, [&](int a, int b) { return e.RKX(a, b) + e.RKY(a, b) + e.RKZ(a, b); },
+                [&](int a, int b) { return e.RCC(a, b); });
         }
-        if (write_block) write_element_record(N, m, t);
+        if (write_block) {
+            write_eltemp_element(N, m, element_mean(t.IX, N, t.T), slot_sum(t.IX, N, t.T, [&](int j) { return e.HX(j); }),
+                                 slot_sum(t.IX, N, t.T, [&](int j) { return e.HY(j); }),
+                                 slot_sum(t.IX, N, t.T, [&](int j) { return e.HZ(j); }));
+        }
     }
 
-    if (write_block) {
-        KTIME = 0;
-        platform::write_fmt(IU_ELTEMP, ELTEMP_ELEMENT_RECORD, -1, 0, 0.0, 0.0, 0.0, 0.0, 0.0);
-    }
+    if (write_block) write_eltemp_end(KTIME);
 }
 
 }  // namespace zolt
