@@ -25,15 +25,28 @@ void report(std::string_view format, const Args&... args) {
     platform::stop_with_message(" PROGRAM IS TERMINATED DUE TO ERROR ");
 }
 
-}  // namespace
-
-void ZERO_JACOBIAN_STOP(int N, double det, const SlotValues& XX, const SlotValues& YY, const SlotValues& ZZ) {
+// The first lines of a zero-Jacobian stop: the element and the determinant.
+void zero_jacobian_head(int N, double det) {
     open_error_file();
     report("(' ERROR, ZERO JACOBIAN FOR ELEMENT = ',I5)", N);
     platform::write_list(platform::kConsole, " DETERMINANT OF JACOBIAN = ", det);
     if (platform::channel_open(IUERR)) platform::write_list(IUERR, " DETERMINANT OF JACOBIAN = ", det);
+}
+
+}  // namespace
+
+void ZERO_JACOBIAN_STOP(int N, double det, const SlotValues& XX, const SlotValues& YY, const SlotValues& ZZ) {
+    zero_jacobian_head(N, det);
     for (int K = 1; K <= 8; ++K) {
         report("(' K = ',I2,' X = ',ES12.5,' Y = ',ES12.5,' Z = ',ES12.5)", K, XX(K), YY(K), ZZ(K));
+    }
+    end_with_error();
+}
+
+void ZERO_JACOBIAN_STOP(int N, double det, const PlaneSlotValues& XX, const PlaneSlotValues& YY) {
+    zero_jacobian_head(N, det);
+    for (int K = 1; K <= 4; ++K) {
+        report("(' K = ',I2,' X = ',ES12.5,' Y = ',ES12.5)", K, XX(K), YY(K));
     }
     end_with_error();
 }

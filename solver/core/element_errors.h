@@ -15,6 +15,10 @@ namespace zolt {
 [[noreturn]] void ZERO_JACOBIAN_STOP(int N, double det, const SlotValues& XX, const SlotValues& YY,
                                      const SlotValues& ZZ);
 
+// The same for a plane element of the 2D solver: the coordinates of its
+// four slots (a triangle's fourth slot as 0).
+[[noreturn]] void ZERO_JACOBIAN_STOP(int N, double det, const PlaneSlotValues& XX, const PlaneSlotValues& YY);
+
 // A node temperature of element N is not a number where the assembly looks
 // up the element's temperature-dependent properties.
 [[noreturn]] void TEMPERATURE_NAN_STOP(int N, int node);

@@ -43,5 +43,7 @@ private:
 
 // One value per node slot of an element (coordinates, shape functions).
 using SlotValues = FixedArray<double, 8>;
+// One value per node slot of a plane element of the 2D solver.
+using PlaneSlotValues = FixedArray<double, 4>;
 
 }  // namespace zolt
