@@ -121,12 +121,12 @@ struct ProgramEnd {
 
 // The code of a "STOP <code>" line a program writes on standard error when
 // its stop code does not fit the exit status; -1 when the line is not one.
-long stop_line_code(const std::string& line) {
+long long stop_line_code(const std::string& line) {
     static const std::string kStop = "STOP ";
     if (line.compare(0, kStop.size(), kStop) != 0 || line.size() == kStop.size()) return -1;
-    long code = 0;
+    long long code = 0;
     for (std::size_t i = kStop.size(); i < line.size(); ++i) {
-        if (line[i] < '0' || line[i] > '9' || code > 1000000000L) return -1;
+        if (line[i] < '0' || line[i] > '9' || code > 1000000000LL) return -1;
         code = code * 10 + (line[i] - '0');
     }
     return code;
@@ -164,7 +164,7 @@ ProgramEnd run_program(const fs::path& exe, const fs::path& workdir) {
     if (g_interrupted != 0) ::kill(pid, g_interrupted);
 
     // Standard error line by line until the program closes it.
-    long stop_code = -1;
+    long long stop_code = -1;
     std::string line;
     char buffer[4096];
     for (;;) {
@@ -177,7 +177,7 @@ ProgramEnd run_program(const fs::path& exe, const fs::path& workdir) {
                 if (line.size() < 256) line.push_back(buffer[i]);
                 continue;
             }
-            if (const long code = stop_line_code(line); code >= 0) stop_code = code;
+            if (const long long code = stop_line_code(line); code >= 0) stop_code = code;
             line.clear();
         }
     }

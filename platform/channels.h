@@ -20,4 +20,8 @@ bool console_read(std::string& line);
 // Brings standard output up to date before something goes to standard error.
 void console_flush();
 
+// The one line that names a file fault: the channel, the file (and where a
+// system name lies on this machine) and the fault.
+std::string file_fault_line(int unit, std::string_view file, std::string_view fault);
+
 }  // namespace platform::channels

@@ -225,6 +225,14 @@ void stop_with_message(std::string_view message) {
 void stop_normally() { end_program(0, 0, std::string()); }
 
 void file_error(int unit, std::string_view file, std::string_view fault) {
+    error_end(channels::file_fault_line(unit, file, fault));
+}
+
+void fatal_error(std::string_view message) {
+    error_end(one_line("*** Run stopped: " + std::string(message)));
+}
+
+std::string channels::file_fault_line(int unit, std::string_view file, std::string_view fault) {
     std::string message = "*** File error on ";
     message += unit == kConsole ? std::string("the console") : "channel " + std::to_string(unit);
     if (!file.empty()) {
@@ -236,11 +244,7 @@ void file_error(int unit, std::string_view file, std::string_view fault) {
         if (mapped.string() != name) message += " (" + mapped.string() + ")";
     }
     message += ": " + std::string(fault);
-    error_end(one_line(std::move(message)));
-}
-
-void fatal_error(std::string_view message) {
-    error_end(one_line("*** Run stopped: " + std::string(message)));
+    return one_line(std::move(message));
 }
 
 // ---- Wall clock ----------------------------------------------------------------------

@@ -577,8 +577,7 @@ bool close_all_at_end() {
         if (!failed.empty()) {
             complete = false;
             std::fflush(stdout);
-            std::fprintf(stderr, "*** File error on channel %d, file %s: %s\n", unit, c.name.c_str(),
-                         failed.c_str());
+            std::fprintf(stderr, "%s\n", file_fault_line(unit, c.name, failed).c_str());
         }
     }
     if (g_console_open_record) {
