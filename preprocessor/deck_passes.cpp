@@ -10,14 +10,14 @@
 
 #include "platform/io.h"
 #include "preprocessor/debug.h"
-#include "preprocessor/main_program.h"
+#include "preprocessor/main_values.h"
 #include "preprocessor/mesh_listing.h"
 #include "preprocessor/plot_commands.h"
 #include "preprocessor/renumbering.h"
 #include "preprocessor/sorting.h"
 #include "preprocessor/status.h"
 
-namespace kurvo {
+namespace kurvo::edition3d {
 
 DeckPassState DECKP;
 
@@ -231,4 +231,4 @@ void KURVO(const ModelTables& t, PassCounts& n) {
     normal_end();
 }
 
-}  // namespace kurvo
+}  // namespace kurvo::edition3d

@@ -9,7 +9,7 @@
 #include "preprocessor/card_deck.h"
 #include "preprocessor/work_arrays.h"
 
-namespace kurvo {
+namespace kurvo::edition3d {
 
 // Counts the main program passes by reference; KURVO replaces NUMNP and NCONT
 // with the largest node and element number it reads.
@@ -41,4 +41,4 @@ void write_solver_deck(const ModelTables& tables, const PassCounts& counts, cons
 void WRANGE(int unit, int nrange, std::span<const float> srange);
 void WRNODE(int unit, int nlrnode, std::span<const std::int32_t> lrnode);
 
-}  // namespace kurvo
+}  // namespace kurvo::edition3d

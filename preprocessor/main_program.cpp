@@ -13,9 +13,7 @@
 #include "preprocessor/status.h"
 #include "preprocessor/work_arrays.h"
 
-namespace kurvo {
-
-MainValues MAINP;
+namespace kurvo::edition3d {
 
 namespace {
 constexpr int kSettingsChannel = 7;
@@ -119,4 +117,4 @@ void KURVO_MAIN(const Build& build) {
     KURVO(lay_out_tables(work, dims, idcode_nodes, true), counts);
 }
 
-}  // namespace kurvo
+}  // namespace kurvo::edition3d

@@ -8,7 +8,7 @@
 #include "platform/io.h"
 #include "preprocessor/status.h"
 
-namespace kurvo {
+namespace kurvo::edition3d {
 
 namespace {
 constexpr int kListingChannel = 8;
@@ -48,4 +48,4 @@ void WMESH(int iflag, const std::string& title, int numnp, int ncont, int nbeam,
     }
 }
 
-}  // namespace kurvo
+}  // namespace kurvo::edition3d

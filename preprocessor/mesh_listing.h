@@ -6,11 +6,11 @@
 
 #include "preprocessor/work_arrays.h"
 
-namespace kurvo {
+namespace kurvo::edition3d {
 
 // IFLAG 1: MeshFile.Mes, returns.  IFLAG 0: PlotMesh.Mes, then status 2 and
 // stop code 1 (the mesh-listing-only run).
 void WMESH(int iflag, const std::string& title, int numnp, int ncont, int nbeam, int ntruss,
            const ModelTables& tables);
 
-}  // namespace kurvo
+}  // namespace kurvo::edition3d

@@ -15,7 +15,7 @@
 
 #include "platform/io.h"
 #include "preprocessor/dialog.h"
-#include "preprocessor/main_program.h"
+#include "preprocessor/main_values.h"
 #include "preprocessor/status.h"
 #include "preprocessor/unit_labels.h"
 #include "preprocessor/work_arrays.h"

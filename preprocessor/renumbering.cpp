@@ -20,7 +20,7 @@
 
 #include "platform/io.h"
 #include "preprocessor/debug.h"
-#include "preprocessor/main_program.h"
+#include "preprocessor/main_values.h"
 #include "preprocessor/status.h"
 #include "preprocessor/work_arrays.h"
 

@@ -13,7 +13,7 @@
 #include "preprocessor/status.h"
 #include "solver/deck_format.h"
 
-namespace kurvo {
+namespace kurvo::edition3d {
 
 namespace {
 constexpr int kEltypeChannel = 37;
@@ -158,4 +158,4 @@ void write_solver_deck(const ModelTables& t, const PassCounts& n, const DeckPass
     for (int i = 1; i <= h.NDTV; ++i) write_deck_record(unit, DtRec{.DT = t.DT_VALUES(i)});
 }
 
-}  // namespace kurvo
+}  // namespace kurvo::edition3d

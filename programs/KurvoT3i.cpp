@@ -4,6 +4,6 @@
 #include "preprocessor/main_program.h"
 
 int main() {
-    kurvo::KURVO_MAIN(kurvo::kBuildT3i);
+    kurvo::edition3d::KURVO_MAIN(kurvo::kBuildT3i);
     platform::stop_normally();
 }

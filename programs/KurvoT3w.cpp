@@ -4,6 +4,6 @@
 #include "preprocessor/main_program.h"
 
 int main() {
-    kurvo::KURVO_MAIN(kurvo::kBuildT3w);
+    kurvo::edition3d::KURVO_MAIN(kurvo::kBuildT3w);
     platform::stop_normally();
 }

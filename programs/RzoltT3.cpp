@@ -2,4 +2,4 @@
 #include "reader/edition.h"
 #include "reader/run.h"
 
-int main() { rzolt::RZOLT_T3(rzolt::EDITION_T3); }
+int main() { rzolt::edition3d::RZOLT_T3(rzolt::edition3d::EDITION_T3); }

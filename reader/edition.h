@@ -27,6 +27,8 @@ struct ReaderEdition {
     kurvo::DimensionLayout keydim;  // the records of KEYDIM.TMP
 };
 
+namespace edition3d {
+
 inline constexpr ReaderEdition EDITION_T3{
     "C:\\ZOLT\\QV\\QVDATA\\DEBUG\\Rzolt_T3.dat",
     "Rzolt_T3.deb",
@@ -36,5 +38,7 @@ inline constexpr ReaderEdition EDITION_T3{
     3,
     kurvo::kKeydim3D,
 };
+
+}  // namespace edition3d
 
 }  // namespace rzolt

@@ -13,7 +13,7 @@
 #include "reader/reader_state.h"
 #include "reader/status.h"
 
-namespace rzolt {
+namespace rzolt::edition3d {
 
 namespace {
 
@@ -244,4 +244,4 @@ ModelPassEnd READ_MODEL_PASS(const ReaderEdition& edition) {
     return read_element_cards();
 }
 
-}  // namespace rzolt
+}  // namespace rzolt::edition3d

@@ -14,12 +14,16 @@ enum class ModelPassEnd {
     LongElements,   // element cards in the long form
 };
 
+namespace edition3d {
+
 // One model pass from channel 5 (model cards) and the mesh copy (node and
-// element cards), echoed into the card deck.
+// element cards in the 3D forms), echoed into the card deck.
 ModelPassEnd READ_MODEL_PASS(const ReaderEdition& edition);
 
 // The scale record of the 3D reader: the coordinates are taken as they stand,
 // scale factor 1.0 and x offset 0.0.
 void write_fixed_scale();
+
+}  // namespace edition3d
 
 }  // namespace rzolt

@@ -34,7 +34,11 @@ void START_SECOND_PASS();
 // PLOTI.DAT, the end of the trace, status 0, exit status 0.
 [[noreturn]] void END_RUN();
 
+namespace edition3d {
+
 // The whole run of the 3D input reader.
 [[noreturn]] void RZOLT_T3(const ReaderEdition& edition);
+
+}  // namespace edition3d
 
 }  // namespace rzolt

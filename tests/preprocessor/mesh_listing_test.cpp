@@ -66,7 +66,7 @@ TEST(MeshListing, NodesOnlyWhenThereAreNoElements) {
     tables.Y[0] = -2.0f;
     tables.T[0] = 20.0f;
     tables.CF[0] = 1.0f;
-    kurvo::WMESH(1, "Listed model" + std::string(48, ' '), 2, 0, 0, 0, tables.views());
+    kurvo::edition3d::WMESH(1, "Listed model" + std::string(48, ' '), 2, 0, 0, 0, tables.views());
 
     std::vector<std::string> expected = listing_head("     2       0       0       0");
     expected.push_back("      1    0    2  0.150000E+01 -0.200000E+01  0.000000E+00  0.200000E+02  0.100000E+01");
@@ -86,7 +86,7 @@ TEST(MeshListing, InactiveAndMissingSlotsShowMinusTheirNumberAndZeros) {
     std::copy(first.begin(), first.end(), tables.IELEM.begin());
     std::copy(inactive.begin(), inactive.end(), tables.IELEM.begin() + 10);
     tables.IELTYP[0] = 1;  // element 2 inactive, element 3 given by no card
-    kurvo::WMESH(1, "Listed model" + std::string(48, ' '), 3, 3, 0, 0, tables.views());
+    kurvo::edition3d::WMESH(1, "Listed model" + std::string(48, ' '), 3, 3, 0, 0, tables.views());
 
     std::vector<std::string> expected = listing_head("     3       3       0       0");
     for (int node = 1; node <= 3; ++node)

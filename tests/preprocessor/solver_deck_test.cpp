@@ -201,7 +201,7 @@ TEST(KurvoSolverDeck, NegativeRangeValuesKeepABlankBeforeThem) {
     TempRun run;
     const std::vector<float> ranges{-1.0f, -5.0f, 2.0f, -0.5f, 3.0f, 4.0f};
     platform::open_channel(61, "R.TMP", platform::OpenMode::New);
-    kurvo::WRANGE(61, 3, ranges);
+    kurvo::edition3d::WRANGE(61, 3, ranges);
     platform::close_channel(61);
     EXPECT_EQ(lines_of(read_file(run.work() / "R.TMP")),
               (std::vector<std::string>{"    3", " -.10000E+01 -.50000E+01", " 0.20000E+01 -.50000E+00",

@@ -67,7 +67,7 @@ class PlotStopTest : public PlotTest, public ::testing::WithParamInterface<StopC
 TEST_P(PlotStopTest, WritesTheRecordThenTheMessageAndStops) {
     const StopCase& c = GetParam();
     open_requests(c.cards);
-    const platform::ProgramExit end = run_to_end([] { rzolt::READ_PLOT_REQUESTS(rzolt::EDITION_T3); });
+    const platform::ProgramExit end = run_to_end([] { rzolt::READ_PLOT_REQUESTS(rzolt::edition3d::EDITION_T3); });
     EXPECT_EQ(end.code, c.code);
     EXPECT_EQ(status(), 1);
     const std::vector<std::string> lines = deck();
@@ -156,7 +156,7 @@ TEST_F(PlotTest, AnyElementIsRefusedWhenItsListIsEmpty) {
 
 TEST_F(PlotTest, AnIplotOtherThan0Or1IsACardError) {
     open_requests(GROUP_11_END + "1\n2\n");
-    const platform::ProgramExit end = run_to_end([] { rzolt::READ_PLOT_REQUESTS(rzolt::EDITION_T3); });
+    const platform::ProgramExit end = run_to_end([] { rzolt::READ_PLOT_REQUESTS(rzolt::edition3d::EDITION_T3); });
     EXPECT_EQ(end.code, 100);
     const std::vector<std::string> lines = deck();
     ASSERT_GE(lines.size(), 3u);
@@ -166,7 +166,7 @@ TEST_F(PlotTest, AnIplotOtherThan0Or1IsACardError) {
 
 TEST_F(PlotTest, AUnitTextLongerThanTheCardIsACardError) {
     open_requests(MESH_HEAD + "3\n133\nLABEL\n");
-    const platform::ProgramExit end = run_to_end([] { rzolt::READ_PLOT_REQUESTS(rzolt::EDITION_T3); });
+    const platform::ProgramExit end = run_to_end([] { rzolt::READ_PLOT_REQUESTS(rzolt::edition3d::EDITION_T3); });
     EXPECT_EQ(end.code, 100);
     EXPECT_EQ(deck().back(), "  CARD GROUP 11.2.3: A UNIT TEXT HOLDS AT MOST 132 COLUMNS");
 }
@@ -438,7 +438,7 @@ TEST_P(PlotiTest, TellsWhichPlotsWereAsked) {
     rzolt::OUTLST.NLNODE = c.listed_nodes;
     rzolt::DEFAULT_XYPLOT();
     open_requests(c.cards);
-    rzolt::READ_PLOT_REQUESTS(rzolt::EDITION_T3);
+    rzolt::READ_PLOT_REQUESTS(rzolt::edition3d::EDITION_T3);
     rzolt::WRITE_PLOTI();
     EXPECT_EQ(work_lines("PLOTI.DAT"), (std::vector<std::string>{c.ploti}));
 }
@@ -470,7 +470,7 @@ class LayoutTest : public PlotTest, public ::testing::WithParamInterface<LayoutC
 TEST_P(LayoutTest, WritesTheRecordsOfTheRequest) {
     const LayoutCase& c = GetParam();
     open_requests(c.cards);
-    rzolt::READ_PLOT_REQUESTS(rzolt::EDITION_T3);
+    rzolt::READ_PLOT_REQUESTS(rzolt::edition3d::EDITION_T3);
     EXPECT_EQ(deck(), c.records);
     EXPECT_EQ(rzolt::PLOTFL.IPLT2D, c.iplt2d);
     EXPECT_EQ(rzolt::PLOTFL.IPLTXY, c.ipltxy);
@@ -522,7 +522,7 @@ TEST_F(PlotTest, TheDefaultRequestsAreReadOnceAtMost) {
     rzolt::PLOTFL.IDEFXY = 1;
     run.write("DefaultXY.Tmp", "    0\n    0\n");
     open_requests("0\n0\n");
-    rzolt::READ_PLOT_REQUESTS(rzolt::EDITION_T3);
+    rzolt::READ_PLOT_REQUESTS(rzolt::edition3d::EDITION_T3);
     EXPECT_EQ(deck(), (std::vector<std::string>{GROUP_11_ENDED, "    0"}));
     EXPECT_EQ(rzolt::PLOTFL.IPLTXY, 0);
 }
