@@ -2,9 +2,10 @@
 // run ends through the file layer's error path with its status file at 1
 // (never the previous run's 0) and the fault that stopped it on standard
 // error, before any fault its error path met afterwards.  The disk is a
-// small tmpfs; where the test may not mount one it is skipped, and the
-// solver's case still runs in-process on the file layer's injected fault
-// (DeckChecks.FullDiskUnderTheResultsLeavesStatusOne).
+// small tmpfs; where the test may not mount one it is skipped, and each
+// program's case still runs in-process on the file layer's injected fault
+// (DeckChecks.FullDiskUnderTheResultsLeavesStatusOne and the FullDiskHook
+// tests of the reader and the preprocessor).
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
