@@ -35,7 +35,7 @@ TEST(FullDiskHook, StatusFilesAreWrittenFirstAndTheFaultIsReported) {
     testing::internal::CaptureStderr();
     platform::ProgramExit end{-1, -1, {}};
     try {
-        kurvo::KURVO_MAIN(kurvo::kBuildT3i);
+        kurvo::edition3d::KURVO_MAIN(kurvo::kBuildT3i);
         platform::stop_normally();
     } catch (const platform::ProgramExit& e) {
         end = e;

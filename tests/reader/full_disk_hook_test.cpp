@@ -28,7 +28,7 @@ TEST_F(FullDiskHook, StatusIsWrittenFirstAndTheFaultIsReported) {
                                                         : std::string();
     });
     testing::internal::CaptureStderr();
-    const platform::ProgramExit end = readertest::run_to_end([] { rzolt::RZOLT_T3(rzolt::EDITION_T3); });
+    const platform::ProgramExit end = readertest::run_to_end([] { rzolt::edition3d::RZOLT_T3(rzolt::edition3d::EDITION_T3); });
     const std::string err = testing::internal::GetCapturedStderr();
     platform::set_write_fault_source(nullptr);
     EXPECT_EQ(end.status, 2) << err;
