@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "platform/host.h"
 #include "platform/io.h"
@@ -115,6 +116,7 @@ void look_up_initial_temperature(std::string_view program_folder) {
     platform::open_channel(CH_INITIAL_TEMP, file, platform::OpenMode::Old);
     platform::read_list(CH_INITIAL_TEMP, COUNTS.TINIT);
     platform::close_channel(CH_INITIAL_TEMP);
+    if (!std::isfinite(COUNTS.TINIT)) SIZE_LIMIT_STOP(" InitialTemp.dat: TEMPERATURE NOT A NUMBER OR TOO LARGE");
 }
 
 // The node cards from the mesh copy, in the short form (8 fields) or the

@@ -215,6 +215,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, StopTest,
 
 // ---- Values no card may hold -----------------------------------------------------------
 
+// The initial temperature of long node cards is a value of the user's too.
+TEST_F(ModelTest, AnInitialTemperatureBeyondSinglePrecisionEndsWithStop100) {
+    set_status(0);
+    run.write(run.project() / "InitialTemp.dat", "1e39\n");
+    const std::vector<std::string> nodes = {"1 0 9 9 3 9 9 9 9 9 9 9 9 0.5 1.5 2.5",
+                                            "2 1 9 9 0 9 9 9 9 9 9 9 9 1.0 0.0 0.0"};
+    expect_stop_100(run_model(Model{}, mesh(2, nodes, {"1 1 2 1 1 1 1 1 1 1 -4 0 0 0 0 0"})),
+                    " InitialTemp.dat: TEMPERATURE NOT A NUMBER OR TOO LARGE");
+}
+
 // A value that is not a number, an infinity or beyond the single-precision
 // range on any kind of card, and function counts whose row would pass the
 // list limit only by wrapping: each ends at its card with stop 100.
