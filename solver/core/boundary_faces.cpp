@@ -136,6 +136,17 @@ void ENNMX(const FaceValues& XXX, const FaceValues& YYY, FaceMatrix& ENN, int NU
 
 // ---- FLOW_CONV ---------------------------------------------------------------------
 
+SurfaceTerms surface_terms(double type, double va, double Ta, double Tf) {
+    if (type < 0.0) {
+        const double TaK = Ta + KELVIN_OFFSET;
+        const double TfK = Tf + KELVIN_OFFSET;
+        const double H = va * (TaK * TaK + TfK * TfK) * (TaK + TfK);
+        return {H, H * Ta};
+    }
+    if (type > 0.0) return {va, va * Ta};
+    return {0.0, va};
+}
+
 void FLOW_CONV(const FlowConvData& data) {
     const std::int32_t NCONV = RUNCTL.NCONV;
     if (NCONV == 0) return;
@@ -202,18 +213,7 @@ void FLOW_CONV(const FlowConvData& data) {
         for (int k = 0; k < NUMNODES; ++k) sum += data.T(IXS[k]);
         const double Tf = sum / static_cast<double>(static_cast<float>(NUMNODES));
 
-        double H = 0.0, P = 0.0;
-        if (type < 0.0) {
-            const double TaK = Ta + KELVIN_OFFSET;
-            const double TfK = Tf + KELVIN_OFFSET;
-            H = va * (TaK * TaK + TfK * TfK) * (TaK + TfK);
-            P = H * Ta;
-        } else if (type > 0.0) {
-            H = va;
-            P = H * Ta;
-        } else {
-            P = va;
-        }
+        const auto [H, P] = surface_terms(type, va, Ta, Tf);
 
         // Consistent face load, every pass.
         for (int k = 0; k < NUMNODES; ++k) {

@@ -61,6 +61,17 @@ void SHAPEFUN(double R, double S, FaceValues& SH, double& DJ, const FaceValues& 
 // quadrilateral and the 4-point rule on a triangle.
 void ENNMX(const FaceValues& XXX, const FaceValues& YYY, FaceMatrix& ENN, int NUMNODES);
 
+// Film coefficient H and load density P of a boundary condition at surface
+// temperature Tf.  type < 0 radiation: va the radiation constant, H
+// linearised about Tf as va (Ta'^2 + Tf'^2)(Ta' + Tf') on the absolute scale
+// (' = +273), P = H Ta; type > 0 convection: H = va, P = H Ta; type 0 heat
+// flux: H = 0, P = va.  The faces of 3D and the chains of 2D share it.
+struct SurfaceTerms {
+    double H;
+    double P;
+};
+SurfaceTerms surface_terms(double type, double va, double Ta, double Tf);
+
 // What FLOW_CONV reads and changes besides RUNCTL (TNOW, IFORM, NCONV) and the
 // element states NELTP.
 struct FlowConvData {

@@ -39,17 +39,7 @@ void FLOW_PIPE(const FlowPipeData& data) {
             const double Tm = 0.5 * (T(NUMNP + k) + T(NUMNP + k + 1));
             Q(i) += 0.5 * c * Tm;
             Q(j) += 0.5 * c * Tm;
-            if (RUNCTL.IFORM == 1) {
-                const double d = ONE_SIXTH * c;
-                A(i, 1) += 2.0 * d;
-                A(j, 1) += 2.0 * d;
-                // The coupling goes into the row of the lower node number.
-                if (j >= i) {
-                    A(i, j - i + 1) += d;
-                } else {
-                    A(j, i - j + 1) += d;
-                }
-            }
+            if (RUNCTL.IFORM == 1) add_segment_matrix(A, i, j, ONE_SIXTH * c);
         }
         first_point += data.NODP(p);
     }
