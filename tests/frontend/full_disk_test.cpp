@@ -9,10 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
-#include <sys/wait.h>
-
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -68,17 +65,7 @@ private:
 
 // Runs a program in `work` with its console output kept off the full disk.
 testsupport::RunResult run_beside(const TempRun& run, const char* program, const fs::path& work) {
-    const fs::path out = run.root() / "program.out";
-    const fs::path err = run.root() / "program.err";
-    const std::string command = "cd '" + work.string() + "' && ZOLT_HOME='" + run.home().string() + "' '" +
-                                (fs::path(ZOLT_BIN_DIR) / program).string() + "' </dev/null >'" + out.string() +
-                                "' 2>'" + err.string() + "'";
-    const int status = std::system(command.c_str());
-    testsupport::RunResult result;
-    result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = testsupport::read_file(out);
-    result.err = testsupport::read_file(err);
-    return result;
+    return zoltrun::run_shell(run, "cd '" + work.string() + "' && '" + (fs::path(ZOLT_BIN_DIR) / program).string() + "'");
 }
 
 struct FullDiskCase {

@@ -14,19 +14,25 @@
 
 namespace zoltrun {
 
-// Runs `zolt` with arguments through the shell (the support runner takes none).
-inline testsupport::RunResult run_zolt(const testsupport::TempRun& run, const std::string& args,
-                                       const std::filesystem::path& exe) {
+// Runs a shell command in the test's ZOLT_HOME, without input; its console
+// output is kept in the test's root folder, away from the project.
+inline testsupport::RunResult run_shell(const testsupport::TempRun& run, const std::string& command) {
     const std::filesystem::path out = run.root() / "zolt.out";
     const std::filesystem::path err = run.root() / "zolt.err";
-    const std::string command = "ZOLT_HOME='" + run.home().string() + "' '" + exe.string() + "' " + args +
-                                " </dev/null >'" + out.string() + "' 2>'" + err.string() + "'";
-    const int status = std::system(command.c_str());
+    const std::string line = "export ZOLT_HOME='" + run.home().string() + "'; " + command + " </dev/null >'" +
+                             out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(line.c_str());
     testsupport::RunResult result;
     result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.out = testsupport::read_file(out);
     result.err = testsupport::read_file(err);
     return result;
+}
+
+// Runs `zolt` with arguments through the shell (the support runner takes none).
+inline testsupport::RunResult run_zolt(const testsupport::TempRun& run, const std::string& args,
+                                       const std::filesystem::path& exe) {
+    return run_shell(run, "'" + exe.string() + "' " + args);
 }
 
 inline std::filesystem::path zolt_exe() { return std::filesystem::path(ZOLT_BIN_DIR) / "zolt"; }
