@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "preprocessor/dimension_file.h"
-#include "reader/model_cards.h"
 
 namespace rzolt {
 
@@ -26,19 +25,5 @@ struct ReaderEdition {
     int plot_head_fields;
     kurvo::DimensionLayout keydim;  // the records of KEYDIM.TMP
 };
-
-namespace edition3d {
-
-inline constexpr ReaderEdition EDITION_T3{
-    "C:\\ZOLT\\QV\\QVDATA\\DEBUG\\Rzolt_T3.dat",
-    "Rzolt_T3.deb",
-    {"                        ", " Program is running ... ", " Please wait ... ", "  ", "  "},
-    "C:\\ZOLT\\ZOLTT3\\PROGRAM",
-    write_fixed_scale,
-    3,
-    kurvo::kKeydim3D,
-};
-
-}  // namespace edition3d
 
 }  // namespace rzolt

@@ -4,8 +4,6 @@
 #include "platform/io.h"
 #include "reader/card_reading.h"
 #include "reader/debug_trace.h"
-#include "reader/model_cards.h"
-#include "reader/model_groups.h"
 #include "reader/plot_requests.h"
 #include "reader/project_files.h"
 #include "reader/reader_state.h"

@@ -1,5 +1,6 @@
-// The road of one run of the 3D input reader, from start-up to the end
-// status, and the steps of it that the 2D input reader takes unchanged.
+// The steps of the input reader's road, from start-up to the end status, that
+// both editions take unchanged; each edition's road (RZOLT_T3 in rzolt_t3.h)
+// is a short sequence of them around its own model pass.
 #pragma once
 
 #include <string>
@@ -33,12 +34,5 @@ void START_SECOND_PASS();
 // The end of a normal run from the closing of the deck: checkpoint 20.0,
 // PLOTI.DAT, the end of the trace, status 0, exit status 0.
 [[noreturn]] void END_RUN();
-
-namespace edition3d {
-
-// The whole run of the 3D input reader.
-[[noreturn]] void RZOLT_T3(const ReaderEdition& edition);
-
-}  // namespace edition3d
 
 }  // namespace rzolt

@@ -1,5 +1,5 @@
-// RZOLT_T3, the road of the 3D input reader: the shared steps of run.h with
-// the 3D model pass in between.
+#include "reader/rzolt_t3.h"
+
 #include "platform/io.h"
 #include "reader/model_cards.h"
 #include "reader/model_groups.h"

@@ -6,8 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "reader/edition.h"
-#include "reader/run.h"
+#include "reader/rzolt_t3.h"
 #include "tests/reader/reader_fixture.h"
 
 namespace {

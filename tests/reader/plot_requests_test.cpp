@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/io.h"
-#include "reader/edition.h"
 #include "reader/plot_requests.h"
 #include "reader/reader_state.h"
+#include "reader/rzolt_t3.h"
 #include "tests/reader/reader_fixture.h"
 
 namespace {
