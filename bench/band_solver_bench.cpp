@@ -1,23 +1,35 @@
 // The band solver against LAPACK's band Cholesky factorisation and solution
-// (dpbtrf + dpbtrs, lower storage), single-threaded, on SPD band matrices of
-// the sizes large models reach.  Each case factors and solves with TRIA +
-// BACKS and with LAPACK from the same matrix, checks that the two solutions
-// agree to 1e-12 relative, and reports both times and their ratio.  The
-// times are the thread's CPU time, so that other work on a shared machine
-// does not tilt the ratio; both solvers run on one thread.
+// (dpbtrf + dpbtrs, lower storage) on SPD band matrices of the sizes large
+// models reach.  Times are wall-clock seconds of the factorisation and one
+// solution.
 //
-//   build/bin/band_solver_bench                       all cases
-//   build/bin/band_solver_bench --benchmark_filter=/300   one case
+//   TriaBacks/NEQ/MBAND/THREADS   TRIA + BACKS with a team of THREADS threads
+//                                 (0: every core, as ZOLT_THREADS leaves it)
+//   Lapack/NEQ/MBAND              dpbtrf + dpbtrs of whichever LAPACK and BLAS
+//                                 the loader finds: the reference ones by
+//                                 default; OpenBLAS's when its directory comes
+//                                 first in LD_LIBRARY_PATH (its threads as
+//                                 OPENBLAS_NUM_THREADS says)
+//
+// Every TriaBacks run of a case checks that its solution is the first run's
+// to the last bit (the factors do not depend on the number of threads), and
+// every Lapack run that LAPACK's solution agrees with ours to 1e-12 relative.
+//
+//   build/bin/band_solver_bench                                   all cases
+//   build/bin/band_solver_bench --benchmark_filter='TriaBacks/97336/2117/1$'
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <random>
+#include <utility>
 #include <vector>
 
+#include "platform/threads.h"
 #include "solver/core/band_solver.h"
 
 extern "C" {
@@ -52,68 +64,128 @@ void fill_spd(std::vector<double>& band, std::int32_t neq, std::int32_t mband) {
     for (std::int64_t i = 0; i < neq; ++i) band[i * mband] = row_sum[i] + 1.0;
 }
 
-double cpu_seconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+// One case's matrix and right-hand side, kept while the runs of the case
+// follow one another, so that it is filled once.
+struct Case {
+    std::int32_t neq = 0, mband = 0;
+    std::vector<double> original, rhs;
+};
+
+// The first solution TRIA + BACKS gave for each case.
+std::vector<double>& first_solution(std::int32_t neq, std::int32_t mband) {
+    static std::map<std::pair<std::int32_t, std::int32_t>, std::vector<double>> solutions;
+    return solutions[{neq, mband}];
 }
 
-void BM_TriaBacksVersusLapack(benchmark::State& state) {
+Case& case_for(std::int32_t neq, std::int32_t mband) {
+    static Case current;
+    if (current.neq != neq || current.mband != mband) {
+        current = Case{};
+        current.neq = neq;
+        current.mband = mband;
+        current.original.resize(static_cast<std::size_t>(neq) * static_cast<std::size_t>(mband));
+        fill_spd(current.original, neq, mband);
+        current.rhs.resize(static_cast<std::size_t>(neq));
+        for (std::int32_t i = 0; i < neq; ++i) current.rhs[i] = std::sin(0.001 * i) + 1.0;
+    }
+    return current;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double relative_difference(const std::vector<double>& a, const std::vector<double>& b) {
+    double largest = 0, difference = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        largest = std::max(largest, std::fabs(b[i]));
+        difference = std::max(difference, std::fabs(a[i] - b[i]));
+    }
+    return largest > 0 ? difference / largest : difference;
+}
+
+void BM_TriaBacks(benchmark::State& state) {
     const auto neq = static_cast<std::int32_t>(state.range(0));
     const auto mband = static_cast<std::int32_t>(state.range(1));
-    const auto values = static_cast<std::size_t>(neq) * static_cast<std::size_t>(mband);
-    std::vector<double> original(values), work(values);
-    fill_spd(original, neq, mband);
-    std::vector<double> rhs(static_cast<std::size_t>(neq)), ours(rhs.size()), theirs(rhs.size()),
-        keep(rhs.size(), 0.0);
-    for (std::int32_t i = 0; i < neq; ++i) rhs[i] = std::sin(0.001 * i) + 1.0;
-
-    double ours_s = 0, lapack_s = 0, difference = 0;
+    const int threads = state.range(2) > 0 ? static_cast<int>(state.range(2)) : platform::worker_threads();
+    Case& c = case_for(neq, mband);
+    std::vector<double> work(c.original.size()), solution, keep(c.rhs.size(), 0.0);
+    double seconds = 0;
     for (auto _ : state) {
-        std::copy(original.begin(), original.end(), work.begin());
-        ours = rhs;
-        double start = cpu_seconds();
+        std::copy(c.original.begin(), c.original.end(), work.begin());
+        solution = c.rhs;
+        const auto start = std::chrono::steady_clock::now();
         zolt::BandView a(work.data(), neq, mband, "A");
-        zolt::TRIA(neq, mband, a);
-        zolt::BACKS(neq, mband, a, platform::View1<double>(ours.data(), neq, "Q"),
+        if (mband > zolt::kBlockedFrom) zolt::TRIA_PANELS(neq, mband, a, zolt::kPanelRows, threads);
+        else zolt::TRIA_ROWS(neq, mband, a);
+        zolt::BACKS(neq, mband, a, platform::View1<double>(solution.data(), neq, "Q"),
                     platform::View1<double>(keep.data(), neq, "T"));
-        ours_s = cpu_seconds() - start;
-        state.SetIterationTime(ours_s);
-
-        std::copy(original.begin(), original.end(), work.begin());
-        theirs = rhs;
-        start = cpu_seconds();
-        const int n = neq, kd = mband - 1, ldab = mband, nrhs = 1;
-        int info = 0;
-        dpbtrf_("L", &n, &kd, work.data(), &ldab, &info, 1);
-        if (info == 0) dpbtrs_("L", &n, &kd, &nrhs, work.data(), &ldab, theirs.data(), &n, &info, 1);
-        lapack_s = cpu_seconds() - start;
-        if (info != 0) state.SkipWithError("LAPACK refused the matrix");
-
-        double largest = 0;
-        difference = 0;
-        for (std::int32_t i = 0; i < neq; ++i) {
-            largest = std::max(largest, std::fabs(theirs[i]));
-            difference = std::max(difference, std::fabs(ours[i] - theirs[i]));
-        }
-        difference /= largest;
+        seconds = seconds_since(start);
+        state.SetIterationTime(seconds);
     }
-    state.counters["TRIA_BACKS_s"] = ours_s;
-    state.counters["LAPACK_s"] = lapack_s;
-    state.counters["ratio"] = lapack_s / ours_s;
-    state.counters["rel_diff"] = difference;
-    std::printf("NEQ %d MBAND %d: TRIA+BACKS %.3f s, dpbtrf+dpbtrs %.3f s, ratio %.2f, solutions differ by %.2e%s\n",
-                neq, mband, ours_s, lapack_s, lapack_s / ours_s, difference,
-                difference <= 1e-12 ? "" : "  (ABOVE 1e-12)");
+    std::vector<double>& first = first_solution(neq, mband);
+    if (first.empty()) first = solution;
+    const bool same = solution == first;
+    state.counters["threads"] = threads;
+    state.counters["same_bits"] = same ? 1 : 0;
+    std::printf("NEQ %d MBAND %d: TRIA+BACKS on %d thread(s) %.3f s%s\n", neq, mband, threads, seconds,
+                same ? "" : "  (NOT THE SAME BITS AS THE FIRST RUN)");
     std::fflush(stdout);
-    if (difference > 1e-12) state.SkipWithError("solutions differ by more than 1e-12 relative");
+    if (!same) state.SkipWithError("the solution depends on the number of threads");
 }
 
-BENCHMARK(BM_TriaBacksVersusLapack)
-    ->Args({20000, 60})
-    ->Args({100000, 300})
-    ->Args({100000, 1000})
-    ->Args({97336, 2117})
+void BM_Lapack(benchmark::State& state) {
+    const auto neq = static_cast<std::int32_t>(state.range(0));
+    const auto mband = static_cast<std::int32_t>(state.range(1));
+    Case& c = case_for(neq, mband);
+    std::vector<double> work(c.original.size()), solution;
+    double seconds = 0;
+    int info = 0;
+    for (auto _ : state) {
+        std::copy(c.original.begin(), c.original.end(), work.begin());
+        solution = c.rhs;
+        const auto start = std::chrono::steady_clock::now();
+        const int n = neq, kd = mband - 1, ldab = mband, nrhs = 1;
+        dpbtrf_("L", &n, &kd, work.data(), &ldab, &info, 1);
+        if (info == 0) dpbtrs_("L", &n, &kd, &nrhs, work.data(), &ldab, solution.data(), &n, &info, 1);
+        seconds = seconds_since(start);
+        state.SetIterationTime(seconds);
+    }
+    if (info != 0) {
+        state.SkipWithError("LAPACK refused the matrix");
+        return;
+    }
+    std::printf("NEQ %d MBAND %d: dpbtrf+dpbtrs %.3f s", neq, mband, seconds);
+    if (const std::vector<double>& ours = first_solution(neq, mband); !ours.empty()) {
+        const double difference = relative_difference(ours, solution);
+        state.counters["rel_diff"] = difference;
+        std::printf(", solutions differ by %.2e%s", difference, difference <= 1e-12 ? "" : "  (ABOVE 1e-12)");
+        if (difference > 1e-12) state.SkipWithError("solutions differ by more than 1e-12 relative");
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+// Each case: ours on 1, 3 and every core (the 3 so that panels and tiles
+// do not divide evenly among the threads), then LAPACK.
+void cases(benchmark::internal::Benchmark* b, bool threads) {
+    const std::pair<std::int64_t, std::int64_t> sizes[] = {{20000, 60}, {100000, 300}, {100000, 1000}, {97336, 2117}};
+    for (const auto& [neq, mband] : sizes) {
+        if (threads) {
+            for (std::int64_t t : {1, 3, 0}) b->Args({neq, mband, t});
+        } else {
+            b->Args({neq, mband});
+        }
+    }
+}
+
+BENCHMARK(BM_TriaBacks)
+    ->Apply([](benchmark::internal::Benchmark* b) { cases(b, true); })
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_Lapack)
+    ->Apply([](benchmark::internal::Benchmark* b) { cases(b, false); })
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

@@ -5,8 +5,14 @@
 #include "solver/core/band_solver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <memory>
+#include <thread>
+#include <string_view>
 #include <vector>
+
+#include "platform/threads.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -31,6 +37,10 @@ void check_vector(const platform::View1<double>& V, std::int32_t NEQ) {
     }
 }
 
+// Below this many multiply-subtract pairs a factorisation stays on one
+// thread: starting a team would cost more than it saves.
+constexpr double kThreadedFrom = 2.0e7;
+
 }  // namespace
 
 // ---- Factorisation ------------------------------------------------------------
@@ -44,8 +54,13 @@ void check_vector(const platform::View1<double>& V, std::int32_t NEQ) {
 // still receives the same updates C * A(n,k), one after the other in the
 // order of n, so both forms give the same factors to the last bit.
 void TRIA(std::int32_t NEQ, std::int32_t MBAND, BandView A) {
-    if (MBAND > kBlockedFrom) TRIA_PANELS(NEQ, MBAND, A, kPanelRows);
-    else TRIA_ROWS(NEQ, MBAND, A);
+    if (MBAND <= kBlockedFrom) {
+        TRIA_ROWS(NEQ, MBAND, A);
+        return;
+    }
+    // A small band is factored before a team of threads would have started.
+    const double pairs = static_cast<double>(NEQ) * (MBAND - 1) * (MBAND - 1);
+    TRIA_PANELS(NEQ, MBAND, A, kPanelRows, pairs < kThreadedFrom ? 1 : platform::worker_threads());
 }
 
 // The elimination row after row, as described above.
@@ -84,10 +99,13 @@ namespace {
 // triangle of the up to MBAND-1 equations that follow it at once:
 //     (r, c) := (r, c) - C(c, n) * W(r, n)   for n through the panel in order,
 // with C the multipliers and W the unscaled couplings.  That update is done
-// in tiles of kTileRows x kTileCols values held in registers.
+// in tiles of kTileRows x kTileCols values held in registers.  Every product
+// and every difference is rounded on its own (no fused multiply-add), so a
+// value's updates give the same bits however the tiles are cut and whichever
+// thread runs them.
 
-constexpr std::int64_t kTileRows = 8;
-constexpr std::int64_t kTileCols = 6;
+constexpr std::int64_t kTileRows = 24;
+constexpr std::int64_t kTileCols = 8;
 
 // One full tile: tile(i, j) at tile[j*ld + i] loses the sum over the panel
 // rows n, in order, of w[n*kTileRows + i] * c[n*kTileCols + j].
@@ -109,42 +127,91 @@ void tile_update_plain(double* tile, std::int64_t ld, const double* w, const dou
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// The same with 4-wide vectors.  Products and differences are rounded one by
-// one (no fused multiply-add), so the result is the plain tile's to the bit.
+// With 4-wide vectors: the tile in blocks of 8 rows x 4 columns, each block
+// through the whole panel in turn (16 registers do not hold more).
 __attribute__((target("avx2"))) void tile_update_avx2(double* tile, std::int64_t ld, const double* w,
                                                      const double* c, std::int64_t panel) {
-    __m256d upper[kTileCols], lower[kTileCols];  // rows 0-3 and 4-7 of each column
-#pragma GCC unroll 6
-    for (std::int64_t j = 0; j < kTileCols; ++j) {
-        upper[j] = _mm256_loadu_pd(tile + j * ld);
-        lower[j] = _mm256_loadu_pd(tile + j * ld + 4);
-    }
-    for (std::int64_t n = 0; n < panel; ++n) {
-        const __m256d w_upper = _mm256_loadu_pd(w + n * kTileRows);
-        const __m256d w_lower = _mm256_loadu_pd(w + n * kTileRows + 4);
-#pragma GCC unroll 6
-        for (std::int64_t j = 0; j < kTileCols; ++j) {
-            const __m256d multiplier = _mm256_broadcast_sd(c + n * kTileCols + j);
-            upper[j] = _mm256_sub_pd(upper[j], _mm256_mul_pd(multiplier, w_upper));
-            lower[j] = _mm256_sub_pd(lower[j], _mm256_mul_pd(multiplier, w_lower));
+    for (std::int64_t i0 = 0; i0 < kTileRows; i0 += 8) {
+        for (std::int64_t j0 = 0; j0 < kTileCols; j0 += 4) {
+            __m256d upper[4], lower[4];  // rows i0..i0+3 and i0+4..i0+7 of each column
+#pragma GCC unroll 4
+            for (std::int64_t j = 0; j < 4; ++j) {
+                upper[j] = _mm256_loadu_pd(tile + (j0 + j) * ld + i0);
+                lower[j] = _mm256_loadu_pd(tile + (j0 + j) * ld + i0 + 4);
+            }
+            for (std::int64_t n = 0; n < panel; ++n) {
+                const __m256d w_upper = _mm256_loadu_pd(w + n * kTileRows + i0);
+                const __m256d w_lower = _mm256_loadu_pd(w + n * kTileRows + i0 + 4);
+#pragma GCC unroll 4
+                for (std::int64_t j = 0; j < 4; ++j) {
+                    const __m256d multiplier = _mm256_broadcast_sd(c + n * kTileCols + j0 + j);
+                    upper[j] = _mm256_sub_pd(upper[j], _mm256_mul_pd(multiplier, w_upper));
+                    lower[j] = _mm256_sub_pd(lower[j], _mm256_mul_pd(multiplier, w_lower));
+                }
+            }
+#pragma GCC unroll 4
+            for (std::int64_t j = 0; j < 4; ++j) {
+                _mm256_storeu_pd(tile + (j0 + j) * ld + i0, upper[j]);
+                _mm256_storeu_pd(tile + (j0 + j) * ld + i0 + 4, lower[j]);
+            }
         }
     }
-#pragma GCC unroll 6
+}
+
+// With 8-wide vectors the whole tile stays in 24 of the 32 registers.
+__attribute__((target("avx512f"))) void tile_update_avx512(double* tile, std::int64_t ld, const double* w,
+                                                         const double* c, std::int64_t panel) {
+    __m512d top[kTileCols], middle[kTileCols], bottom[kTileCols];  // rows 0-7, 8-15, 16-23
+#pragma GCC unroll 8
     for (std::int64_t j = 0; j < kTileCols; ++j) {
-        _mm256_storeu_pd(tile + j * ld, upper[j]);
-        _mm256_storeu_pd(tile + j * ld + 4, lower[j]);
+        top[j] = _mm512_loadu_pd(tile + j * ld);
+        middle[j] = _mm512_loadu_pd(tile + j * ld + 8);
+        bottom[j] = _mm512_loadu_pd(tile + j * ld + 16);
+    }
+    for (std::int64_t n = 0; n < panel; ++n) {
+        const __m512d w_top = _mm512_loadu_pd(w + n * kTileRows);
+        const __m512d w_middle = _mm512_loadu_pd(w + n * kTileRows + 8);
+        const __m512d w_bottom = _mm512_loadu_pd(w + n * kTileRows + 16);
+#pragma GCC unroll 8
+        for (std::int64_t j = 0; j < kTileCols; ++j) {
+            const __m512d multiplier = _mm512_set1_pd(c[n * kTileCols + j]);
+            top[j] = _mm512_sub_pd(top[j], _mm512_mul_pd(multiplier, w_top));
+            middle[j] = _mm512_sub_pd(middle[j], _mm512_mul_pd(multiplier, w_middle));
+            bottom[j] = _mm512_sub_pd(bottom[j], _mm512_mul_pd(multiplier, w_bottom));
+        }
+    }
+#pragma GCC unroll 8
+    for (std::int64_t j = 0; j < kTileCols; ++j) {
+        _mm512_storeu_pd(tile + j * ld, top[j]);
+        _mm512_storeu_pd(tile + j * ld + 8, middle[j]);
+        _mm512_storeu_pd(tile + j * ld + 16, bottom[j]);
     }
 }
 #endif
 
-TileUpdate choose_tile_update() {
+struct TileKernel {
+    std::string_view name;
+    TileUpdate update;
+    bool usable;
+};
+
+std::vector<TileKernel> tile_kernels() {
+    std::vector<TileKernel> kernels;
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (__builtin_cpu_supports("avx2")) return tile_update_avx2;
+    kernels.push_back({"avx512", tile_update_avx512, __builtin_cpu_supports("avx512f") != 0});
+    kernels.push_back({"avx2", tile_update_avx2, __builtin_cpu_supports("avx2") != 0});
 #endif
+    kernels.push_back({"plain", tile_update_plain, true});
+    return kernels;
+}
+
+TileUpdate choose_tile_update() {
+    for (const TileKernel& kernel : tile_kernels())
+        if (kernel.usable) return kernel.update;
     return tile_update_plain;
 }
 
-const TileUpdate tile_update = choose_tile_update();
+TileUpdate tile_update = choose_tile_update();
 
 // A tile on the diagonal or at an end of the block, where only the entries
 // with c <= r, r < row_end and c < col_end exist: the existing entries are
@@ -164,41 +231,60 @@ void tile_update_edge(double* band, std::int64_t ld, std::int64_t r0, std::int64
             if (exists(i, j)) band[(c0 + j) * ld + r0 + i] = tile[j * kTileRows + i];
 }
 
-// The state of one elimination by panels.
+// The band being factored and the scratch columns of the current panel.
 struct PanelWork {
     double* band;
     std::int64_t neq, kd;
-    std::int64_t first;                 // first row of the current panel
+    std::int64_t first;                 // first row of the panel in the scratch columns
     std::int64_t span;                  // values per scratch column
     std::vector<double> unscaled;       // per panel row n: couplings W(r, n) at r - first
-    std::vector<double> packed_w, packed_c;
 
     double& at(std::int64_t r, std::int64_t c) const { return band[c * kd + r]; }
     double* scratch(std::int64_t n) { return unscaled.data() + (n - first) * span; }
 };
 
-// Rows [p0, p1) of the panel, already eliminated, update the columns
+// The update of a block of columns by some eliminated rows, packed into
+// tiles: W of the rows for each row tile, C for each column tile.  The
+// packed copy is all the update reads, so the rows' scratch columns may be
+// reused while tiles of the block are still being updated.
+struct PackedUpdate {
+    std::int64_t count = 0;                          // eliminated rows
+    std::int64_t col_start = 0, col_end = 0, row_end = 0;
+    std::int64_t row_tiles = 0, col_tiles = 0;
+    std::vector<double> w, c;
+};
+
+// Rows [p0, p1), already eliminated, are to update the columns
 // [col_start, col_end) in the rows [c, row_end) of each column c.
-void update_block(PanelWork& pw, std::int64_t p0, std::int64_t p1, std::int64_t col_start, std::int64_t col_end,
-                  std::int64_t row_end) {
-    const std::int64_t count = p1 - p0;
-    if (count <= 0 || col_start >= col_end || col_start >= row_end) return;
-    const std::int64_t row_tiles = (row_end - col_start + kTileRows - 1) / kTileRows;
-    const std::int64_t col_tiles = (col_end - col_start + kTileCols - 1) / kTileCols;
-    pw.packed_w.resize(static_cast<std::size_t>(row_tiles * kTileRows * count));
-    pw.packed_c.resize(static_cast<std::size_t>(col_tiles * kTileCols * count));
-    for (std::int64_t t = 0; t < row_tiles; ++t) {
-        double* const dst = pw.packed_w.data() + t * count * kTileRows;
-        for (std::int64_t k = 0; k < count; ++k) {
-            const double* const w = pw.scratch(p0 + k);
-            for (std::int64_t i = 0; i < kTileRows; ++i) {
-                const std::int64_t r = col_start + t * kTileRows + i;
-                dst[k * kTileRows + i] = r < row_end ? w[r - pw.first] : 0.0;
+void pack_update(PanelWork& pw, PackedUpdate& pk, std::int64_t p0, std::int64_t p1, std::int64_t col_start,
+                 std::int64_t col_end, std::int64_t row_end) {
+    pk.count = p1 - p0;
+    pk.col_start = col_start;
+    pk.col_end = col_end;
+    pk.row_end = row_end;
+    if (pk.count <= 0 || col_start >= col_end || col_start >= row_end) {
+        pk.row_tiles = pk.col_tiles = 0;
+        return;
+    }
+    const std::int64_t count = pk.count;
+    pk.row_tiles = (row_end - col_start + kTileRows - 1) / kTileRows;
+    pk.col_tiles = (col_end - col_start + kTileCols - 1) / kTileCols;
+    pk.w.resize(static_cast<std::size_t>(pk.row_tiles * kTileRows * count));
+    pk.c.resize(static_cast<std::size_t>(pk.col_tiles * kTileCols * count));
+    for (std::int64_t k = 0; k < count; ++k) {
+        const double* const w = pw.scratch(p0 + k);
+        for (std::int64_t t = 0; t < pk.row_tiles; ++t) {
+            double* const dst = pk.w.data() + t * count * kTileRows + k * kTileRows;
+            const std::int64_t r0 = col_start + t * kTileRows;
+            if (r0 + kTileRows <= row_end) {
+                std::memcpy(dst, w + (r0 - pw.first), sizeof(double) * kTileRows);
+            } else {
+                for (std::int64_t i = 0; i < kTileRows; ++i) dst[i] = r0 + i < row_end ? w[r0 + i - pw.first] : 0.0;
             }
         }
     }
-    for (std::int64_t t = 0; t < col_tiles; ++t) {
-        double* const dst = pw.packed_c.data() + t * count * kTileCols;
+    for (std::int64_t t = 0; t < pk.col_tiles; ++t) {
+        double* const dst = pk.c.data() + t * count * kTileCols;
         for (std::int64_t k = 0; k < count; ++k) {
             const std::int64_t n = p0 + k;
             for (std::int64_t j = 0; j < kTileCols; ++j) {
@@ -207,30 +293,41 @@ void update_block(PanelWork& pw, std::int64_t p0, std::int64_t p1, std::int64_t 
             }
         }
     }
-    for (std::int64_t ct = 0; ct < col_tiles; ++ct) {
-        const std::int64_t c0 = col_start + ct * kTileCols;
-        const double* const c_tile = pw.packed_c.data() + ct * count * kTileCols;
-        for (std::int64_t rt = (c0 - col_start) / kTileRows; rt < row_tiles; ++rt) {
-            const std::int64_t r0 = col_start + rt * kTileRows;
-            const double* const w_tile = pw.packed_w.data() + rt * count * kTileRows;
+}
+
+// The column tiles [ct0, ct1) of a packed update, each from its diagonal
+// down to the block's last row.
+void apply_update(const PanelWork& pw, const PackedUpdate& pk, std::int64_t ct0, std::int64_t ct1) {
+    const std::int64_t count = pk.count;
+    for (std::int64_t ct = ct0; ct < ct1; ++ct) {
+        const std::int64_t c0 = pk.col_start + ct * kTileCols;
+        const double* const c_tile = pk.c.data() + ct * count * kTileCols;
+        for (std::int64_t rt = (c0 - pk.col_start) / kTileRows; rt < pk.row_tiles; ++rt) {
+            const std::int64_t r0 = pk.col_start + rt * kTileRows;
+            const double* const w_tile = pk.w.data() + rt * count * kTileRows;
             const bool whole =
-                r0 >= c0 + kTileCols - 1 && r0 + kTileRows <= row_end && c0 + kTileCols <= col_end;
+                r0 >= c0 + kTileCols - 1 && r0 + kTileRows <= pk.row_end && c0 + kTileCols <= pk.col_end;
             if (whole) tile_update(&pw.at(r0, c0), pw.kd, w_tile, c_tile, count);
-            else tile_update_edge(pw.band, pw.kd, r0, c0, row_end, col_end, w_tile, c_tile, count);
+            else tile_update_edge(pw.band, pw.kd, r0, c0, pk.row_end, pk.col_end, w_tile, c_tile, count);
         }
     }
 }
 
 // Rows [s0, s1) one after the other: each keeps its unscaled couplings in
-// its scratch column, turns them into multipliers and updates the following
-// rows of [s0, s1) only.
+// its scratch column (zero past its band, all zero when it has no pivot),
+// turns them into multipliers and updates the following rows of [s0, s1)
+// only.
 void eliminate_rows(PanelWork& pw, std::int64_t s0, std::int64_t s1) {
     for (std::int64_t n = s0; n < s1; ++n) {
-        const double pivot = pw.at(n, n);
-        if (pivot == 0.0) continue;
-        const std::int64_t last = std::min(pw.neq - 1, n + pw.kd);
         double* const w = pw.scratch(n);  // w[r - first] for r in n+1..last
+        const double pivot = pw.at(n, n);
+        if (pivot == 0.0) {
+            std::fill(w, w + pw.span, 0.0);
+            continue;
+        }
+        const std::int64_t last = std::min(pw.neq - 1, n + pw.kd);
         const std::int64_t first = pw.first;
+        std::fill(w + (last + 1 - first), w + pw.span, 0.0);
         for (std::int64_t r = n + 1; r <= last; ++r) {
             w[r - first] = pw.at(r, n);
             pw.at(r, n) = w[r - first] / pivot;
@@ -247,12 +344,65 @@ void eliminate_rows(PanelWork& pw, std::int64_t s0, std::int64_t s1) {
 
 constexpr std::int64_t kInnerRows = 8;  // rows eliminated one by one inside a panel
 
+// The panel [first, last) among itself: in slices of kInnerRows rows, each
+// slice updating the rest of the panel by tiles after its elimination.
+void factor_panel(PanelWork& pw, PackedUpdate& inner, std::int64_t first, std::int64_t last) {
+    pw.first = first;
+    for (std::int64_t s0 = first; s0 < last; s0 += kInnerRows) {
+        const std::int64_t s1 = std::min(s0 + kInnerRows, last);
+        eliminate_rows(pw, s0, s1);
+        pack_update(pw, inner, s0, s1, s1, last, std::min(pw.neq, s1 + pw.kd));
+        apply_update(pw, inner, 0, inner.col_tiles);
+    }
+}
+
 }  // namespace
 
-// The panel is eliminated in slices of kInnerRows rows; after each slice
-// its rows update the rest of the panel by tiles; after the whole panel its
-// rows update the triangle of the equations that follow it.
-void TRIA_PANELS(std::int32_t NEQ, std::int32_t MBAND, BandView A, std::int32_t panel_rows) {
+bool use_band_tile_kernel(std::string_view name) {
+    for (const TileKernel& kernel : tile_kernels()) {
+        if (kernel.name == name && kernel.usable) {
+            tile_update = kernel.update;
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// Waits until `ready` holds, spinning briefly and then giving the processor
+// up between looks, so that a thread waited for is not kept off it.
+template <typename Ready>
+void wait_until(Ready ready) {
+    for (int look = 0; !ready(); ++look) {
+        if (look < 256) {
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        } else {
+            std::this_thread::yield();
+        }
+    }
+}
+
+constexpr std::int64_t kPackSlots = 4;  // panels whose updates may be under way at once
+
+}  // namespace
+
+// After each panel is eliminated among itself, its rows update the triangle
+// of the equations that follow it, tile column by tile column.
+//
+// With a team of threads, thread 0 walks the critical path: it updates the
+// columns of the next panel by the current one and eliminates the next
+// panel; the other threads update the remaining tile columns of each panel
+// as they come free.  A tile column takes its update from panel p only after
+// its update from panel p-1 is complete (a mark per tile column says which
+// panel updated it last), and a panel is eliminated only after all updates
+// of its columns, so every value takes its updates panel after panel, in
+// the same operations whichever thread runs them: the factors are the same
+// to the last bit for any number of threads.  Thread 0 helps with the tile
+// columns while it would otherwise wait.
+void TRIA_PANELS(std::int32_t NEQ, std::int32_t MBAND, BandView A, std::int32_t panel_rows, int threads) {
     check_extents(A, NEQ, MBAND);
     if (NEQ <= 1 || MBAND <= 1) return;
     if (A.MBAND != MBAND) {
@@ -263,21 +413,122 @@ void TRIA_PANELS(std::int32_t NEQ, std::int32_t MBAND, BandView A, std::int32_t 
     pw.band = A.data;
     pw.neq = NEQ;
     pw.kd = MBAND - 1;
-    const std::int64_t rows = std::max<std::int32_t>(1, panel_rows);
+    std::int64_t rows = std::max<std::int32_t>(1, panel_rows);
+    // The team's tile columns line up from panel to panel.
+    if (threads > 1) rows = (rows + kTileCols - 1) / kTileCols * kTileCols;
+    const std::int64_t panels = (pw.neq + rows - 1) / rows;
+    threads = static_cast<int>(std::clamp<std::int64_t>(threads, 1, panels));
     pw.span = rows + pw.kd;
     pw.unscaled.assign(static_cast<std::size_t>(rows * pw.span), 0.0);
 
-    for (std::int64_t first = 0; first < pw.neq; first += rows) {
-        const std::int64_t last = std::min(first + rows, pw.neq);
-        pw.first = first;
-        std::fill(pw.unscaled.begin(), pw.unscaled.end(), 0.0);
-        for (std::int64_t s0 = first; s0 < last; s0 += kInnerRows) {
-            const std::int64_t s1 = std::min(s0 + kInnerRows, last);
-            eliminate_rows(pw, s0, s1);
-            update_block(pw, s0, s1, s1, last, std::min(pw.neq, s1 + pw.kd));
+    PackedUpdate inner, trailing[kPackSlots];
+    auto panel_last = [&](std::int64_t p) { return std::min(pw.neq, (p + 1) * rows); };
+    // Eliminates panel p and packs its update of the equations after it.
+    auto eliminate_panel = [&](std::int64_t p) {
+        const std::int64_t first = p * rows, last = panel_last(p);
+        factor_panel(pw, inner, first, last);
+        const std::int64_t end = std::min(pw.neq, last + pw.kd);
+        pack_update(pw, trailing[p % kPackSlots], first, last, last, end, end);
+    };
+    // The tile columns of panel p's update that hold the columns of panel p+1.
+    auto near_tiles = [&](std::int64_t p) {
+        const PackedUpdate& pk = trailing[p % kPackSlots];
+        const std::int64_t next_last = std::min(panel_last(p + 1), pk.col_end);
+        return std::clamp<std::int64_t>((next_last - pk.col_start + kTileCols - 1) / kTileCols, 0, pk.col_tiles);
+    };
+
+    if (threads == 1) {
+        eliminate_panel(0);
+        for (std::int64_t p = 0; p < panels; ++p) {
+            const PackedUpdate& pk = trailing[p % kPackSlots];
+            const std::int64_t near = near_tiles(p);
+            apply_update(pw, pk, 0, near);
+            if (p + 1 < panels) eliminate_panel(p + 1);
+            apply_update(pw, pk, near, pk.col_tiles);
         }
-        update_block(pw, first, last, last, std::min(pw.neq, last + pw.kd), std::min(pw.neq, last + pw.kd));
+        return;
     }
+
+    // Per panel: its number of tile columns, the next far tile column to hand
+    // out, and how many of its tile columns are done.  Per tile column of
+    // the whole band: the last panel whose update of it is complete.
+    const std::int64_t band_tiles = (pw.neq + kTileCols - 1) / kTileCols;
+    std::vector<std::int64_t> tile_count(static_cast<std::size_t>(panels), 0);
+    std::vector<std::int64_t> col_end(static_cast<std::size_t>(panels), 0);
+    std::unique_ptr<std::atomic<std::int64_t>[]> next_far(new std::atomic<std::int64_t>[panels]);
+    std::unique_ptr<std::atomic<std::int64_t>[]> tiles_done(new std::atomic<std::int64_t>[panels]);
+    std::unique_ptr<std::atomic<std::int64_t>[]> updated_by(new std::atomic<std::int64_t>[band_tiles]);
+    for (std::int64_t p = 0; p < panels; ++p) next_far[p].store(0), tiles_done[p].store(0);
+    for (std::int64_t t = 0; t < band_tiles; ++t) updated_by[t].store(-1);
+    std::atomic<std::int64_t> eliminated{-1};  // the last panel eliminated and packed
+
+    auto publish = [&](std::int64_t p) {
+        const PackedUpdate& pk = trailing[p % kPackSlots];
+        tile_count[p] = pk.col_tiles;
+        col_end[p] = pk.col_end;
+        next_far[p].store(p + 1 < panels ? near_tiles(p) : 0);
+        eliminated.store(p, std::memory_order_release);
+    };
+    // Tile column t of panel p: once panel p-1 has updated it (when its
+    // update reached it), update it and mark it.
+    auto update_tile = [&](std::int64_t p, std::int64_t t) {
+        const PackedUpdate& pk = trailing[p % kPackSlots];
+        const std::int64_t column = pk.col_start / kTileCols + t;
+        if (p > 0 && column * kTileCols < col_end[p - 1])
+            wait_until([&] { return updated_by[column].load(std::memory_order_acquire) >= p - 1; });
+        apply_update(pw, pk, t, t + 1);
+        updated_by[column].store(p, std::memory_order_release);
+        tiles_done[p].fetch_add(1, std::memory_order_acq_rel);
+    };
+    // Hands out one far tile column, from the oldest panel that has one
+    // left; false when none is to be had now.  `oldest` is the caller's own
+    // place in the panels.
+    auto take_far_tile = [&](std::int64_t& oldest) {
+        while (oldest < panels && oldest <= eliminated.load(std::memory_order_acquire)) {
+            const std::int64_t t = next_far[oldest].fetch_add(1);
+            if (t < tile_count[oldest]) {
+                update_tile(oldest, t);
+                return true;
+            }
+            ++oldest;
+        }
+        return false;
+    };
+
+    eliminate_panel(0);
+    publish(0);
+    platform::run_on_threads(threads, [&](int thread, int) {
+        std::int64_t oldest = 0;
+        if (thread != 0) {
+            while (oldest < panels) {
+                if (!take_far_tile(oldest))
+                    wait_until([&] { return oldest >= panels || eliminated.load(std::memory_order_acquire) >= oldest; });
+            }
+            return;
+        }
+        auto help_until = [&](auto ready) {
+            while (!ready())
+                if (!take_far_tile(oldest)) wait_until([&] { return ready() || oldest <= eliminated.load(); });
+        };
+        for (std::int64_t p = 0; p + 1 < panels; ++p) {
+            const PackedUpdate& pk = trailing[p % kPackSlots];
+            const std::int64_t column0 = pk.col_start / kTileCols;
+            for (std::int64_t t = 0; t < near_tiles(p); ++t) {
+                if (p > 0 && (column0 + t) * kTileCols < col_end[p - 1])
+                    help_until([&] { return updated_by[column0 + t].load(std::memory_order_acquire) >= p - 1; });
+                update_tile(p, t);
+            }
+            // Panel p+1 takes the place of panel p+1-kPackSlots, whose update
+            // must be complete.
+            if (const std::int64_t gone = p + 1 - kPackSlots; gone >= 0)
+                help_until([&] { return tiles_done[gone].load(std::memory_order_acquire) == tile_count[gone]; });
+            eliminate_panel(p + 1);
+            publish(p + 1);
+        }
+        while (oldest < panels) {
+            if (!take_far_tile(oldest)) std::this_thread::yield();
+        }
+    });
 }
 
 bool ZERO_PIVOT(BandView A, std::int64_t n) {

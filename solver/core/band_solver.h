@@ -65,9 +65,16 @@ void TRIA(std::int32_t NEQ, std::int32_t MBAND, BandView A);
 
 // The two forms of TRIA, which give the same factors to the last bit: row
 // after row, and by panels of `panel_rows` rows with the update of the
-// following equations done in register tiles (the form for wide bands).
+// following equations done in register tiles by a team of `threads` threads
+// (the form for wide bands; TRIA takes the team from platform::worker_threads).
+// The factors do not depend on the number of threads.
 void TRIA_ROWS(std::int32_t NEQ, std::int32_t MBAND, BandView A);
-void TRIA_PANELS(std::int32_t NEQ, std::int32_t MBAND, BandView A, std::int32_t panel_rows);
+void TRIA_PANELS(std::int32_t NEQ, std::int32_t MBAND, BandView A, std::int32_t panel_rows, int threads = 1);
+
+// Makes the panel form use the named tile kernel ("avx512", "avx2" or
+// "plain"); false, and nothing changed, when this processor lacks it.  All
+// give the same bits; the choice is for the tests, which try each one.
+bool use_band_tile_kernel(std::string_view name);
 inline constexpr std::int32_t kBlockedFrom = 48;  // MBAND above which TRIA works by panels
 inline constexpr std::int32_t kPanelRows = 48;
 

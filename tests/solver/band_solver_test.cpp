@@ -279,3 +279,43 @@ TEST(BandSolver, PanelFactorsEqualRowFactorsBitForBit) {
 }
 
 }  // namespace
+
+namespace {
+
+// The factorisation by panels gives the row-by-row factors to the last bit
+// with every tile kernel this processor has and for any team of threads:
+// panels that do not divide NEQ, bands whose tile columns do not divide
+// among the threads, a band as wide as the matrix, a panel size that is not
+// a whole number of tile columns, and an orphan equation.
+TEST(BandSolver, PanelFactorsAreTheSameForEveryKernelAndTeam) {
+    struct Case { std::int32_t neq, mband, panel; };
+    const Case cases[] = {{1000, 130, 48}, {517, 61, 16}, {300, 100, 7}, {203, 203, 48}, {389, 49, 48}, {2000, 75, 48}};
+    std::mt19937_64 rng(31);
+    int kernels_tried = 0;
+    for (const char* kernel : {"avx512", "avx2", "plain"}) {
+        if (!zolt::use_band_tile_kernel(kernel)) continue;
+        ++kernels_tried;
+        for (const Case& c : cases) {
+            Band original = random_spd(c.neq, c.mband, rng);
+            const std::int32_t orphan = c.neq / 2 + 3;
+            for (std::int32_t k = 1; k <= c.mband; ++k) original(orphan, k) = 0.0;
+            for (std::int32_t k = 2; k <= c.mband; ++k)
+                if (orphan - k + 1 >= 1) original(orphan - k + 1, k) = 0.0;
+            Band rows = original;
+            zolt::TRIA_ROWS(c.neq, c.mband, rows.view);
+            for (int threads : {1, 2, 3, 8}) {
+                SCOPED_TRACE(testing::Message() << kernel << " kernel, NEQ " << c.neq << " MBAND " << c.mband
+                                                << " panel " << c.panel << ", " << threads << " threads");
+                Band panels = original;
+                zolt::TRIA_PANELS(c.neq, c.mband, panels.view, c.panel, threads);
+                ASSERT_EQ(rows.storage, panels.storage);
+            }
+        }
+    }
+    EXPECT_GE(kernels_tried, 1);
+    // Back to the kernel TRIA chooses for itself.
+    for (const char* kernel : {"avx512", "avx2", "plain"})
+        if (zolt::use_band_tile_kernel(kernel)) break;
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// Worker threads: the thread count from the environment, and a team of
+// threads for one parallel part.
+#include "platform/threads.h"
+
+#include <atomic>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+constexpr int kMostThreads = 256;
+
+int processors_available() {
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+        const int count = CPU_COUNT(&set);
+        if (count > 0) return count;
+    }
+#endif
+    const unsigned count = std::thread::hardware_concurrency();
+    return count > 0 ? static_cast<int>(count) : 1;
+}
+
+}  // namespace
+
+int worker_threads() {
+    if (const char* text = std::getenv("ZOLT_THREADS")) {
+        int value = 0;
+        const char* end = text + std::strlen(text);
+        const auto [last, fault] = std::from_chars(text, end, value);
+        if (fault == std::errc() && last == end && value >= 1) return value < kMostThreads ? value : kMostThreads;
+    }
+    const int count = processors_available();
+    return count < kMostThreads ? count : kMostThreads;
+}
+
+void run_on_threads(int count, const std::function<void(int thread, int team)>& body) {
+    if (count <= 1) {
+        body(0, 1);
+        return;
+    }
+    // The threads wait at a gate until the team's size is known, so that a
+    // refused thread leaves a smaller team rather than one short.
+    std::atomic<int> team{0};
+    std::vector<std::thread> started;
+    started.reserve(static_cast<std::size_t>(count - 1));
+    for (int t = 1; t < count; ++t) {
+        try {
+            started.emplace_back([&team, &body, t] {
+                team.wait(0);
+                body(t, team.load());
+            });
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    team.store(static_cast<int>(started.size()) + 1);
+    team.notify_all();
+    body(0, team.load());
+    for (std::thread& thread : started) thread.join();
+}
+
+void TeamBarrier::arrive_and_wait(int team) {
+    const unsigned generation = generation_.load(std::memory_order_acquire);
+    if (arrived_.fetch_add(1, std::memory_order_acq_rel) + 1 == team) {
+        arrived_.store(0, std::memory_order_relaxed);
+        generation_.fetch_add(1, std::memory_order_release);
+        generation_.notify_all();
+        return;
+    }
+    for (int spin = 0; spin < 4000; ++spin) {
+        if (generation_.load(std::memory_order_acquire) != generation) return;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    while (generation_.load(std::memory_order_acquire) == generation) generation_.wait(generation, std::memory_order_acquire);
+}
+
+}  // namespace platform

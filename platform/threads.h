@@ -1,0 +1,37 @@
+// Worker threads for the parts of a run that use every core: the band
+// factorisation and the renumbering's start search.  Both split their work
+// so that every value is computed the same way whichever thread computes it,
+// so results never depend on the thread count.
+#pragma once
+
+#include <atomic>
+#include <functional>
+
+namespace platform {
+
+// The number of threads a parallel part may use: the whole number in the
+// environment variable ZOLT_THREADS when it is 1 or more, otherwise every
+// processor this process may run on.  ZOLT_THREADS=1 keeps a run on the
+// calling thread alone.
+int worker_threads();
+
+// Runs body(0, team), ..., body(team - 1, team) at the same time, body(0, team)
+// on the calling thread, and returns when all have returned.  The team has
+// `count` threads, or fewer when the system refuses more (at least the
+// calling thread); count <= 1 calls body(0, 1) alone.
+void run_on_threads(int count, const std::function<void(int thread, int team)>& body);
+
+// A meeting point for a team of threads: each waits in arrive_and_wait until
+// all `team` have arrived; then the team goes on, and the barrier serves the
+// next meeting.  Everything a thread wrote before arriving is visible to all
+// after.  Waiting spins briefly, then sleeps.
+class TeamBarrier {
+public:
+    void arrive_and_wait(int team);
+
+private:
+    std::atomic<int> arrived_{0};
+    std::atomic<unsigned> generation_{0};
+};
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#include "platform/threads.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Sets ZOLT_THREADS for one test and puts back what was there.
+class ThreadsVariable {
+public:
+    explicit ThreadsVariable(const char* value) {
+        if (const char* old = std::getenv("ZOLT_THREADS")) saved_ = old;
+        if (value) setenv("ZOLT_THREADS", value, 1);
+        else unsetenv("ZOLT_THREADS");
+    }
+    ~ThreadsVariable() {
+        if (saved_) setenv("ZOLT_THREADS", saved_->c_str(), 1);
+        else unsetenv("ZOLT_THREADS");
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
+
+// ZOLT_THREADS names the team when it is a whole number of at least 1;
+// anything else leaves every processor to the parallel parts.
+TEST(WorkerThreads, TakenFromTheEnvironment) {
+    int all = 0;
+    {
+        ThreadsVariable unset(nullptr);
+        all = platform::worker_threads();
+    }
+    EXPECT_GE(all, 1);
+    struct Case { const char* value; int expected; };
+    const Case cases[] = {{"1", 1}, {"3", 3}, {"16", 16}, {"0", all}, {"-2", all}, {"abc", all},
+                          {"4x", all}, {"", all}, {" 2", all}, {"99999999999", all}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("ZOLT_THREADS=\"") + c.value + "\"");
+        ThreadsVariable set(c.value);
+        EXPECT_EQ(platform::worker_threads(), c.expected);
+    }
+}
+
+// Every member of the team runs once, and all meet at the barrier before any
+// goes on: after each meeting every thread sees all increments of the round.
+TEST(WorkerThreads, TeamRunsEveryMemberAndMeets) {
+    for (int count : {1, 2, 3, 8}) {
+        std::vector<int> ran(static_cast<std::size_t>(count), 0);
+        std::atomic<int> counter{0};
+        std::atomic<int> wrong{0};
+        platform::TeamBarrier meet;
+        int team_seen = 0;
+        platform::run_on_threads(count, [&](int thread, int team) {
+            ran[static_cast<std::size_t>(thread)] += 1;
+            if (thread == 0) team_seen = team;
+            for (int round = 1; round <= 50; ++round) {
+                counter.fetch_add(1);
+                meet.arrive_and_wait(team);
+                if (counter.load() != round * team) wrong.fetch_add(1);
+                meet.arrive_and_wait(team);
+            }
+        });
+        EXPECT_EQ(team_seen, count);
+        EXPECT_EQ(ran, std::vector<int>(static_cast<std::size_t>(count), 1));
+        EXPECT_EQ(wrong.load(), 0);
+    }
+}
+
+}  // namespace
