@@ -7,10 +7,9 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
-#include <vector>
 
 #include "platform/view.h"
+#include "preprocessor/renumbering_search.h"
 
 namespace kurvo {
 
@@ -23,35 +22,10 @@ inline constexpr int kNeighbourChannel = 10;  // BW.TMP
 void WRINDX(int ncont, int nbeam, int ntruss, platform::View2<std::int32_t> ielem,
             platform::View1<std::int16_t> ieltyp);
 
-// Every node's neighbours, in the order they are first found over ascending
-// elements and ascending node slots.  Node n's list is
-// list[start[n] .. start[n + 1] - 1]; nodes are numbered from 1.
-struct NeighbourLists {
-    int NUMNP = 0;
-    std::vector<std::int64_t> start;  // NUMNP + 2 entries
-    std::vector<std::int32_t> list;
-    std::int32_t count(int node) const { return static_cast<std::int32_t>(start[node + 1] - start[node]); }
-    std::span<const std::int32_t> of(int node) const {
-        return std::span<const std::int32_t>(list.data() + start[node], static_cast<std::size_t>(count(node)));
-    }
-};
-
 // Builds the neighbour lists of the active elements of `ixe` (8 node slots
 // per element slot); MBEFORE is the largest difference of two neighbours.
 NeighbourLists collect_neighbours(int numnp, platform::View2<std::int32_t> ixe,
                                   platform::View1<std::int16_t> ieltyp, int& mbefore);
-
-// The numbering search.  Returns true and the new number of every node in
-// `jnt` (1-based view) when some start node gives a numbering whose largest
-// neighbour difference is below `mbest`; `mbest` then holds that difference.
-// The result is that of trying every start node in ascending order and
-// keeping a numbering only when it is strictly better than the best so far.
-bool best_numbering(const NeighbourLists& neighbours, int& mbest, platform::View1<std::int32_t> jnt);
-
-// The search's sweeps use the processor's 32-byte vector instructions where
-// it has them; false keeps them to the instructions every processor of its
-// kind has.  The numbering is the same either way.
-void allow_wide_vectors(bool allowed);
 
 // COMPBW: the whole renumbering step of pass 1.  Fills JNT and the accepted
 // flag, marks nodes without neighbours with -1 in NODFLG, reports the two
