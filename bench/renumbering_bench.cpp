@@ -89,7 +89,8 @@ void renumber_cube(benchmark::State& state, bool shuffled, bool wide_vectors = t
             cube.numnp, platform::View2<std::int32_t>(cube.ixe.data(), 8, cube.elements, "IXE"),
             platform::View1<std::int16_t>(cube.active.data(), cube.elements, "IELTYP"), before);
         after = before;
-        kurvo::best_numbering(lists, after, platform::View1<std::int32_t>(jnt.data(), cube.numnp, "JNT"));
+        kurvo::best_numbering(lists, after, platform::View1<std::int32_t>(jnt.data(), cube.numnp, "JNT"),
+                              static_cast<int>(state.range(1)));
         benchmark::DoNotOptimize(jnt.data());
     }
     state.counters["before"] = before + 1;
@@ -106,14 +107,16 @@ void BM_RenumberShuffledCube16(benchmark::State& state) { renumber_cube(state, t
 // run is reported beside the mean.
 double best_of(const std::vector<double>& runs) { return *std::min_element(runs.begin(), runs.end()); }
 
+// Arguments: nodes a side, threads (0: every core, as ZOLT_THREADS leaves
+// it).  Wall time, so that the threads' work is counted once.
 BENCHMARK(BM_RenumberNaturalCube)
-    ->Arg(20)->Arg(30)->Arg(46)->Unit(benchmark::kSecond)->Iterations(1)
-    ->Repetitions(3)->ComputeStatistics("best", best_of);
+    ->ArgsProduct({{20, 30, 46}, {1, 0}})->Unit(benchmark::kSecond)->Iterations(1)
+    ->Repetitions(3)->ComputeStatistics("best", best_of)->UseRealTime();
 BENCHMARK(BM_RenumberShuffledCube)
-    ->Arg(20)->Arg(30)->Arg(46)->Unit(benchmark::kSecond)->Iterations(1)
-    ->Repetitions(3)->ComputeStatistics("best", best_of);
+    ->ArgsProduct({{20, 30, 46}, {1, 0}})->Unit(benchmark::kSecond)->Iterations(1)
+    ->Repetitions(3)->ComputeStatistics("best", best_of)->UseRealTime();
 BENCHMARK(BM_RenumberShuffledCube16)
-    ->Arg(30)->Arg(46)->Unit(benchmark::kSecond)->Iterations(1)
-    ->Repetitions(3)->ComputeStatistics("best", best_of);
+    ->ArgsProduct({{30, 46}, {1}})->Unit(benchmark::kSecond)->Iterations(1)
+    ->Repetitions(3)->ComputeStatistics("best", best_of)->UseRealTime();
 
 }  // namespace

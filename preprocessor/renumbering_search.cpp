@@ -10,8 +10,10 @@
 #include <iterator>
 #include <climits>
 #include <cstdint>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <new>
 #include <span>
 #include <string>
@@ -19,6 +21,8 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
+
+#include "platform/threads.h"
 
 namespace kurvo {
 
@@ -639,104 +643,146 @@ std::vector<std::int32_t> group_starts(int numnp, SearchTables& s, std::vector<s
     return grouped;
 }
 
+// The best numbering found by any thread, shared by the team.  Its
+// (difference, start) pair is also kept in one word, so that a thread can
+// read its limits without the lock.
+struct SharedBest {
+    std::mutex lock;
+    BestSoFar best;
+    std::atomic<std::uint64_t> key{0};
+    explicit SharedBest(int mbest) : best{mbest, 0, {}} { publish(); }
+    void publish() {
+        key.store(static_cast<std::uint64_t>(static_cast<std::uint32_t>(best.difference)) << 32 |
+                  static_cast<std::uint32_t>(best.start));
+    }
+    int limit(int input_start) const {
+        const std::uint64_t k = key.load(std::memory_order_relaxed);
+        const BestSoFar now{static_cast<int>(k >> 32), static_cast<int>(k & 0xffffffffu), {}};
+        return now.limit(input_start);
+    }
+    // Keeps the numbering in `queue` if it is still better than the best.
+    void offer(int difference, int input_start, const std::vector<std::int32_t>& queue) {
+        const std::lock_guard<std::mutex> held(lock);
+        if (difference >= best.limit(input_start)) return;
+        best.difference = difference;
+        best.start = input_start;
+        best.order.assign(queue.begin(), queue.end());
+        publish();
+    }
+};
+
 // The search from every start.  Needs a mesh for which numbering_possible
 // holds; `input_of(n)` is the input number of node n, which orders equal
 // results; `pass_layer` makes one layer's pass of a sweep.  Returns true with
 // the new numbers in JNT and the best difference in `mbest` when a numbering
 // is better than `mbest` on entry.
+//
+// The groups of starts are handed out to a team of `threads` threads, each
+// with its own tables, sweeps and landmarks, and all measuring against the
+// best numbering any of them has found.  The numbering kept is the one of
+// the pair (difference, start) lowest of all, and a start is spared only
+// when it cannot beat a numbering already found, so the result is the same
+// for any team and any order in which the groups are taken.
 template <class NeighboursOf, class InputOf, class PassLayer>
 bool search_every_start(int numnp, int& mbest, platform::View1<std::int32_t> jnt, SearchTables& s,
-                        NeighboursOf&& neighbours_of, InputOf&& input_of, PassLayer&& pass_layer) {
-    BestSoFar best{mbest, 0, {}};
+                        NeighboursOf&& neighbours_of, InputOf&& input_of, PassLayer&& pass_layer, int threads) {
+    SharedBest shared(mbest);
     std::vector<std::int32_t> group_end;
     const std::vector<std::int32_t> grouped = group_starts(numnp, s, group_end, neighbours_of);
-    LayerSweep sweep(numnp);
-    Landmarks marks(numnp);
     const std::vector<std::int32_t> farthest = farthest_bounds(numnp, s, neighbours_of);
-    const auto open = [&](std::int32_t node) { return marks.lower[node] < best.limit(input_of(node)); };
+    std::atomic<std::size_t> next_group{0};
+    threads = static_cast<int>(std::clamp<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), 1,
+                                                        std::max<std::size_t>(group_end.size(), 1)));
 
-    // One sweep over up to kGroup open starts, then the search from each
-    // start whose layers all stayed below its limit, the narrowest first.
-    std::vector<std::int32_t> members;
-    std::array<int, kGroup> limit{}, widest{}, far{};
-    std::vector<std::pair<int, std::int32_t>> candidates;  // (widest layer, node)
-    const auto try_starts = [&](std::span<const std::int32_t> starts) {
-        members.clear();
-        for (const std::int32_t node : starts) {
-            if (!open(node)) continue;
-            limit[members.size()] = best.limit(input_of(node));
-            far[members.size()] = farthest[node];
-            members.push_back(node);
-        }
-        if (members.empty()) return;
-        widest_layers(members, std::span<const int>(limit.data(), members.size()),
-                      std::span<const int>(far.data(), members.size()), numnp,
-                      std::span<int>(widest.data(), members.size()), sweep, pass_layer);
-        candidates.clear();
-        for (std::size_t b = 0; b < members.size(); ++b)
-            if (widest[b] >= 0) candidates.emplace_back(widest[b], members[b]);
-        std::sort(candidates.begin(), candidates.end(), [&](const auto& x, const auto& y) {
-            return x.first != y.first ? x.first < y.first : input_of(x.second) < input_of(y.second);
-        });
-        for (const auto& [layer, node] : candidates) {
-            const int limit_here = best.limit(input_of(node));
-            if (layer >= limit_here) continue;
-            const int difference = search_from(node, numnp, limit_here, s, neighbours_of);
-            if (difference < 0) continue;
-            best.difference = difference;
-            best.start = input_of(node);
-            best.order.assign(s.queue.begin(), s.queue.end());
-        }
-    };
+    platform::run_on_threads(threads, [&](int thread, int) {
+        SearchTables own(thread == 0 ? 0 : numnp);
+        SearchTables& tables = thread == 0 ? s : own;
+        LayerSweep sweep(numnp);
+        Landmarks marks(numnp);
+        const auto open = [&](std::int32_t node) { return marks.lower[node] < shared.limit(input_of(node)); };
 
-    // Group by group: a landmark at a group most of whose starts are still
-    // open, while landmarks keep sparing enough starts; the open starts wait
-    // until a sweep's worth has gathered.
-    // Group by group: a landmark at a group most of whose starts are still
-    // open, while landmarks keep sparing enough starts.  A group with many
-    // open starts is swept as it is; the few open starts of other groups
-    // wait until a sweep's worth has gathered.
-    std::vector<std::int32_t> batch, waiting;
-    std::int64_t spared = 0;  // starts whose bound spared them the sweep
-    std::size_t group_begin = 0;
-    auto group_end_at = group_end.begin();
-    const auto take_waiting = [&] {
-        const auto taken = static_cast<std::ptrdiff_t>(std::min(waiting.size(), static_cast<std::size_t>(kGroup)));
-        batch.assign(waiting.begin(), waiting.begin() + taken);
-        waiting.erase(waiting.begin(), waiting.begin() + taken);
-    };
-    for (;;) {
-        batch.clear();
-        while (batch.empty() && group_end_at != group_end.end()) {
-            const auto end = static_cast<std::size_t>(*group_end_at++);
-            const std::span<const std::int32_t> group(grouped.data() + group_begin, end - group_begin);
-            group_begin = end;
-            std::size_t open_count = static_cast<std::size_t>(std::count_if(group.begin(), group.end(), open));
-            if (open_count * 4 > group.size() && marks.count < kLandmarks &&
-                (marks.count < kTrialLandmarks || spared >= kSparedPerLandmark * std::int64_t{marks.count})) {
-                add_landmark(group[0], numnp, s, marks, neighbours_of);
-                open_count = static_cast<std::size_t>(std::count_if(group.begin(), group.end(), open));
+        // One sweep over up to kGroup open starts, then the search from each
+        // start whose layers all stayed below its limit, the narrowest first.
+        std::vector<std::int32_t> members;
+        std::array<int, kGroup> limit{}, widest{}, far{};
+        std::vector<std::pair<int, std::int32_t>> candidates;  // (widest layer, node)
+        const auto try_starts = [&](std::span<const std::int32_t> starts) {
+            members.clear();
+            for (const std::int32_t node : starts) {
+                if (!open(node)) continue;
+                limit[members.size()] = shared.limit(input_of(node));
+                far[members.size()] = farthest[node];
+                members.push_back(node);
             }
-            spared += static_cast<std::int64_t>(group.size() - open_count);
-            if (open_count * 2 >= group.size()) {
-                std::copy_if(group.begin(), group.end(), std::back_inserter(batch), open);
-            } else {
-                std::copy_if(group.begin(), group.end(), std::back_inserter(waiting), open);
-                if (waiting.size() >= static_cast<std::size_t>(kGroup)) take_waiting();
+            if (members.empty()) return;
+            widest_layers(members, std::span<const int>(limit.data(), members.size()),
+                          std::span<const int>(far.data(), members.size()), numnp,
+                          std::span<int>(widest.data(), members.size()), sweep, pass_layer);
+            candidates.clear();
+            for (std::size_t b = 0; b < members.size(); ++b)
+                if (widest[b] >= 0) candidates.emplace_back(widest[b], members[b]);
+            std::sort(candidates.begin(), candidates.end(), [&](const auto& x, const auto& y) {
+                return x.first != y.first ? x.first < y.first : input_of(x.second) < input_of(y.second);
+            });
+            for (const auto& [layer, node] : candidates) {
+                const int limit_here = shared.limit(input_of(node));
+                if (layer >= limit_here) continue;
+                const int difference = search_from(node, numnp, limit_here, tables, neighbours_of);
+                if (difference < 0) continue;
+                shared.offer(difference, input_of(node), tables.queue);
             }
+        };
+
+        // Group by group: a landmark at a group most of whose starts are
+        // still open, while landmarks keep sparing enough starts.  A group
+        // with many open starts is swept as it is; the few open starts of
+        // other groups wait until a sweep's worth has gathered.
+        std::vector<std::int32_t> batch, waiting;
+        std::int64_t spared = 0;  // starts whose bound spared them the sweep
+        const auto take_waiting = [&] {
+            const auto taken =
+                static_cast<std::ptrdiff_t>(std::min(waiting.size(), static_cast<std::size_t>(kGroup)));
+            batch.assign(waiting.begin(), waiting.begin() + taken);
+            waiting.erase(waiting.begin(), waiting.begin() + taken);
+        };
+        for (;;) {
+            batch.clear();
+            while (batch.empty()) {
+                const std::size_t g = next_group.fetch_add(1);
+                if (g >= group_end.size()) break;
+                const auto begin = static_cast<std::size_t>(g == 0 ? 0 : group_end[g - 1]);
+                const auto end = static_cast<std::size_t>(group_end[g]);
+                const std::span<const std::int32_t> group(grouped.data() + begin, end - begin);
+                std::size_t open_count = static_cast<std::size_t>(std::count_if(group.begin(), group.end(), open));
+                if (open_count * 4 > group.size() && marks.count < kLandmarks &&
+                    (marks.count < kTrialLandmarks || spared >= kSparedPerLandmark * std::int64_t{marks.count})) {
+                    add_landmark(group[0], numnp, tables, marks, neighbours_of);
+                    open_count = static_cast<std::size_t>(std::count_if(group.begin(), group.end(), open));
+                }
+                spared += static_cast<std::int64_t>(group.size() - open_count);
+                if (open_count * 2 >= group.size()) {
+                    std::copy_if(group.begin(), group.end(), std::back_inserter(batch), open);
+                } else {
+                    std::copy_if(group.begin(), group.end(), std::back_inserter(waiting), open);
+                    if (waiting.size() >= static_cast<std::size_t>(kGroup)) take_waiting();
+                }
+            }
+            if (batch.empty() && !waiting.empty()) take_waiting();
+            if (batch.empty()) break;
+            try_starts(batch);
         }
-        if (batch.empty() && !waiting.empty()) take_waiting();
-        if (batch.empty()) break;
-        try_starts(batch);
-    }
+    });
+
+    const BestSoFar& best = shared.best;
     if (best.order.empty()) return false;
     mbest = best.difference;
     for (int k = 1; k <= numnp; ++k) jnt(input_of(best.order[static_cast<std::size_t>(k)])) = k;
     return true;
 }
+
 }  // namespace
 
-bool best_numbering(const NeighbourLists& n, int& mbest, platform::View1<std::int32_t> jnt) {
+bool best_numbering(const NeighbourLists& n, int& mbest, platform::View1<std::int32_t> jnt, int threads) {
     const int numnp = n.NUMNP;
     const auto listed = [&n](int node) { return n.of(node); };
     SearchTables s(numnp);
@@ -767,7 +813,8 @@ bool best_numbering(const NeighbourLists& n, int& mbest, platform::View1<std::in
             }
             pass_layer(p, [&near](int node) { return near.of(node); },
                        [&near](int node) { ask_for_list(near, node); });
-        });
+        },
+        threads > 0 ? threads : platform::worker_threads());
 }
 
 // The lists come from BW.TMP one at a time: the search reads them in the
@@ -777,7 +824,7 @@ bool best_numbering_from(int numnp, const std::function<std::span<const std::int
     SearchTables s(numnp);
     return numbering_possible(numnp, s, neighbours_of) &&
            search_every_start(numnp, mbest, jnt, s, neighbours_of, [](int node) { return node; },
-                              [&](LayerPass& p) { pass_layer(p, neighbours_of, [](int) {}); });
+                              [&](LayerPass& p) { pass_layer(p, neighbours_of, [](int) {}); }, 1);
 }
 
 }  // namespace kurvo

@@ -32,8 +32,10 @@ struct NeighbourLists {
 // `jnt` (1-based view) when some start node gives a numbering whose largest
 // neighbour difference is below `mbest`; `mbest` then holds that difference.
 // The result is that of trying every start node in ascending order and
-// keeping a numbering only when it is strictly better than the best so far.
-bool best_numbering(const NeighbourLists& neighbours, int& mbest, platform::View1<std::int32_t> jnt);
+// keeping a numbering only when it is strictly better than the best so far,
+// whatever the number of threads the search runs on (0: as many as
+// platform::worker_threads gives).
+bool best_numbering(const NeighbourLists& neighbours, int& mbest, platform::View1<std::int32_t> jnt, int threads = 0);
 
 // The same search when the lists are read one at a time (from BW.TMP, when
 // they do not fit in memory): neighbours_of(node) gives node's list, valid

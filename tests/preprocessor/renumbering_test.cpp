@@ -43,13 +43,13 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
-Outcome renumber(Mesh& mesh) {
+Outcome renumber(Mesh& mesh, int threads = 0) {
     Outcome out;
     const kurvo::NeighbourLists lists = kurvo::collect_neighbours(mesh.numnp, mesh.table(), mesh.flags(), out.mbefore);
     out.mbest = out.mbefore;
     out.jnt.assign(static_cast<std::size_t>(mesh.numnp), 0);
     out.accepted = kurvo::best_numbering(
-        lists, out.mbest, platform::View1<std::int32_t>(out.jnt.data(), mesh.numnp, "JNT"));
+        lists, out.mbest, platform::View1<std::int32_t>(out.jnt.data(), mesh.numnp, "JNT"), threads);
     return out;
 }
 
@@ -339,6 +339,24 @@ TEST(Renumbering, SameNumberingAsThePlainRuleWhenStartsTie) {
         const Outcome out = renumber(mesh);
         EXPECT_TRUE(out.accepted);
         EXPECT_EQ(out, plain_rule(mesh)) << mesh.numnp;
+    }
+}
+
+TEST(Renumbering, SameNumberingForAnyNumberOfThreads) {
+    // Meshes of many groups of starts, which the threads take in an order
+    // that changes from run to run; ties among starts, and a mesh whose
+    // input numbering cannot be bettered.
+    std::mt19937 random(11);
+    std::vector<Mesh> meshes;
+    for (const auto& [nx, ny, nz] : {std::array{10, 10, 10}, std::array{23, 17, 1}, std::array{7, 9, 11}})
+        meshes.push_back(block(nx, ny, nz, shuffled_numbers(nx * ny * nz, random)));
+    meshes.push_back(block(12, 9, 5, natural_numbers(12 * 9 * 5)));
+    for (Mesh& mesh : meshes) {
+        const Outcome plain = plain_rule(mesh);
+        for (const int threads : {1, 2, 3, 8}) {
+            SCOPED_TRACE(testing::Message() << mesh.numnp << " nodes, " << threads << " threads");
+            EXPECT_EQ(renumber(mesh, threads), plain);
+        }
     }
 }
 
