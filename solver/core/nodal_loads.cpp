@@ -1,6 +1,8 @@
 // Prescribed heat flows and prescribed temperatures at nodes.
 #include "solver/core/nodal_loads.h"
 
+#include <algorithm>
+
 #include "solver/core/time_functions.h"
 #include "solver/run_data.h"
 
@@ -50,7 +52,11 @@ void SPEC_TEMP(const SpecTempData& data) {
             }
             A(n, 1) = 1.0;
         } else {
-            for (std::int64_t i = 1; i <= NEQ; ++i) Q(i) -= data.ASTEMP(i, II);
+            // Only the rows within a band width of n ever got a correction:
+            // the others hold 0, and Q(i) - 0 is Q(i) to the bit.
+            const std::int64_t first = std::max<std::int64_t>(1, std::int64_t{n} - MBAND + 1);
+            const std::int64_t last = std::min<std::int64_t>(NEQ, std::int64_t{n} + MBAND - 1);
+            for (std::int64_t i = first; i <= last; ++i) Q(i) -= data.ASTEMP(i, II);
         }
         Q(n) = S_TEMP;
     }

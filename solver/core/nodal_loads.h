@@ -45,7 +45,8 @@ struct SpecTempData {
 // node n of KTEMP.  On a re-forming pass the node's band couplings move to the
 // right side of the free rows (MOD_Q, remembered in ASTEMP) and its row and
 // column become a unit row and column; on a reusing pass the remembered
-// corrections of the last re-forming pass are subtracted again.  Either way
+// corrections of the last re-forming pass are subtracted again (from the rows
+// within a band width of n, the only ones MOD_Q writes).  Either way
 // Q(n) := S_TEMP, replacing every load the row had gathered.
 void SPEC_TEMP(const SpecTempData& data);
 // The time-step loop's call, with the model tables.

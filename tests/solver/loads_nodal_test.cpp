@@ -170,6 +170,37 @@ TEST(SpecTemp, EliminationGivesTheSolutionOfTheConstrainedSystem) {
     }
 }
 
+TEST(SpecTemp, ReusingPassReadsOnlyTheRowsWithinABandWidth) {
+    // Node 10 of 30, half-bandwidth 4: the re-forming pass corrects rows 7-13
+    // only; the reusing pass subtracts those again and leaves every other row
+    // as it is, even where the table (wrongly) held something.
+    BandSystem s(30, 4, {10});
+    for (int i = 1; i <= 30; ++i) {
+        s.A.view()(i, 1) = 8.0;
+        for (int k = 2; k <= 4 && i + k - 1 <= 30; ++k) s.A.view()(i, k) = -0.5 * k;
+        s.Q.view()(i) = 0.25 * i;
+    }
+    const auto F = s.Q.values;
+    RUNCTL.TNOW = 2.0;  // f1 = 2: prescribed value 2
+    RUNCTL.IFORM = 1;
+    SPEC_TEMP(s.data());
+    auto ast = s.ASTEMP.view();
+    for (int i = 1; i <= 30; ++i) {
+        const bool corrected = i >= 7 && i <= 13 && i != 10;
+        EXPECT_EQ(ast(i, 1) != 0.0, corrected) << "row " << i;
+    }
+    for (int i : {1, 6, 14, 30}) ast(i, 1) = 1e30;
+    s.Q.values = F;
+    RUNCTL.IFORM = 0;
+    SPEC_TEMP(s.data());
+    for (int i = 1; i <= 30; ++i) {
+        double expected = F[i - 1];
+        if (i == 10) expected = 2.0;
+        else if (i >= 7 && i <= 13) expected = F[i - 1] - ast(i, 1);
+        EXPECT_EQ(s.Q.values[i - 1], expected) << "row " << i;
+    }
+}
+
 TEST(SpecTemp, SingleColumnBandOnlySetsTheRow) {
     BandSystem s(3, 1, {2});
     s.A.values = {4.0, 5.0, 6.0};
