@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The whole-run benchmark: a steel cube of 45 x 45 x 45 hexahedra (97,336
+# nodes), its underside held at 100 C, its top cooled by air, 10 steps of
+# 60 s with linear properties, the matrices re-formed every step.
+#
+#   bench/whole_run.sh BIN_DIR [DIR]
+#
+# builds the project in DIR (default: a new temporary directory), runs it once
+# through BIN_DIR/zolt (input reader, preprocessor, solver), then runs the
+# solver ZoltT3i alone RUNS more times (default 3) in the project's working directory and
+# prints each run's wall time.  CUBE_ELEMENTS=N makes a cube of N elements a
+# side instead, to try the script.  ZOLT_THREADS chooses the solver's threads (all
+# processors when unset).  The solver needs about 5 GB of memory.
+#
+# To compare two builds, make one project with each and run the two solvers in
+# turn; the result files of the two (CONTSS.DAT, THDIS.DAT, ...) must agree
+# byte for byte.
+set -euo pipefail
+bin=$(cd "$1" && pwd)
+dir=${2:-$(mktemp -d)}
+here=$(cd "$(dirname "$0")/.." && pwd)
+mkdir -p "$dir"
+cd "$dir"
+export ZOLT_HOME="$dir/home"
+n=${CUBE_ELEMENTS:-45}  # elements a side (a smaller cube to try the script)
+
+side=$(python3 -c "print($n / 100)")
+python3 "$here/examples/plate/make_box.py" cube "$side" "$side" "$side" "$n" "$n" "$n" 20 >/dev/null
+# The nodes of the underside (z = 0) are held at CF x f1 = 100 C.
+awk 'BEGIN { nodes = 0 }
+     /^Node cards/ { nodes = 1 }
+     /^Element cards/ { nodes = 0 }
+     nodes && NF == 8 && $1 ~ /^[0-9]+$/ && $6 == 0 { $2 = 1; $3 = 1; $8 = 100.0 }
+     { print }' cube.msh > cube.msh.held && mv cube.msh.held cube.msh
+elements=$(python3 -c "print(' '.join(str(e) for e in range(1 + $n * $n * ($n - 1), 1 + $n ** 3)))")
+
+cat > cube.prj <<'PRJ'
+* Steel cube held below, cooled above: the whole-run benchmark
+Mesh file
+cube.msh
+Model file
+cube.mod
+Plot-request file
+cube.plt
+PRJ
+cat > cube.plt <<'PLT'
+* No plots
+* 11.1  no mesh or contour plots
+0
+* 12.1  no x-y plots of our own
+0
+PLT
+{
+  echo "Steel cube held at 100 C below, cooled by air above"
+  echo "* 2.1  INCORE  (not used)  IBATCH  IELTEMP  (not used)"
+  echo "1 0 0 0 0"
+  echo "* 3.1  NSTEP  NREFORM  MAXITER  (not used)  TOLER  IRANGE  INODCK  RELAX"
+  echo "10 1 1 0 0.001 0 0 1.0"
+  echo "* 3.2  ISCHEME  TETA"
+  echo "0 1.0"
+  echo "* 3.2.1  IDT  DT (s)"
+  echo "0 60.0"
+  echo "* 5.1  number of elements"
+  echo "$((n * n * n))"
+  echo "* 5.2.1  number of materials"
+  echo "1"
+  echo "Steel"
+  echo "* 5.2.2.2  M  MATFN  XCON  SPH  RO  HLAT(1..3)"
+  echo "1 0 50.0 500.0 7800.0 0.0 0.0 0.0"
+  echo "* 9.1.1  pipe fluid sets"
+  echo "0"
+  echo "* 9.2.1  pipes"
+  echo "0"
+  echo "* 9.3.1  surface groups"
+  echo "1"
+  echo "Top: convection to air, h = 10 W/(m2 K), 20 C"
+  echo "* 9.3.2.2-1  type (1: convection)  function a  function b  face  elements"
+  echo "1 1 1 5 $((n * n))"
+  echo "* 9.3.2.2-2  h  air temperature"
+  echo "10.0 20.0"
+  echo "$elements" | tr ' ' '\n' | paste -d' ' - - - - - - - - - -
+  echo "* 9.4.1  time functions  rows: function 1 is 1.0 at all times"
+  echo "1 2"
+  echo "0.0 1.0"
+  echo "1.0E9 1.0"
+  echo "* 9.5.1  temperature functions  rows"
+  echo "0 0"
+  echo "* 10.1  history interval (steps)"
+  echo "1"
+  echo "* 10.2.1  history elements"
+  echo "1"
+  echo "1"
+  echo "* 10.3.1  history nodes"
+  echo "1"
+  echo "1"
+  echo "* 10.4.1  output times (s)"
+  echo "1"
+  echo "600.0"
+} > cube.mod
+
+"$bin/zolt" run "$dir/cube.prj" > "$dir/zolt.console" 2>&1 || { tail -20 "$dir/zolt.console"; exit 1; }
+echo "project in $dir; first run done"
+for run in $(seq 1 "${RUNS:-3}"); do
+  start=$(date +%s.%N)
+  (cd "$dir/work" && "$bin/ZoltT3i" > "$dir/solver.console" 2>&1)
+  end=$(date +%s.%N)
+  echo "ZoltT3i run $run: $(echo "$end - $start" | bc) s wall"
+done
