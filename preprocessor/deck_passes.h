@@ -7,7 +7,7 @@
 #include <string>
 
 #include "preprocessor/card_deck.h"
-#include "preprocessor/work_arrays.h"
+#include "preprocessor/model_tables.h"
 
 namespace kurvo::edition3d {
 

@@ -11,6 +11,7 @@
 #include "preprocessor/debug.h"
 #include "preprocessor/deck_passes.h"
 #include "preprocessor/status.h"
+#include "preprocessor/model_tables.h"
 #include "preprocessor/work_arrays.h"
 
 namespace kurvo::edition3d {

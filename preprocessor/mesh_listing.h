@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "preprocessor/work_arrays.h"
+#include "preprocessor/model_tables.h"
 
 namespace kurvo::edition3d {
 

@@ -1,9 +1,11 @@
 // The preprocessor's seven work arrays, sized from the dimension file
-// KEYDIM.TMP, and the model tables laid out in them.  In memory mode 0 the
-// renumbering releases IDCODE, IWORK and IELEM to make room for its own tables
-// and the main program creates them again before pass 2.
+// KEYDIM.TMP; each edition lays its model tables out in them by its own plan
+// (model_tables.h in 3D).  In memory mode 0 the renumbering releases IDCODE,
+// IWORK and IELEM to make room for its own tables and the main program
+// creates them again before pass 2.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -31,34 +33,11 @@ struct WorkArrays {
 };
 extern WorkArrays WORK;
 
-// The model tables as views into the work arrays.  Two-dimensional tables
-// hold one record per column: IELEM(1..10, element), NODEP(1..MAXNODP, pipe),
-// a convection row CVB_ROWS(1..9, row), a function row TIF(1..NTIMF+1, row).
-struct ModelTables {
-    // IDCODE
-    platform::View1<std::int8_t> ID, IDF;
-    platform::View1<std::int8_t> NODFLG;
-    platform::View1<std::int16_t> IELTYP;
-    platform::View1<std::int32_t> JNT;
-    platform::View2<std::int32_t> IELEM;
-    // IWORK
-    platform::View1<std::int32_t> MATFN, IDP, MATP, IDFNP, NODP;
-    platform::View2<std::int32_t> NODEP;
-    platform::View1<std::int32_t> CVB_ELEMENTS, ICVB, HPRT_LIST, HPM_LIST, ISORT;
-    // RWORK
-    platform::View1<float> DT_VALUES, X, Y, Z, T, CF;
-    platform::View1<float> XCON, SPH, RO, HLAT1, HLAT2, HLAT3;
-    platform::View1<float> FVOL, SPHL, ROL, HCL, DOL, PRL, FMP;
-    platform::View2<float> CVB_ROWS, CVB_SORTED, TIF, TFUN;
-    platform::View1<float> TIMES, RSORT;
-};
+// A count as a partition length: a negative count lays out nothing.
+inline std::int64_t partition_length(std::int64_t count) { return std::max<std::int64_t>(count, 0); }
 
-// Array lengths: each the sum of its partitions plus one; `full_iwork` false
-// gives IWORK its pass-1 length in memory mode 0 (material numbers only).
+// The length of IDCODE: ID and IDF over `numnp` nodes, plus one.
 std::int64_t idcode_length(int numnp);
-std::int64_t iwork_length(const DimensionCounts& dims, bool full_iwork);
-std::int64_t rwork_length(const DimensionCounts& dims);
-std::int64_t ielem_length(const DimensionCounts& dims);
 
 // Ends the run through the error path (status 1) when an array is refused.
 [[noreturn]] void array_refused(const char* name, std::int64_t length);
@@ -72,12 +51,33 @@ void create_array(std::vector<T>& array, std::int64_t length, const char* name) 
         array_refused(name, length);
 }
 
-// Lays the model tables out in the arrays as they stand: ID and IDF over
-// `idcode_nodes` nodes, IWORK's partitions after MATFN only when `full_iwork`.
-ModelTables lay_out_tables(WorkArrays& work, const DimensionCounts& dims, int idcode_nodes, bool full_iwork);
-
 // Releases the arrays the renumbering does not need in memory mode 0:
 // IDCODE, IWORK and IELEM, and with four arrays (KurvoT3w) also RWORK.
 void release_for_renumbering(WorkArrays& work, int released_arrays);
+
+// Hands out consecutive partitions of one array, for an edition's plan.
+template <class T>
+class Partitioner {
+public:
+    explicit Partitioner(std::vector<T>& array) : array_(array) {}
+    platform::View1<T> next(std::int64_t n, const char* name) {
+        n = std::max<std::int64_t>(n, 0);
+        platform::View1<T> view(array_.data() + used_, n, name);
+        used_ += n;
+        return view;
+    }
+    platform::View2<T> next(std::int64_t rows, std::int64_t cols, const char* name) {
+        rows = std::max<std::int64_t>(rows, 0);
+        cols = std::max<std::int64_t>(cols, 0);
+        platform::View2<T> view(array_.data() + used_, rows, cols, name);
+        used_ += rows * cols;
+        return view;
+    }
+    std::int64_t used() const { return used_; }
+
+private:
+    std::vector<T>& array_;
+    std::int64_t used_ = 0;
+};
 
 }  // namespace kurvo

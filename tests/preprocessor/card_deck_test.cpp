@@ -8,7 +8,7 @@
 
 #include "platform/io.h"
 #include "preprocessor/card_deck.h"
-#include "preprocessor/work_arrays.h"
+#include "preprocessor/model_tables.h"
 #include "tests/preprocessor/deck_fixture.h"
 #include "tests/support/temp_run.h"
 
@@ -43,16 +43,16 @@ kurvo::DimensionCounts dimensions_of(const TestDeck& deck) {
 
 struct Tables {
     kurvo::WorkArrays work;
-    kurvo::ModelTables t;
+    kurvo::edition3d::ModelTables t;
     explicit Tables(const kurvo::DimensionCounts& d) {
         kurvo::create_array(work.IDCODE, kurvo::idcode_length(d.NUMNP), "IDCODE");
         kurvo::create_array(work.NODFLG, d.NUMNP + 1, "NODFLG");
         kurvo::create_array(work.IELTYP, d.NELTOT() + 1, "IELTYP");
-        kurvo::create_array(work.IWORK, kurvo::iwork_length(d, true), "IWORK");
-        kurvo::create_array(work.RWORK, kurvo::rwork_length(d), "RWORK");
-        kurvo::create_array(work.IELEM, kurvo::ielem_length(d), "IELEM");
+        kurvo::create_array(work.IWORK, kurvo::edition3d::iwork_length(d, true), "IWORK");
+        kurvo::create_array(work.RWORK, kurvo::edition3d::rwork_length(d), "RWORK");
+        kurvo::create_array(work.IELEM, kurvo::edition3d::ielem_length(d), "IELEM");
         kurvo::create_array(work.JNT, d.NUMNP + 1, "JNT");
-        t = kurvo::lay_out_tables(work, d, d.NUMNP, true);
+        t = kurvo::edition3d::lay_out_tables(work, d, d.NUMNP, true);
     }
 };
 
@@ -62,7 +62,7 @@ TEST(CardDeck, EveryRecordKindReadsBackAsWritten) {
     deck.nodes[3].x = -1.25e-3f;
     deck.write_deck("MESSAGE.TMP");
     Tables tables(dimensions_of(deck));
-    const kurvo::ModelTables& t = tables.t;
+    const kurvo::edition3d::ModelTables& t = tables.t;
 
     platform::open_channel(kUnit, "MESSAGE.TMP", platform::OpenMode::Old);
     kurvo::DeckHead head;
@@ -191,7 +191,7 @@ TEST(CardDeck, EmptyRecordsAreConsumedByTheReadOfNoValues) {
     kurvo::DimensionCounts d = dimensions_of(deck);
     d.NDTV = 0;
     Tables tables(d);
-    const kurvo::ModelTables& t = tables.t;
+    const kurvo::edition3d::ModelTables& t = tables.t;
     platform::open_channel(kUnit, "MESSAGE.TMP", platform::OpenMode::Old);
     kurvo::DeckHead head;
     kurvo::read_deck_head(kUnit, head, t.DT_VALUES, 12);

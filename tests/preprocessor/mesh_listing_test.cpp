@@ -35,8 +35,8 @@ struct ListingTables {
         : ID(numnp, 1), IDF(numnp, 0), X(numnp), Y(numnp), Z(numnp), T(numnp), CF(numnp),
           IELEM(10 * std::max(ncont, 1)), IELTYP(std::max(ncont, 1), -1) {}
 
-    kurvo::ModelTables views() {
-        kurvo::ModelTables t;
+    kurvo::edition3d::ModelTables views() {
+        kurvo::edition3d::ModelTables t;
         const auto n = static_cast<std::int64_t>(ID.size());
         t.ID = {ID.data(), n, "ID"};
         t.IDF = {IDF.data(), n, "IDF"};
