@@ -127,7 +127,7 @@ void read_elements(const MainValues& run, const ModelTables& m) {
             deck_fault(Record::ELEMENT_REC, k, "EMPTY SLOTS OTHER THAN 4 AND 8");
         }
         for (int slot = 0; slot < 8; ++slot) m.IX(slot + 1, number) = rec.I[slot];
-        m.IX(9, number) = rec.MATNO;
+        m.IX(material_row(m.IX), number) = rec.MATNO;
         m.IH(number) = rec.IDH;
         m.ICVB(number) = rec.ICVB;
         if (active) {

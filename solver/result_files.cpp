@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/io.h"
+#include "solver/core/constants.h"
 #include "solver/core/element_geometry.h"
 #include "solver/core/fixed_array.h"
 #include "solver/core/nodal_gradients.h"
@@ -28,31 +29,17 @@ void write_form_feed(std::int32_t IU) { platform::write_fmt(IU, RESULT_FORM_FEED
 
 }  // namespace
 
-double ELEMENT_MEAN_TEMPERATURE(std::int32_t N, const ModelTables& tables) {
-    double sum = 0.0;
-    int count = 0;
-    for (int j = 1; j <= 8; ++j) {
-        const std::int32_t node = tables.IX(j, N);
-        if (node > 0) {
-            sum += tables.T(node);
-            ++count;
-        }
-    }
-    // The count divides the sum as a single-precision value.
-    return count > 0 ? sum / static_cast<double>(static_cast<float>(count)) : 0.0;
-}
-
 void ELEMTP(double TT, std::int32_t NCONT, const ModelTables& tables, std::int32_t IU) {
     write_form_feed(IU);
     platform::write_fmt(IU, CONTSS_BLOCK_HEAD, TT);
     platform::write_fmt(IU, CONTSS_COLUMN_HEAD);
     for (std::int32_t e = 1; e <= NCONT; ++e) {
-        const std::int32_t m = tables.IX(9, e);
+        const std::int32_t m = element_material(tables.IX, e);
         double mean = 0.0;
         if (NELTP(e) > 0 && m >= 1) {
             const double COND = tables.XCON(m);
             SlotValues XX, YY, ZZ;
-            for (int j = 1; j <= 8; ++j) {
+            for (int j = 1, slots = node_slots(tables.IX); j <= slots; ++j) {
                 const std::int32_t node = tables.IX(j, e);
                 if (node > 0) {
                     XX(j) = tables.X(node);
@@ -60,9 +47,8 @@ void ELEMTP(double TT, std::int32_t NCONT, const ModelTables& tables, std::int32
                     ZZ(j) = tables.Z(node);
                 }
             }
-            ISHAPE = (tables.IX(4, e) > 0 || tables.IX(8, e) > 0) ? 1 : 2;
-            TEMP_GRAD(e, XX, YY, ZZ, tables.IX, tables.T, COND, tables.AGRAD);
-            mean = ELEMENT_MEAN_TEMPERATURE(e, tables);
+            TEMP_GRAD(e, XX, YY, ZZ, element_shape(tables.IX, e), tables.IX, tables.T, COND, tables.AGRAD);
+            mean = element_mean(tables.IX, tables.T, e);
         }
         platform::write_fmt(IU, CONTSS_RECORD, e, mean);
     }
@@ -79,7 +65,7 @@ void NODETP(std::int32_t NUMNP, double TNOW, std::int32_t IU, const ModelTables&
         for (int c = 1; c <= 3; ++c) {
             double& sum = tables.AGRAD(c, node.n);
             if (count > 1) sum /= count;
-            if (std::abs(sum) < GRADIENT_FLOOR) sum = 0.0;
+            if (std::abs(sum) < GRADIENT_ZERO) sum = 0.0;
             // The flux is minus conductivity times gradient; 0 - 0 keeps a
             // zero component positive.
             flux[static_cast<std::size_t>(c - 1)] = 0.0 - sum;

@@ -31,14 +31,7 @@ inline constexpr std::string_view HISTORY_TIME = "(3X,E13.6)";
 inline constexpr std::string_view THSTR_RECORD = "(I8,2X,4(E11.4,2X))";
 inline constexpr std::string_view THDIS_RECORD = "(I8,2X,E11.4)";
 
-// Gradient components below this magnitude (a single-precision constant) are
-// reported as zero.
-inline constexpr double GRADIENT_FLOOR = static_cast<double>(1.0E-11f);
-
 // ---- Writers ------------------------------------------------------------------------
-
-// The mean temperature of element N over its slots that hold a node.
-double ELEMENT_MEAN_TEMPERATURE(std::int32_t N, const ModelTables& tables);
 
 // One CONTSS.DAT block on channel IU for the time TT; for every active
 // element with a material it also adds the element's conductivity times

@@ -21,6 +21,7 @@
 #include "solver/core/assembly.h"
 #include "solver/core/band_solver.h"
 #include "solver/core/boundary_faces.h"
+#include "solver/core/constants.h"
 #include "solver/core/cooling_pipes.h"
 #include "solver/core/heat_generation.h"
 #include "solver/core/nodal_loads.h"
@@ -34,12 +35,8 @@ namespace zolt {
 
 namespace {
 
-// Single-precision constants of the scheme and of the output-time windows,
-// as they enter double-precision arithmetic.
-constexpr double kThird = static_cast<double>(0.3333333f);
-constexpr double kTimeLow = static_cast<double>(0.9999f);
-constexpr double kTimeHigh = static_cast<double>(1.0001f);
-constexpr double kSmallNorm = static_cast<double>(1.0E-20f);
+// The third of the three-level scheme as the loop has always used it.
+constexpr double THIRD_OF_SCHEME = static_cast<double>(0.3333333f);
 
 constexpr int kPhaseChangeOut = 77;
 
@@ -61,25 +58,15 @@ std::int32_t truncated(double value) {
     return static_cast<std::int32_t>(value);
 }
 
-// Mean of V over the node slots 1..8 of element e that hold a node, when the
-// element is active; 0 otherwise.  The node count divides in single precision.
-double element_mean(const ModelTables& m, platform::View1<double> V, std::int32_t e) {
-    if (NELTP(e) <= 0) return 0.0;
-    double sum = 0.0;
-    int count = 0;
-    for (int slot = 1; slot <= 8; ++slot) {
-        const std::int32_t node = m.IX(slot, e);
-        if (node > 0) {
-            sum += V(node);
-            ++count;
-        }
-    }
-    return count > 0 ? sum / static_cast<double>(static_cast<float>(count)) : 0.0;
+// Mean of V over the nodes of element e when the element is active; 0
+// otherwise.
+double active_mean(const ModelTables& m, platform::View1<double> V, std::int32_t e) {
+    return NELTP(e) > 0 ? element_mean(m.IX, V, e) : 0.0;
 }
 
 // An output time's window: 0.9999 TIME <= TNOW <= 1.0001 TIME.
-bool within_window(double tnow, double time) { return kTimeLow * time <= tnow && tnow <= kTimeHigh * time; }
-bool past_window(double tnow, double time) { return tnow > std::max(kTimeLow * time, kTimeHigh * time); }
+bool within_window(double tnow, double time) { return OUTPUT_TIME_LOW * time <= tnow && tnow <= OUTPUT_TIME_HIGH * time; }
+bool past_window(double tnow, double time) { return tnow > std::max(OUTPUT_TIME_LOW * time, OUTPUT_TIME_HIGH * time); }
 
 // The next output index of a first pass: entries whose window TNOW has
 // already passed are skipped, so that a time no step meets does not hold
@@ -148,7 +135,7 @@ void build_lists(const ModelTables& m) {
 double report_interval(const ModelTables& m) {
     double interval = 0.0;
     for (std::int32_t k = 1; k <= RUNCTL.NHEAT; ++k) {
-        const std::int32_t material = m.IX(9, m.KHEAT(k));
+        const std::int32_t material = element_material(m.IX, m.KHEAT(k));
         if (material >= 1 && material <= RUNCTL.NMAT && m.HLAT(3, material) > 0.0) interval = m.HLAT(3, material);
     }
     return interval > 0.0 ? interval : 10.0 * RUNCTL.DT;
@@ -202,9 +189,9 @@ void element_histories(const ModelTables& m, LoopState& s, platform::View2<doubl
     if (listed.empty()) return;
     platform::write_fmt(IU_THSTR, "(3X,E13.6)", RUNCTL.TNOW);
     for (const std::int32_t NUM : listed) {
-        const double TAVE = element_mean(m, m.T, NUM);
+        const double TAVE = active_mean(m, m.T, NUM);
         std::array<double, 3> GDATA{0.0, 0.0, 0.0};
-        const std::int32_t material = m.IX(9, NUM);
+        const std::int32_t material = element_material(m.IX, NUM);
         if (RUNCTL.NHEAT > 0 && material >= 1 && material <= RUNCTL.NMAT)
             GDATA = {GTPDE(1, material), GTPDE(2, material), GTPDE(3, material)};
         ELEMTH(NUM, IU_THSTR, TAVE, GDATA);
@@ -260,8 +247,8 @@ void assemble(const MainValues& run, const ModelTables& m, LoopState& s) {
 void freeze_and_thaw(const ModelTables& m) {
     const double tnow = RUNCTL.TNOW;
     for (std::int32_t e = 1; e <= RUNCTL.NCONT; ++e) {
-        const double TN = element_mean(m, m.T, e);
-        const double TO = element_mean(m, m.T_OLD, e);
+        const double TN = active_mean(m, m.T, e);
+        const double TO = active_mean(m, m.T_OLD, e);
         if (m.TIME_FR(e) == 0.0 && PHASE.TFR1 <= tnow && tnow <= PHASE.TFR2 && TO >= 0.0 && TN < 0.0)
             m.TIME_FR(e) = tnow;
         if (PHASE.TTH1 <= tnow && tnow <= PHASE.TTH2 && TO < 0.0 && TN >= 0.0) m.TIME_TH(e) = tnow;
@@ -346,13 +333,13 @@ void INTEGRATION_SCHEME(bool THREE_LEVEL, std::int32_t IFORM, double DT, double 
         return;
     }
     if (IFORM == 1)
-        for (double& value : a) value = value * -kThird;
+        for (double& value : a) value = value * -THIRD_OF_SCHEME;
     MLTPL(A, Q, T, NEQ, MBAND);
     if (IFORM == 1) {
         for (std::size_t k = 0; k < a.size(); ++k) {
             const double scaled = a[k] * -3.0;
-            a[k] = b[k] / DTS + scaled * kThird;
-            b[k] = b[k] / DTS - scaled * kThird;
+            a[k] = b[k] / DTS + scaled * THIRD_OF_SCHEME;
+            b[k] = b[k] / DTS - scaled * THIRD_OF_SCHEME;
         }
     }
     MLTPL(B, Q, T_OLD, NEQ, MBAND);
@@ -374,7 +361,7 @@ void CONVCK(std::int32_t N, platform::View1<double> T, platform::View1<double> T
             size += T(i) * T(i);
         }
         const double S1 = std::sqrt(change), S2 = std::sqrt(size);
-        if (S2 <= kSmallNorm) return;
+        if (S2 <= NORM_FLOOR) return;
         const double R = S1 / S2;
         DEBUGC.TGLINE = platform::format_line("(' ITERATION NO. = ',I5,A,E12.5)", ITER, EDITION->ratio_label, R);
         DEB_GL(1);
@@ -483,7 +470,7 @@ void SOLVE(const MainValues& run, const ModelTables& m) {
             s.KTIME = 1;
             ++s.next_element_output;
             for (std::int32_t n = 1; n <= RUNCTL.NUMNP; ++n) NGRAD(n) = 0;
-            SZERO(m.AGRAD.span(), 3 * static_cast<std::int64_t>(RUNCTL.NUMNP));
+            SZERO(m.AGRAD.span(), m.AGRAD.rows() * m.AGRAD.cols());
             const double TT = RUNCTL.TNOW;
             ELEMTP(TT, RUNCTL.NCONT, m, IU_CONTSS);
             record.element_results = true;

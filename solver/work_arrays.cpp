@@ -6,13 +6,13 @@
 #include <limits>
 #include <new>
 
+#include "solver/core/element_matrices.h"
+
 namespace zolt {
 
 namespace {
 
-std::array<std::int8_t, 99990> neltp_store{};
 std::int64_t g_work_array_limit = 0;
-std::array<std::int32_t, 99990> ngrad_store{};
 
 // Lays the partitions of one array back to back from element 1 and returns
 // the array's total: the sum of the lengths plus one.
@@ -55,8 +55,6 @@ platform::View2<T> view2(T* base, const Partition& part, std::int64_t rows, std:
 WorkArrays WORK;
 ModelTables MODEL;
 MainValues RUNVAL;
-platform::View1<std::int8_t> NELTP(neltp_store.data(), static_cast<std::int64_t>(neltp_store.size()), "NELTP");
-platform::View1<std::int32_t> NGRAD(ngrad_store.data(), static_cast<std::int64_t>(ngrad_store.size()), "NGRAD");
 
 bool WorkPlan::fits_32bit() const {
     constexpr std::int64_t limit = std::numeric_limits<std::int32_t>::max();
@@ -164,8 +162,7 @@ void reset_work_arrays() {
     WORK = WorkArrays{};
     MODEL = ModelTables{};
     RUNVAL = MainValues{};
-    neltp_store.fill(0);
-    ngrad_store.fill(0);
+    reset_fixed_tables();
 }
 
 }  // namespace zolt

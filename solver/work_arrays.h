@@ -1,7 +1,7 @@
 // The solver's four work arrays IA4, RA8, IB4 and RC8, the plan that cuts
 // them into named partitions, and the 1-based views of the model tables that
-// the routines receive (ID, X, T, IX, HLAT, A, ...).  Also the two fixed
-// tables NELTP (one byte) and NGRAD.  IA4 and RA8 are planned and allocated
+// the routines receive (ID, X, T, IX, HLAT, A, ...; their struct is the
+// core's, solver/core/model_tables.h).  IA4 and RA8 are planned and allocated
 // after the control records, IB4 and RC8 after the model reader has found the
 // bandwidth; none is released before the run ends.
 #pragma once
@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "platform/view.h"
-#include "solver/core/band_solver.h"
+#include "solver/core/model_tables.h"
 
 namespace zolt {
 
@@ -25,10 +25,7 @@ enum class RA8Part {
 enum class IB4Part { KFLOW, KTEMP, KHEAT, Count };
 enum class RC8Part { A, B, ASTEMP, AGRAD, Count };
 
-inline constexpr int DAAA_RECORD = 168;  // values of one element-matrix record
-inline constexpr int IX_SLOTS = 9;       // eight node slots and the material number
-inline constexpr int HLAT_VALUES = 8;
-inline constexpr int CVBS_VALUES = 8;
+inline constexpr int IX_SLOTS = 9;  // eight node slots and the material number
 
 // One partition: its first element (1-based) and its length, in elements.
 struct Partition {
@@ -96,35 +93,6 @@ void set_work_array_limit(std::int64_t elements);
 
 // ---- Model tables: views of the partitions ---------------------------------------------
 
-// Every model-sized table as a 1-based view into its work array.  2D tables
-// are stored column by column: IX(slot, element), HLAT(value, material),
-// NODEP(slot, pipe), CVBS(value, row), TIF(column, row) (one time row after
-// the other), TFUN(row, column) and GHFUN(row, column) (one column after the
-// other), DAAA(value, element), ASTEMP(equation, prescribed node),
-// AGRAD(component, node).  The band matrices A and B are addressed
-// A(equation, band column) through BandView, whose layout is the band
-// solver's (solver/core/band_solver.h).
-struct ModelTables {
-    // IA4
-    platform::View1<std::int32_t> JNT, JNP, ID, IDF;
-    platform::View2<std::int32_t> IX;
-    platform::View1<std::int32_t> IH, MATFN, ICVB, IDP, MATP, IDFNP, NODP;
-    platform::View2<std::int32_t> NODEP;
-    // RA8
-    platform::View1<double> X, Y, Z, T, T_OLD, CF, XCON, SPH, RO;
-    platform::View2<double> HLAT;
-    platform::View1<double> FVOL, SPHL, ROL, HCL, DOL, PRL, FMP;
-    platform::View2<double> CVBS, TIF, TFUN, GHFUN;
-    platform::View1<double> Q, VOL;
-    platform::View2<double> DAAA;
-    platform::View1<double> TIME_FR, TIME_TH;
-    // IB4
-    platform::View1<std::int32_t> KFLOW, KTEMP, KHEAT;
-    // RC8
-    BandView A, B;
-    platform::View2<double> ASTEMP, AGRAD;
-};
-
 // Views of the IA4 and RA8 partitions (after their allocation).
 void bind_model_tables(const WorkPlan& plan, const PlanCounts& counts, WorkArrays& work,
                        ModelTables& tables);
@@ -132,15 +100,6 @@ void bind_model_tables(const WorkPlan& plan, const PlanCounts& counts, WorkArray
 // exists (RC8 null: the RC8 views stay empty).
 void bind_solution_tables(const WorkPlan& plan, const PlanCounts& counts, WorkArrays& work,
                           ModelTables& tables);
-
-// ---- Fixed tables by element and node number ----------------------------------------------
-
-// Element state by element number: 1 active, -1 inactive, 0 no record.
-extern platform::View1<std::int8_t> NELTP;
-// Per node, the number of element contributions added to its gradient sum.
-// A full 32-bit count: a node on the axis of a fan of many wedges gathers
-// far more than a byte could count.
-extern platform::View1<std::int32_t> NGRAD;
 
 // Values of the main program that size the tables and go to DATIN and SOLVE.
 struct MainValues {

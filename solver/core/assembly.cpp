@@ -40,7 +40,7 @@ double node_count(int count) { return static_cast<double>(static_cast<float>(cou
 // quotients of the integrated table between T_OLD and T at each node,
 // averaged over the element's nodes.
 Properties apparent_properties(std::int32_t N, int MFUNO, int NTFROWS, const PropertyTables& t) {
-    const std::int64_t slots = t.IX.rows() - 1;
+    const std::int64_t slots = node_slots(t.IX);
     double conductivity_sum = 0.0, capacity_sum = 0.0;
     int count = 0;
     for (std::int64_t j = 1; j <= slots; ++j) {
@@ -67,19 +67,6 @@ Properties apparent_properties(std::int32_t N, int MFUNO, int NTFROWS, const Pro
 double written_gradient(double value) { return std::abs(value) < GRADIENT_ZERO ? 0.0 : value; }
 
 }  // namespace
-
-double element_mean(View2<std::int32_t> IX, std::int32_t N, View1<double> VALUES) {
-    const std::int64_t slots = IX.rows() - 1;
-    double sum = 0.0;
-    int count = 0;
-    for (std::int64_t j = 1; j <= slots; ++j) {
-        const std::int32_t n = IX(j, N);
-        if (n <= 0) continue;
-        sum += VALUES(n);
-        ++count;
-    }
-    return sum / node_count(count);
-}
 
 Properties element_properties(std::int32_t N, std::int32_t m, int NTFROWS, const PropertyTables& t) {
     const int MFUNO = t.MATFN(m);
@@ -152,18 +139,17 @@ void ADCON_3D(int NFIRST, int INCORE, int NTFROWS, const ModelTables& t, int& KT
     const ElementMatrixBlock& e = ELMAT;
 
     for (int N = 1; N <= RUNCTL.NCONT; ++N) {
-        const int m = t.IX(9, N);
+        const int m = element_material(t.IX, N);
         if (!(NELTP(N) > 0 && m > 0)) continue;
 
-        for (int j = 1; j <= 8; ++j) {
+        for (int j = 1, slots = node_slots(t.IX); j <= slots; ++j) {
             const int n = t.IX(j, N);
             if (n <= 0) continue;
             XX(j) = t.X(n);
             YY(j) = t.Y(n);
             ZZ(j) = t.Z(n);
         }
-        ISHAPE = (t.IX(4, N) > 0 || t.IX(8, N) > 0) ? 1 : 2;
-        ELEMT_3D(XX, YY, ZZ, INCORE, NFIRST, N, t.DAAA, t.VOL);
+        ELEMT_3D(XX, YY, ZZ, element_shape(t.IX, N), INCORE, NFIRST, N, t.DAAA, t.VOL);
 
         if (RUNCTL.IFORM == 1) {
             const Properties p = element_properties(N, m, NTFROWS, properties);
@@ -172,7 +158,7 @@ void ADCON_3D(int NFIRST, int INCORE, int NTFROWS, const ModelTables& t, int& KT
                 [&](int a, int b) { return e.RCC(a, b); });
         }
         if (write_block) {
-            write_eltemp_element(N, m, element_mean(t.IX, N, t.T), slot_sum(t.IX, N, t.T, [&](int j) { return e.HX(j); }),
+            write_eltemp_element(N, m, element_mean(t.IX, t.T, N), slot_sum(t.IX, N, t.T, [&](int j) { return e.HX(j); }),
                                  slot_sum(t.IX, N, t.T, [&](int j) { return e.HY(j); }),
                                  slot_sum(t.IX, N, t.T, [&](int j) { return e.HZ(j); }));
         }

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "platform/view.h"
-#include "solver/work_arrays.h"
+#include "solver/core/model_tables.h"
 
 namespace zolt {
 
@@ -60,14 +60,11 @@ struct PropertyTables {
     platform::View2<double> GHFUN;           // integrated temperature-function table
 };
 
-// Mean of VALUES over the nodes of element N.
-double element_mean(platform::View2<std::int32_t> IX, std::int32_t N, platform::View1<double> VALUES);
-
 // Sum over the nodes of element N of weight(slot) x T(node): an element's
 // centre gradient from the centre derivatives of its slots.
 template <class Weight>
 double slot_sum(platform::View2<std::int32_t> IX, std::int32_t N, platform::View1<double> T, Weight weight) {
-    const std::int64_t slots = IX.rows() - 1;
+    const std::int64_t slots = node_slots(IX);
     double sum = 0.0;
     for (std::int64_t j = 1; j <= slots; ++j) {
         const std::int32_t n = IX(j, N);
@@ -89,7 +86,7 @@ Properties element_properties(std::int32_t N, std::int32_t m, int NTFROWS, const
 template <class Band, class Conduction, class Capacity>
 void add_element_terms(platform::View2<std::int32_t> IX, std::int32_t N, const Properties& p, const Band& A,
                        const Band& B, Conduction K, Capacity C) {
-    const std::int64_t slots = IX.rows() - 1;
+    const std::int64_t slots = node_slots(IX);
     for (std::int64_t a = 1; a <= slots; ++a) {
         const std::int32_t i = IX(a, N);
         if (i <= 0) continue;

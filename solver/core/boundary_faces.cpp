@@ -4,10 +4,11 @@
 #include <cmath>
 
 #include "solver/core/constants.h"
+#include "solver/core/element_geometry.h"
+#include "solver/core/model_tables.h"
 #include "solver/core/plane_shape.h"
 #include "solver/core/time_functions.h"
 #include "solver/run_data.h"
-#include "solver/work_arrays.h"
 
 namespace zolt {
 
@@ -159,10 +160,10 @@ void FLOW_CONV(const FlowConvData& data) {
         const double type = field(data.CVBS, 3, row);
         if (!(element >= 1.0 && element <= static_cast<double>(IX.cols()))) continue;
         const auto e = static_cast<std::int32_t>(element);
-        if (NELTP(e) < 1 || IX(9, e) == 0) continue;
+        if (NELTP(e) < 1 || element_material(IX, e) == 0) continue;
         if (!(face >= 1.0 && face <= 6.0)) continue;
         const int f = static_cast<int>(face);
-        const bool wedge = IX(4, e) <= 0 && IX(8, e) <= 0;
+        const bool wedge = element_shape(IX, e) == ElementShape::Wedge;
         if (wedge && f == 4) continue;
 
         // Film or radiation coefficient, or flux; and the ambient temperature.

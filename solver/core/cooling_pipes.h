@@ -12,7 +12,7 @@
 
 #include "platform/view.h"
 #include "solver/core/left_band.h"
-#include "solver/work_arrays.h"
+#include "solver/core/model_tables.h"
 
 namespace zolt {
 

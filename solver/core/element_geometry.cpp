@@ -12,8 +12,6 @@
 
 namespace zolt {
 
-int ISHAPE = 1;
-
 namespace {
 
 using Matrix3 = FixedArray<double, 3, 3>;
@@ -70,6 +68,10 @@ void global_derivatives(const Matrix3& XJ, double det, const LocalDerivatives& P
 bool degenerate(double det) { return !(det > JACOBIAN_FLOOR); }
 
 }  // namespace
+
+ElementShape element_shape(const platform::View2<std::int32_t>& IX, std::int32_t e) {
+    return IX(4, e) > 0 || IX(8, e) > 0 ? ElementShape::Hexahedron : ElementShape::Wedge;
+}
 
 // N = (1 + ri r)(1 + si s)(1 + ti t) / 8 for the corner (ri, si, ti) of each slot.
 void HEXA_SF(double R, double S, double T, ShapeValues& EN, LocalDerivatives& P) {
@@ -159,9 +161,9 @@ void WEDGE_SF(double R, double S, double T, ShapeValues& EN, LocalDerivatives& P
 
 // Points in the order t outermost, then r, then s; a wedge counts its
 // triangle points k = 1.. afresh for every t.
-void THREED(const SlotValues& XX, const SlotValues& YY, const SlotValues& ZZ, int INTR, int INTS, int INTT,
-            int N, PointGeometry& geometry) {
-    const bool wedge = ISHAPE == 2;
+void THREED(const SlotValues& XX, const SlotValues& YY, const SlotValues& ZZ, ElementShape SHAPE, int INTR,
+            int INTS, int INTT, int N, PointGeometry& geometry) {
+    const bool wedge = SHAPE == ElementShape::Wedge;
     const bool orders_valid = INTR >= 1 && INTR <= 4 && INTS >= 1 && INTS <= 4 && INTT >= 1 && INTT <= 4 &&
                               INTR * INTS * INTT <= MAX_POINTS && (!wedge || INTR * INTS <= 4);
     if (!orders_valid) platform::fatal_error("THREED: integration orders outside the rules it holds");
@@ -197,9 +199,9 @@ void THREED(const SlotValues& XX, const SlotValues& YY, const SlotValues& ZZ, in
 
 // Nodes in the visiting order of THREED; a wedge skips the fourth (r, s) pair
 // of each t and evaluates its corners at t = 1 (j = 1) and t = -1 (j = 2).
-void THREEDN(const SlotValues& XX, const SlotValues& YY, const SlotValues& ZZ, int INTR, int INTS, int INTT,
-             GlobalDerivatives& B) {
-    const bool wedge = ISHAPE == 2;
+void THREEDN(const SlotValues& XX, const SlotValues& YY, const SlotValues& ZZ, ElementShape SHAPE, int INTR,
+             int INTS, int INTT, GlobalDerivatives& B) {
+    const bool wedge = SHAPE == ElementShape::Wedge;
     int p = 0;
     for (int j = 1; j <= INTT; ++j) {
         int k = 0;

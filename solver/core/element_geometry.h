@@ -8,14 +8,19 @@
 // same on t = -1; slots 4 and 8 carry no node and no shape function.
 #pragma once
 
+#include <cstdint>
+
+#include "platform/view.h"
 #include "solver/core/fixed_array.h"
 
 namespace zolt {
 
-// Element shape switch, set by the caller before each element: 1 hexahedron,
-// 2 wedge (slots 4 and 8 both without a node).  Every value other than 2 is
-// taken as a hexahedron.
-extern int ISHAPE;
+// The two shapes of the 3D element table.
+enum class ElementShape { Hexahedron, Wedge };
+
+// The shape of element e: a wedge when slots 4 and 8 both hold no node, a
+// hexahedron otherwise.
+ElementShape element_shape(const platform::View2<std::int32_t>& IX, std::int32_t e);
 
 // Most points a geometry evaluation may ask for (3 x 3 x 3).
 inline constexpr int MAX_POINTS = 27;
@@ -44,14 +49,14 @@ void WEDGE_SF(double R, double S, double T, ShapeValues& EN, LocalDerivatives& P
 // triangle rule times INTT points in t).  A determinant at or below the
 // Jacobian floor, or one that is not a number, ends the run with the
 // element's error lines.
-void THREED(const SlotValues& XX, const SlotValues& YY, const SlotValues& ZZ, int INTR, int INTS, int INTT,
-            int N, PointGeometry& geometry);
+void THREED(const SlotValues& XX, const SlotValues& YY, const SlotValues& ZZ, ElementShape SHAPE, int INTR,
+            int INTS, int INTT, int N, PointGeometry& geometry);
 
 // Global derivatives at the element's own nodes: a hexahedron's slots 1..8,
 // a wedge's slots 1, 2, 3, 5, 6, 7 as nodes 1..6.  Never ends the run: at a
 // node where the mapping degenerates the derivatives of the element centre
 // are taken instead, and when the centre degenerates too they are zero.
-void THREEDN(const SlotValues& XX, const SlotValues& YY, const SlotValues& ZZ, int INTR, int INTS, int INTT,
-             GlobalDerivatives& B);
+void THREEDN(const SlotValues& XX, const SlotValues& YY, const SlotValues& ZZ, ElementShape SHAPE, int INTR,
+             int INTS, int INTT, GlobalDerivatives& B);
 
 }  // namespace zolt

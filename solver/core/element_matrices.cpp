@@ -51,8 +51,8 @@ std::span<double> record_of(platform::View2<double> DAAA, int N) { return DAAA.c
 
 }  // namespace
 
-void ELEMT_3D(const SlotValues& X, const SlotValues& Y, const SlotValues& Z, int INCORE, int NFIRST, int N,
-              platform::View2<double> DAAA, platform::View1<double> VOL) {
+void ELEMT_3D(const SlotValues& X, const SlotValues& Y, const SlotValues& Z, ElementShape SHAPE, int INCORE,
+              int NFIRST, int N, platform::View2<double> DAAA, platform::View1<double> VOL) {
     ElementMatrixBlock& e = ELMAT;
     if (INCORE == 1 && NFIRST != 0) {
         WREAD(record_of(DAAA, N), DAAA_RECORD, e.packed.values, 0);
@@ -66,7 +66,7 @@ void ELEMT_3D(const SlotValues& X, const SlotValues& Y, const SlotValues& Z, int
     e.RKX.fill(0.0);
     e.RKY.fill(0.0);
     e.RKZ.fill(0.0);
-    THREED(X, Y, Z, 2, 2, 2, N, geometry);
+    THREED(X, Y, Z, SHAPE, 2, 2, 2, N, geometry);
     for (int p = 1; p <= 8; ++p) {
         const double w = geometry.WIWJ(p);
         for (int j = 1; j <= 8; ++j) {
@@ -82,7 +82,7 @@ void ELEMT_3D(const SlotValues& X, const SlotValues& Y, const SlotValues& Z, int
     pack(e);
 
     // Derivatives at the single centre point.
-    THREED(X, Y, Z, 1, 1, 1, N, geometry);
+    THREED(X, Y, Z, SHAPE, 1, 1, 1, N, geometry);
     for (int j = 1; j <= 8; ++j) {
         e.HX(j) = e.H_X(j) = geometry.B(1, j, 1);
         e.HY(j) = e.H_Y(j) = geometry.B(2, j, 1);

@@ -11,13 +11,18 @@
 #include <span>
 
 #include "platform/view.h"
+#include "solver/core/element_geometry.h"
 #include "solver/core/fixed_array.h"
-#include "solver/work_arrays.h"
+#include "solver/core/model_tables.h"
 
 namespace zolt {
 
 // Entries of a packed symmetric 8 x 8 matrix.
 inline constexpr int PACKED_MATRIX_LENGTH = 36;
+// Values of one element-matrix record: four packed matrices and the three
+// centre derivatives of the eight slots.
+inline constexpr int DAAA_RECORD = 4 * PACKED_MATRIX_LENGTH + 3 * 8;
+static_assert(DAAA_RECORD == 168);
 
 using SlotMatrix = FixedArray<double, 8, 8>;
 
@@ -42,12 +47,11 @@ struct ElementMatrixBlock {
 
 extern ElementMatrixBlock ELMAT;
 
-// Fills ELMAT for element N from its slot coordinates X, Y, Z (ISHAPE set by
-// the caller).  With INCORE = 1 and NFIRST not 0 it restores the element's
+// Fills ELMAT for element N of shape SHAPE from its slot coordinates X, Y, Z.  With INCORE = 1 and NFIRST not 0 it restores the element's
 // DAAA record; otherwise it integrates, sets VOL(N) and, with INCORE = 1,
 // stores the record.  DAAA is (168, NCONT) in in-core mode, else (168, 1).
-void ELEMT_3D(const SlotValues& X, const SlotValues& Y, const SlotValues& Z, int INCORE, int NFIRST, int N,
-              platform::View2<double> DAAA, platform::View1<double> VOL);
+void ELEMT_3D(const SlotValues& X, const SlotValues& Y, const SlotValues& Z, ElementShape SHAPE, int INCORE,
+              int NFIRST, int N, platform::View2<double> DAAA, platform::View1<double> VOL);
 
 // Copies N values: MODE 0 B := A, MODE 1 A := B, any other MODE nothing.
 void WREAD(std::span<double> A, int N, std::span<double> B, int MODE);

@@ -3,7 +3,7 @@
 
 #include "solver/core/time_functions.h"
 #include "solver/run_data.h"
-#include "solver/work_arrays.h"
+#include "solver/core/model_tables.h"
 
 namespace zolt {
 
@@ -11,8 +11,7 @@ void HEAT_GEN(const HeatGenData& data) {
     if (RUNCTL.NHEAT == 0) return;
     const auto& IX = data.IX;
     const auto& HLAT = data.HLAT;
-    const std::int64_t slots = IX.rows() - 1;  // the last row holds the material
-    const std::int64_t material_row = IX.rows();
+    const std::int64_t slots = node_slots(IX);
 
     auto node_count = [&](std::int32_t e) {
         int c = 0;
@@ -30,12 +29,8 @@ void HEAT_GEN(const HeatGenData& data) {
     }
     for (std::int32_t e = 1; e <= RUNCTL.NCONT; ++e) {
         if (NELTP(e) <= 0 || data.IH(e) <= 0) continue;
-        const std::int32_t m = IX(material_row, e);
-        double sum = 0.0;
-        for (std::int64_t s = 1; s <= slots; ++s) {
-            if (IX(s, e) > 0) sum += data.T(IX(s, e));
-        }
-        const double mean = sum / static_cast<double>(static_cast<float>(node_count(e)));
+        const std::int32_t m = element_material(IX, e);
+        const double mean = element_mean(IX, data.T, e);
         HLAT(4, m) += data.VOL(e);
         HLAT(5, m) += mean * data.VOL(e);
     }
@@ -46,7 +41,7 @@ void HEAT_GEN(const HeatGenData& data) {
     const TimeInterval interval = TIF_VALUE(data.TIF, RUNCTL.TNOW);
     for (std::int32_t k = 1; k <= RUNCTL.NHEAT; ++k) {
         const std::int32_t e = data.KHEAT(k);
-        const std::int32_t m = IX(material_row, e);
+        const std::int32_t m = element_material(IX, e);
         const bool open = (HLAT(1, m) <= HLAT(5, m) && HLAT(5, m) <= HLAT(2, m)) ||
                           (HLAT(1, m) == 0.0 && HLAT(2, m) == 0.0);
         if (!open) continue;

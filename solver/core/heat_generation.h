@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "platform/view.h"
-#include "solver/work_arrays.h"
+#include "solver/core/model_tables.h"
 
 namespace zolt {
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "platform/host.h"
-#include "solver/work_arrays.h"
+#include "solver/core/model_tables.h"
 
 namespace zolt {
 

@@ -36,8 +36,8 @@ void ADCON_2D(int NFIRST, int IPLANE, int NTFROWS, const AssemblyTables& t, int&
         if (!(NELTP(N) > 0 && m > 0)) continue;
         const bool quad = quadrilateral(t, N);
 
-        const double mean_temperature = element_mean(t.IX, N, t.T);
-        const double radius = IPLANE == 1 ? 1.0 : element_mean(t.IX, N, t.X);
+        const double mean_temperature = element_mean(t.IX, t.T, N);
+        const double radius = IPLANE == 1 ? 1.0 : element_mean(t.IX, t.X, N);
         for (int j = 1; j <= 4; ++j) {
             const std::int32_t n = t.IX(j, N);
             XX(j) = n > 0 ? t.X(n) : 0.0;

@@ -364,7 +364,7 @@ TEST(ADCON_3D, ShapeSwitchFromEmptySlots) {
     std::vector<std::array<double, 3>> nodes = {{1, 0, 1}, {0, 1, 1}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}};
     Model wedge(nodes, {{1, 2, 3, 0, 4, 5, 6, 0, 1}}, 1);
     wedge.assemble();
-    EXPECT_EQ(ISHAPE, 2);
+    EXPECT_EQ(element_shape(wedge.tables.IX, 1), ElementShape::Wedge);
     EXPECT_NEAR(wedge.vol[0], 0.5, 1e-7);
     double total = 0.0;
     for (int i = 1; i <= 6; ++i)
@@ -377,7 +377,7 @@ TEST(ADCON_3D, ShapeSwitchFromEmptySlots) {
                                                   {1, 1, 0}, {0, 1, 0}, {0, 0, 0}, {1, 0, 0}};
     Model cube(corners, {{1, 2, 3, 4, 5, 6, 7, 8, 1}, {1, 2, 3, 0, 5, 6, 7, 8, 1}}, 1);
     cube.assemble();
-    EXPECT_EQ(ISHAPE, 1);
+    EXPECT_EQ(element_shape(cube.tables.IX, 2), ElementShape::Hexahedron);
     EXPECT_DOUBLE_EQ(cube.vol[1], 1.0);
 }
 

@@ -16,16 +16,14 @@ using namespace zolt;
 using elemtest::Element;
 
 PointGeometry evaluate(const Element& e, int order) {
-    ISHAPE = e.shape;
     PointGeometry g;
-    THREED(e.X, e.Y, e.Z, order, order, order, 1, g);
+    THREED(e.X, e.Y, e.Z, e.SHAPE(), order, order, order, 1, g);
     return g;
 }
 
 GlobalDerivatives nodal(const Element& e) {
-    ISHAPE = e.shape;
     GlobalDerivatives B;
-    THREEDN(e.X, e.Y, e.Z, 2, 2, 2, B);
+    THREEDN(e.X, e.Y, e.Z, e.SHAPE(), 2, 2, 2, B);
     return B;
 }
 
@@ -266,8 +264,7 @@ TEST(THREEDN, FlatElementGivesZeroDerivatives) {
         for (int m = 1; m <= 8; ++m) e.Z(m) = 0.0;
         GlobalDerivatives B;
         B.fill(7.0);
-        ISHAPE = e.shape;
-        THREEDN(e.X, e.Y, e.Z, 2, 2, 2, B);
+        THREEDN(e.X, e.Y, e.Z, e.SHAPE(), 2, 2, 2, B);
         const int nodes = e.shape == 2 ? 6 : 8;
         for (int p = 1; p <= nodes; ++p)
             for (int m = 1; m <= 8; ++m)

@@ -24,8 +24,7 @@ struct Store {
 };
 
 void compute(const Element& e, Store& store, int N = 1, int INCORE = 0, int NFIRST = 0) {
-    ISHAPE = e.shape;
-    ELEMT_3D(e.X, e.Y, e.Z, INCORE, NFIRST, N, store.DAAA(), store.VOL());
+    ELEMT_3D(e.X, e.Y, e.Z, e.SHAPE(), INCORE, NFIRST, N, store.DAAA(), store.VOL());
 }
 
 TEST(ELEMT_3D, UnitCubeValues) {

@@ -11,6 +11,7 @@
 #include "platform/io.h"
 #include "solver/core/assembly.h"
 #include "solver/core/element_geometry.h"
+#include "solver/core/element_matrices.h"
 #include "solver/run_data.h"
 #include "solver/work_arrays.h"
 #include "tests/solver/element_test_support.h"
@@ -54,9 +55,8 @@ protected:
 };
 
 void threed(const elemtest::Element& e, int N) {
-    ISHAPE = e.shape;
     PointGeometry g;
-    THREED(e.X, e.Y, e.Z, 2, 2, 2, N, g);
+    THREED(e.X, e.Y, e.Z, e.SHAPE(), 2, 2, 2, N, g);
 }
 
 // The cube with its two t faces exchanged: negative determinant, ten lines.

@@ -59,8 +59,7 @@ struct GradientModel {
                 YY(s) = y[ix(s, e) - 1];
                 ZZ(s) = z[ix(s, e) - 1];
             }
-            ISHAPE = (ix(4, e) > 0 || ix(8, e) > 0) ? 1 : 2;
-            TEMP_GRAD(e, XX, YY, ZZ, ix, T.view(), COND, AGRAD.view());
+            TEMP_GRAD(e, XX, YY, ZZ, element_shape(ix, e), ix, T.view(), COND, AGRAD.view());
         }
     }
 };

@@ -15,8 +15,8 @@ using namespace zolt;
 // A unit cube of one hexahedron (nodes 1..8) and a second element slot that
 // is inactive; the temperature is linear in x.
 struct CubeModel {
-    std::vector<std::int32_t> ix = {1, 2, 3, 4, 5, 6, 7, 8, 1, 0, 0, 0,
-                                    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<std::int32_t> ix = {1, 2, 3, 4, 5, 6, 7, 8, 1,
+                                    0, 0, 0, 0, 0, 0, 0, 0, 0};
     std::vector<double> x = {0, 1, 1, 0, 0, 1, 1, 0};
     std::vector<double> y = {0, 0, 1, 1, 0, 0, 1, 1};
     std::vector<double> z = {0, 0, 0, 0, 1, 1, 1, 1};
@@ -29,7 +29,7 @@ struct CubeModel {
 
     CubeModel() {
         for (double xi : x) t.push_back(10.0 * xi + 5.0);
-        tables.IX = platform::View2<std::int32_t>(ix.data(), 12, 2, "IX");
+        tables.IX = platform::View2<std::int32_t>(ix.data(), 9, 2, "IX");
         tables.X = platform::View1<double>(x.data(), 8, "X");
         tables.Y = platform::View1<double>(y.data(), 8, "Y");
         tables.Z = platform::View1<double>(z.data(), 8, "Z");
