@@ -35,9 +35,6 @@ namespace zolt {
 
 namespace {
 
-// The third of the three-level scheme as the loop has always used it.
-constexpr double THIRD_OF_SCHEME = static_cast<double>(0.3333333f);
-
 constexpr int kPhaseChangeOut = 77;
 
 std::function<void(const PassRecord&)> pass_observer;
@@ -333,13 +330,13 @@ void INTEGRATION_SCHEME(bool THREE_LEVEL, std::int32_t IFORM, double DT, double 
         return;
     }
     if (IFORM == 1)
-        for (double& value : a) value = value * -THIRD_OF_SCHEME;
+        for (double& value : a) value = value * -ONE_THIRD;
     MLTPL(A, Q, T, NEQ, MBAND);
     if (IFORM == 1) {
         for (std::size_t k = 0; k < a.size(); ++k) {
             const double scaled = a[k] * -3.0;
-            a[k] = b[k] / DTS + scaled * THIRD_OF_SCHEME;
-            b[k] = b[k] / DTS - scaled * THIRD_OF_SCHEME;
+            a[k] = b[k] / DTS + scaled * ONE_THIRD;
+            b[k] = b[k] / DTS - scaled * ONE_THIRD;
         }
     }
     MLTPL(B, Q, T_OLD, NEQ, MBAND);

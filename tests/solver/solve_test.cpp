@@ -13,6 +13,7 @@
 #include "solver/core/band_solver.h"
 #include "solver/run_data.h"
 #include "solver/status_files.h"
+#include "solver/core/constants.h"
 #include "solver/work_arrays.h"
 #include "tests/support/temp_run.h"
 
@@ -488,7 +489,7 @@ TEST(TimeStepLoop, IntegrationSchemesOnASmallBand) {
     const double K[4][2] = {{2, -1}, {2, -1}, {2, -1}, {1, 0}};
     const double C[4][2] = {{4, 1}, {4, 1}, {4, 1}, {2, 0}};
     const std::vector<double> F = {1, 0, 0, 2}, T = {10, 11, 12, 13}, T_OLD = {9, 10, 11, 12};
-    const double third = static_cast<double>(0.3333333f);
+    const double third = zolt::ONE_THIRD;
     auto full = [](const double band[4][2], int i, int j) {
         if (i > j) std::swap(i, j);
         return j - i < 2 ? band[i][j - i] : 0.0;
