@@ -1,4 +1,4 @@
 // The 3D solver, optimised.
 #include "solver/zoltt3w.h"
 
-int main() { zolt::ZOLTT3W(zolt::EDITION_3D, zolt::Capacity::Sized); }
+int main() { zolt::edition3d::ZOLTT3W(zolt::edition3d::EDITION_3D, zolt::Capacity::Sized); }

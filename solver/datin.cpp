@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "platform/io.h"
-#include "solver/core/assembly.h"
+#include "solver/core/property_tables.h"
 #include "solver/deck_reader.h"
 #include "solver/run_data.h"
 #include "solver/status_files.h"
 
-namespace zolt {
+namespace zolt::edition3d {
 
 namespace {
 
@@ -289,11 +289,6 @@ void read_boundary_faces(const MainValues& run, const ModelTables& m) {
 
 }  // namespace
 
-void RDJNT(const platform::View1<std::int32_t>& JNT, std::int32_t N) {
-    solverdeck::JntRec rec{JNT.span(1, N)};
-    read_deck(rec);
-}
-
 void DATIN(const MainValues& run, const ModelTables& m) {
     read_nodes(run, m);
     if (RUNCTL.IRENUM == 1) read_renumbering(m);
@@ -310,4 +305,4 @@ void DATIN(const MainValues& run, const ModelTables& m) {
     read_boundary_faces(run, m);
 }
 
-}  // namespace zolt
+}  // namespace zolt::edition3d

@@ -6,15 +6,13 @@
 #include <cstdint>
 
 #include "platform/view.h"
+#include "solver/deck_reader.h"
 #include "solver/work_arrays.h"
 
-namespace zolt {
+namespace zolt::edition3d {
 
 // Reads the model.  `run` gives NTIMF, NTEMF and MAXNODP (NTFROWS is
 // RUNCTL's); the IA4 and RA8 tables of `m` are written.
 void DATIN(const MainValues& run, const ModelTables& m);
 
-// Reads JNT(1..N) with one free-format read from the deck.
-void RDJNT(const platform::View1<std::int32_t>& JNT, std::int32_t N);
-
-}  // namespace zolt
+}  // namespace zolt::edition3d

@@ -55,4 +55,9 @@ void check_deck_number(solverdeck::Record kind, std::int64_t index, std::string_
                    std::to_string(hi));
 }
 
+void RDJNT(const platform::View1<std::int32_t>& JNT, std::int32_t N) {
+    solverdeck::JntRec rec{JNT.span(1, N)};
+    read_deck(rec);
+}
+
 }  // namespace zolt

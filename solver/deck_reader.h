@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "platform/io.h"
+#include "platform/view.h"
 #include "solver/deck_format.h"
 #include "solver/run_data.h"
 
@@ -70,5 +71,8 @@ void read_deck(Rec& record, std::int64_t index = 0) {
     if (status != platform::IoStatus::Ok) deck_read_fault(Rec::kind, index, status);
     if (const std::size_t place = first_non_finite(record)) deck_value_not_finite(Rec::kind, index, place);
 }
+
+// Reads JNT(1..N) with one free-format read from the deck.
+void RDJNT(const platform::View1<std::int32_t>& JNT, std::int32_t N);
 
 }  // namespace zolt

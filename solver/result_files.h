@@ -1,6 +1,7 @@
-// Result files of the time-step loop: the element mean temperatures of
-// ..\CONTSS.DAT, the nodal temperatures and heat fluxes of ..\DISPLT.DAT, the
-// element and node histories of ..\THSTR.DAT and ..\THDIS.DAT, and the
+// Result files of the time-step loop: the record formats of the element mean
+// temperatures of ..\CONTSS.DAT and the nodal temperatures and heat fluxes of
+// ..\DISPLT.DAT (whose blocks each edition writes with its own gradients),
+// the element and node histories of ..\THSTR.DAT and ..\THDIS.DAT, and the
 // per-material report values behind ..\THPWD.DAT and the element histories.
 // Every record layout is fixed to the column; the record formats stand in
 // this file's table below, shared by the writers and the tests.
@@ -11,7 +12,7 @@
 #include <string_view>
 
 #include "platform/view.h"
-#include "solver/work_arrays.h"
+#include "solver/core/model_tables.h"
 
 namespace zolt {
 
@@ -33,13 +34,20 @@ inline constexpr std::string_view THDIS_RECORD = "(I8,2X,E11.4)";
 
 // ---- Writers ------------------------------------------------------------------------
 
-// One CONTSS.DAT block on channel IU for the time TT; for every active
-// element with a material it also adds the element's conductivity times
-// temperature gradient at its nodes to AGRAD and NGRAD (cleared by the caller).
-void ELEMTP(double TT, std::int32_t NCONT, const ModelTables& tables, std::int32_t IU);
-// One DISPLT.DAT block on channel IU from the sums ELEMTP left in AGRAD and
-// NGRAD; AGRAD is averaged and its small components zeroed in place.
-void NODETP(std::int32_t NUMNP, double TNOW, std::int32_t IU, const ModelTables& tables);
+// The solver's node n for the input node number i, and the entry k of T that
+// reports its temperature (the pipe point of a wall node when IPIPOUT = 1).
+struct ReportedNode {
+    std::int32_t n;
+    std::int32_t k;
+};
+ReportedNode reported_node(std::int32_t i, const ModelTables& tables);
+
+// The form feed that opens a result block.
+void write_form_feed(std::int32_t IU);
+
+// The header of the element-temperature file: the run title and the fixed lines.
+void write_eltemp_header(int unit);
+
 // One THSTR.DAT element record.
 void ELEMTH(std::int32_t NEL, std::int32_t IU, double TMEAN, const std::array<double, 3>& GDATA);
 // The THDIS.DAT node records of one report, for the listed nodes NHPM.

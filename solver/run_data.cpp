@@ -51,6 +51,7 @@ LabelBlock fresh_labels() {
 
 }  // namespace
 
+namespace edition3d {
 const Edition EDITION_3D = {
     "ZOT3IP.DAT",
     "C:\\ZOLT\\QV\\QVDATA\\DEBUG\\Zolt_T3.dat",
@@ -60,7 +61,8 @@ const Edition EDITION_3D = {
     " RATIO (DT/T) = ",
     kResultChannels3D,
 };
-const Edition* EDITION = &EDITION_3D;
+}  // namespace edition3d
+const Edition* EDITION = &edition3d::EDITION_3D;
 Capacity CAPACITY = Capacity::Sized;
 
 RunControl RUNCTL;

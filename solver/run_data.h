@@ -64,7 +64,9 @@ struct Edition {
 enum class Capacity { Sized, Fixed };
 extern Capacity CAPACITY;
 
+namespace edition3d {
 extern const Edition EDITION_3D;
+}  // namespace edition3d
 // The edition of this run; the program entry sets it before anything else.
 extern const Edition* EDITION;
 

@@ -6,7 +6,6 @@
 #include <limits>
 #include <new>
 
-#include "solver/core/element_matrices.h"
 
 namespace zolt {
 
@@ -64,12 +63,12 @@ bool WorkPlan::fits_32bit() const {
 WorkPlan plan_work_arrays(const PlanCounts& c) {
     WorkPlan plan;
     const std::int64_t jnt = c.IRENUM == 1 ? c.NUMNP : 0;
-    plan.N_IA4 = lay_out(plan.ia4, {jnt, c.NUMNP, c.NUMNP, c.NUMNP, IX_SLOTS * c.NCONT, c.NCONT, c.NMAT,
+    plan.N_IA4 = lay_out(plan.ia4, {jnt, c.NUMNP, c.NUMNP, c.NUMNP, c.layout.IX_ROWS * c.NCONT, c.NCONT, c.NMAT,
                                     c.NCONT, c.NPIPE, c.NPIPE, c.NPIPE, c.NPIPE, c.MAXNODP * c.NPIPE});
 
     const std::int64_t temps = c.NUMNP + c.NPTS;
     const std::int64_t tfun = (2 * c.NTEMF + 1) * c.NTFROWS;
-    const std::int64_t daaa = c.INCORE == 1 ? DAAA_RECORD * c.NCONT : DAAA_RECORD;
+    const std::int64_t daaa = c.INCORE == 1 ? c.layout.DAAA_RECORD * c.NCONT : c.layout.DAAA_RECORD;
     const std::int64_t phase = c.NPC >= 1 ? c.NCONT : 0;
     plan.N_RA8 = lay_out(plan.ra8, {c.NUMNP, c.NUMNP, c.NUMNP, temps, temps, c.NUMNP, c.NMAT, c.NMAT, c.NMAT,
                                     HLAT_VALUES * c.NMAT, c.NPSET, c.NPSET, c.NPSET, c.NPSET, c.NPSET, c.NPSET,
@@ -79,7 +78,7 @@ WorkPlan plan_work_arrays(const PlanCounts& c) {
     plan.N_IB4 = lay_out(plan.ib4, {c.NFLOW, c.NTEMP, c.NHEAT});
 
     const std::int64_t neq = c.NUMNP;
-    plan.N_RC8 = lay_out(plan.rc8, {c.MBAND * neq, c.MBAND * neq, c.NTEMP * neq, 3 * c.NUMNP});
+    plan.N_RC8 = lay_out(plan.rc8, {c.MBAND * neq, c.MBAND * neq, c.NTEMP * neq, c.layout.AGRAD_COMPONENTS * c.NUMNP});
     plan.N_TOT = plan.N_IA4 + plan.N_RA8 + plan.N_IB4 + plan.N_RC8;
     return plan;
 }
@@ -100,7 +99,7 @@ void bind_model_tables(const WorkPlan& plan, const PlanCounts& c, WorkArrays& wo
     m.JNP = view1(ia, plan[IA4Part::JNP], "JNP");
     m.ID = view1(ia, plan[IA4Part::ID], "ID");
     m.IDF = view1(ia, plan[IA4Part::IDF], "IDF");
-    m.IX = view2(ia, plan[IA4Part::IX], IX_SLOTS, c.NCONT, "IX");
+    m.IX = view2(ia, plan[IA4Part::IX], c.layout.IX_ROWS, c.NCONT, "IX");
     m.IH = view1(ia, plan[IA4Part::IH], "IH");
     m.MATFN = view1(ia, plan[IA4Part::MATFN], "MATFN");
     m.ICVB = view1(ia, plan[IA4Part::ICVB], "ICVB");
@@ -134,7 +133,8 @@ void bind_model_tables(const WorkPlan& plan, const PlanCounts& c, WorkArrays& wo
     m.GHFUN = view2(ra, plan[RA8Part::GHFUN], c.NTFROWS, 2 * c.NTEMF + 1, "GHFUN");
     m.Q = view1(ra, plan[RA8Part::Q], "Q");
     m.VOL = view1(ra, plan[RA8Part::VOL], "VOL");
-    m.DAAA = view2(ra, plan[RA8Part::DAAA], DAAA_RECORD, plan[RA8Part::DAAA].length / DAAA_RECORD, "DAAA");
+    const std::int64_t record = std::max<std::int64_t>(c.layout.DAAA_RECORD, 1);
+    m.DAAA = view2(ra, plan[RA8Part::DAAA], record, plan[RA8Part::DAAA].length / record, "DAAA");
     m.TIME_FR = view1(ra, plan[RA8Part::TIME_FR], "TIME_FR");
     m.TIME_TH = view1(ra, plan[RA8Part::TIME_TH], "TIME_TH");
 }
@@ -155,7 +155,7 @@ void bind_solution_tables(const WorkPlan& plan, const PlanCounts& c, WorkArrays&
     m.B = BandView(rc + (plan[RC8Part::B].start - 1), static_cast<std::int32_t>(c.NUMNP),
                    static_cast<std::int32_t>(c.MBAND), "B");
     m.ASTEMP = view2(rc, plan[RC8Part::ASTEMP], c.NUMNP, c.NTEMP, "ASTEMP");
-    m.AGRAD = view2(rc, plan[RC8Part::AGRAD], 3, c.NUMNP, "AGRAD");
+    m.AGRAD = view2(rc, plan[RC8Part::AGRAD], c.layout.AGRAD_COMPONENTS, c.NUMNP, "AGRAD");
 }
 
 void reset_work_arrays() {

@@ -25,7 +25,6 @@ enum class RA8Part {
 enum class IB4Part { KFLOW, KTEMP, KHEAT, Count };
 enum class RC8Part { A, B, ASTEMP, AGRAD, Count };
 
-inline constexpr int IX_SLOTS = 9;  // eight node slots and the material number
 
 // One partition: its first element (1-based) and its length, in elements.
 struct Partition {
@@ -33,10 +32,11 @@ struct Partition {
     std::int64_t length = 0;
 };
 
-// The counts that size the partitions.  The IA4 and RA8 lengths need only
-// the control records; NFLOW, NTEMP, NHEAT and MBAND come from the model reader
-// and size IB4 and RC8.
+// The counts that size the partitions, and the edition's element layout.
+// The IA4 and RA8 lengths need only the control records; NFLOW, NTEMP, NHEAT
+// and MBAND come from the model reader and size IB4 and RC8.
 struct PlanCounts {
+    ElementLayout layout;
     std::int64_t NUMNP = 0, NCONT = 0, IRENUM = 0, NMAT = 0, NPSET = 0, NPIPE = 0, MAXNODP = 1,
                  NPTS = 0, NCONV = 0, NTIMF = 0, NTROWS = 0, NTEMF = 0, NTFROWS = 1, INCORE = 0,
                  NPC = 0;

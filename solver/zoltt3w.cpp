@@ -12,13 +12,15 @@
 #include "platform/io.h"
 #include "solver/datin.h"
 #include "solver/deck_format.h"
+#include "solver/core/element_matrices.h"
 #include "solver/deck_reader.h"
 #include "solver/eltemp_format.h"
 #include "solver/memory_check.h"
+#include "solver/result_files.h"
 #include "solver/solve.h"
 #include "solver/status_files.h"
 
-namespace zolt {
+namespace zolt::edition3d {
 
 namespace {
 
@@ -206,6 +208,7 @@ void read_output_lists() {
 
 PlanCounts plan_counts(const MainValues& run) {
     PlanCounts c;
+    c.layout = ELEMENT_LAYOUT;
     c.NUMNP = RUNCTL.NUMNP;
     c.NCONT = RUNCTL.NCONT;
     c.IRENUM = RUNCTL.IRENUM;
@@ -352,11 +355,6 @@ void correct_control_values(MainValues& run) {
     if (RUNCTL.NPIPE < 1) RUNCTL.IPIPOUT = 0;
 }
 
-void write_eltemp_header(int unit) {
-    platform::write_fmt(unit, ELTEMP_TITLE, fixed_width(TITLE, 49));
-    for (std::string_view line : ELTEMP_HEADER_LINES) platform::write_record(unit, line);
-}
-
 void ZOLTT3W(const Edition& edition, Capacity capacity) {
     reset_run_data();
     reset_work_arrays();
@@ -433,4 +431,4 @@ void ZOLTT3W(const Edition& edition, Capacity capacity) {
     platform::stop_normally();
 }
 
-}  // namespace zolt
+}  // namespace zolt::edition3d

@@ -4,10 +4,11 @@
 // to the end status.
 #pragma once
 
+#include "solver/result_files.h"
 #include "solver/run_data.h"
 #include "solver/work_arrays.h"
 
-namespace zolt {
+namespace zolt::edition3d {
 
 // Runs the whole solver for `edition` with work arrays sized as `capacity`
 // says.  Never returns: every run ends through the platform's program end.
@@ -18,7 +19,4 @@ namespace zolt {
 // at least 1, no pipe-point reporting without pipes.
 void correct_control_values(MainValues& run);
 
-// Writes the header of the element-temperature file.
-void write_eltemp_header(int unit);
-
-}  // namespace zolt
+}  // namespace zolt::edition3d

@@ -14,32 +14,9 @@
 
 #include "platform/view.h"
 #include "solver/core/model_tables.h"
+#include "solver/core/property_tables.h"
 
 namespace zolt {
-
-// Builds GHFUN, the running integrals of the temperature-function table TFUN
-// (NTFROWS rows, column 1 the temperatures, columns 2k and 2k+1 conductivity
-// and volumetric capacity of function k) by the trapezoid rule, and adds the
-// latent heat HLAT(3, m) of function k's first material m from the row at its
-// phase-change temperature HLAT(2, m) upwards.  Called once, before the
-// first step, when NTEMF > 0.
-void COMGH(int NMAT, platform::View1<std::int32_t> MATFN, platform::View2<double> TFUN, int NTFROWS, int NTEMF,
-           platform::View2<double> GHFUN, platform::View2<double> HLAT);
-
-// Looks temperature X up in the integrated table TFUN (NROW rows) and returns
-// function K's integrated conductivity H and capacity G, interpolated
-// linearly in the interval that brackets X (a row's own temperature falls in
-// the interval that ends there).  Outside the table the end interval is
-// continued, so the integrals grow linearly with the end interval's mean
-// property.
-void HANDG(double X, platform::View2<double> TFUN, int NROW, int K, double& H, double& G);
-
-// Refuses a deck whose materials use the temperature-function table TFUN
-// when it cannot serve them: fewer than two rows, or temperatures that do not
-// ascend strictly.  Ends the run with an error naming the material.  Called
-// once the deck has been read (the function numbers are checked there).
-void CHECK_TEMPERATURE_TABLE(int NMAT, platform::View1<std::int32_t> MATFN, platform::View2<double> TFUN,
-                             int NTFROWS);
 
 // ---- Steps of an element pass, shared by the editions ----------------------------------
 // Element tables hold the node slots of an element above its material row:
@@ -115,6 +92,8 @@ void write_eltemp_end(int& KTIME);
 // conductivity k and capacity c and the terms k (RKX + RKY + RKZ) into A and
 // c RCC into B; at an output time (KTIME = 1, IELTEMP = 1) the element block
 // of ELTEMP.DAT, after which KTIME is cleared.
+namespace edition3d {
 void ADCON_3D(int NFIRST, int INCORE, int NTFROWS, const ModelTables& tables, int& KTIME);
+}  // namespace edition3d
 
 }  // namespace zolt

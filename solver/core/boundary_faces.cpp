@@ -10,15 +10,13 @@
 #include "solver/core/time_functions.h"
 #include "solver/run_data.h"
 
-namespace zolt {
+namespace zolt::edition3d {
 
 namespace {
 
 // Stands in the slots of a triangle's missing fourth corner; never computed with.
 constexpr double NO_CORNER = single(9.99e30);
 
-// Absolute zero on the model's temperature scale, for the radiation coefficient.
-constexpr double KELVIN_OFFSET = 273.0;
 
 // Truncates a CVBS field toward zero, as the row's integer fields are read.
 double field(const platform::View2<double>& CVBS, int value, std::int32_t row) {
@@ -137,17 +135,6 @@ void ENNMX(const FaceValues& XXX, const FaceValues& YYY, FaceMatrix& ENN, int NU
 
 // ---- FLOW_CONV ---------------------------------------------------------------------
 
-SurfaceTerms surface_terms(double type, double va, double Ta, double Tf) {
-    if (type < 0.0) {
-        const double TaK = Ta + KELVIN_OFFSET;
-        const double TfK = Tf + KELVIN_OFFSET;
-        const double H = va * (TaK * TaK + TfK * TfK) * (TaK + TfK);
-        return {H, H * Ta};
-    }
-    if (type > 0.0) return {va, va * Ta};
-    return {0.0, va};
-}
-
 void FLOW_CONV(const FlowConvData& data) {
     const std::int32_t NCONV = RUNCTL.NCONV;
     if (NCONV == 0) return;
@@ -240,4 +227,4 @@ void FLOW_CONV(const ModelTables& t, std::int32_t /*NEQ*/, std::int32_t /*NTIMF*
                .IX = t.IX});
 }
 
-}  // namespace zolt
+}  // namespace zolt::edition3d

@@ -14,9 +14,10 @@
 
 #include "platform/view.h"
 #include "solver/core/left_band.h"
+#include "solver/core/surface_terms.h"
 #include "solver/core/model_tables.h"
 
-namespace zolt {
+namespace zolt::edition3d {
 
 // A direction vector: the three components of a unit vector, then a length.
 using Direction = std::array<double, 4>;
@@ -61,17 +62,6 @@ void SHAPEFUN(double R, double S, FaceValues& SH, double& DJ, const FaceValues& 
 // quadrilateral and the 4-point rule on a triangle.
 void ENNMX(const FaceValues& XXX, const FaceValues& YYY, FaceMatrix& ENN, int NUMNODES);
 
-// Film coefficient H and load density P of a boundary condition at surface
-// temperature Tf.  type < 0 radiation: va the radiation constant, H
-// linearised about Tf as va (Ta'^2 + Tf'^2)(Ta' + Tf') on the absolute scale
-// (' = +273), P = H Ta; type > 0 convection: H = va, P = H Ta; type 0 heat
-// flux: H = 0, P = va.  The faces of 3D and the chains of 2D share it.
-struct SurfaceTerms {
-    double H;
-    double P;
-};
-SurfaceTerms surface_terms(double type, double va, double Ta, double Tf);
-
 // What FLOW_CONV reads and changes besides RUNCTL (TNOW, IFORM, NCONV) and the
 // element states NELTP.
 struct FlowConvData {
@@ -92,4 +82,4 @@ void FLOW_CONV(const FlowConvData& data);
 // The time-step loop's call, with the model tables.
 void FLOW_CONV(const ModelTables& tables, std::int32_t NEQ, std::int32_t NTIMF);
 
-}  // namespace zolt
+}  // namespace zolt::edition3d

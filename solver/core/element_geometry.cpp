@@ -10,7 +10,7 @@
 #include "solver/core/constants.h"
 #include "solver/core/element_errors.h"
 
-namespace zolt {
+namespace zolt::edition3d {
 
 namespace {
 
@@ -245,4 +245,4 @@ void THREEDN(const SlotValues& XX, const SlotValues& YY, const SlotValues& ZZ, E
     }
 }
 
-}  // namespace zolt
+}  // namespace zolt::edition3d

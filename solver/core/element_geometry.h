@@ -13,7 +13,7 @@
 #include "platform/view.h"
 #include "solver/core/fixed_array.h"
 
-namespace zolt {
+namespace zolt::edition3d {
 
 // The two shapes of the 3D element table.
 enum class ElementShape { Hexahedron, Wedge };
@@ -59,4 +59,4 @@ void THREED(const SlotValues& XX, const SlotValues& YY, const SlotValues& ZZ, El
 void THREEDN(const SlotValues& XX, const SlotValues& YY, const SlotValues& ZZ, ElementShape SHAPE, int INTR,
              int INTS, int INTT, GlobalDerivatives& B);
 
-}  // namespace zolt
+}  // namespace zolt::edition3d

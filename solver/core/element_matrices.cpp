@@ -8,7 +8,7 @@
 #include "platform/host.h"
 #include "solver/core/element_geometry.h"
 
-namespace zolt {
+namespace zolt::edition3d {
 
 ElementMatrixBlock ELMAT;
 
@@ -92,15 +92,4 @@ void ELEMT_3D(const SlotValues& X, const SlotValues& Y, const SlotValues& Z, Ele
     if (INCORE == 1) WREAD(record_of(DAAA, N), DAAA_RECORD, e.packed.values, 1);
 }
 
-void WREAD(std::span<double> A, int N, std::span<double> B, int MODE) {
-    if (MODE != 0 && MODE != 1) return;
-    const std::size_t count = static_cast<std::size_t>(std::max(N, 0));
-    if (count > A.size() || count > B.size()) platform::fatal_error("WREAD: record longer than its arrays");
-    if (MODE == 0) {
-        std::copy_n(A.begin(), count, B.begin());
-    } else {
-        std::copy_n(B.begin(), count, A.begin());
-    }
-}
-
-}  // namespace zolt
+}  // namespace zolt::edition3d

@@ -13,9 +13,10 @@
 #include "platform/view.h"
 #include "solver/core/element_geometry.h"
 #include "solver/core/fixed_array.h"
+#include "solver/core/record_copy.h"
 #include "solver/core/model_tables.h"
 
-namespace zolt {
+namespace zolt::edition3d {
 
 // Entries of a packed symmetric 8 x 8 matrix.
 inline constexpr int PACKED_MATRIX_LENGTH = 36;
@@ -23,6 +24,10 @@ inline constexpr int PACKED_MATRIX_LENGTH = 36;
 // centre derivatives of the eight slots.
 inline constexpr int DAAA_RECORD = 4 * PACKED_MATRIX_LENGTH + 3 * 8;
 static_assert(DAAA_RECORD == 168);
+
+// The 3D element layout of the model tables: eight node slots and the
+// material, the record above, three gradient components.
+inline constexpr ElementLayout ELEMENT_LAYOUT{.IX_ROWS = 8 + 1, .DAAA_RECORD = DAAA_RECORD, .AGRAD_COMPONENTS = 3};
 
 using SlotMatrix = FixedArray<double, 8, 8>;
 
@@ -53,7 +58,4 @@ extern ElementMatrixBlock ELMAT;
 void ELEMT_3D(const SlotValues& X, const SlotValues& Y, const SlotValues& Z, ElementShape SHAPE, int INCORE,
               int NFIRST, int N, platform::View2<double> DAAA, platform::View1<double> VOL);
 
-// Copies N values: MODE 0 B := A, MODE 1 A := B, any other MODE nothing.
-void WREAD(std::span<double> A, int N, std::span<double> B, int MODE);
-
-}  // namespace zolt
+}  // namespace zolt::edition3d

@@ -49,6 +49,16 @@ struct ModelTables {
     platform::View2<double> ASTEMP, AGRAD;
 };
 
+// The element layout of an edition, which the work-array plan takes as an
+// input: the rows of the element table IX (node slots and the material), the
+// values of one element-matrix record in DAAA, and the gradient components
+// of a node in AGRAD.
+struct ElementLayout {
+    std::int32_t IX_ROWS = 0;
+    std::int32_t DAAA_RECORD = 0;
+    std::int32_t AGRAD_COMPONENTS = 0;
+};
+
 // ---- Fixed tables by element and node number ----------------------------------------------
 
 // Element state by element number: 1 active, -1 inactive, 0 no record.

@@ -4,7 +4,7 @@
 #include "solver/core/element_geometry.h"
 #include "solver/core/model_tables.h"
 
-namespace zolt {
+namespace zolt::edition3d {
 
 void TEMP_GRAD(std::int32_t N, const SlotValues& X, const SlotValues& Y, const SlotValues& Z, ElementShape SHAPE,
                platform::View2<std::int32_t> IX, platform::View1<double> T, double COND,
@@ -29,4 +29,4 @@ void TEMP_GRAD(std::int32_t N, const SlotValues& X, const SlotValues& Y, const S
     }
 }
 
-}  // namespace zolt
+}  // namespace zolt::edition3d

@@ -12,7 +12,7 @@
 #include "solver/core/element_geometry.h"
 #include "solver/core/fixed_array.h"
 
-namespace zolt {
+namespace zolt::edition3d {
 
 // Adds element N's COND x grad T at each of its nodes to AGRAD(1..3, node)
 // and 1 per slot to NGRAD(node).  X, Y, Z are the coordinates of the eight
@@ -23,4 +23,4 @@ void TEMP_GRAD(std::int32_t N, const SlotValues& X, const SlotValues& Y, const S
                platform::View2<std::int32_t> IX, platform::View1<double> T, double COND,
                platform::View2<double> AGRAD);
 
-}  // namespace zolt
+}  // namespace zolt::edition3d

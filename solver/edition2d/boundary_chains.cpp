@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "solver/core/boundary_faces.h"
+#include "solver/core/surface_terms.h"
 #include "solver/core/constants.h"
 #include "solver/core/time_functions.h"
 #include "solver/run_data.h"

@@ -16,6 +16,7 @@
 namespace {
 
 using namespace zolt;
+using namespace zolt::edition3d;
 using platform::View1;
 using platform::View2;
 

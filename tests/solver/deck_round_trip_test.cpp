@@ -12,6 +12,7 @@
 namespace {
 
 using namespace zolt;
+using namespace zolt::edition3d;
 using decktest::run_solver;
 using decktest::TestDeck;
 using testsupport::lines_of;

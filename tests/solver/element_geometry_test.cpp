@@ -13,6 +13,7 @@
 namespace {
 
 using namespace zolt;
+using namespace zolt::edition3d;
 using elemtest::Element;
 
 PointGeometry evaluate(const Element& e, int order) {

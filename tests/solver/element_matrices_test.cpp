@@ -13,6 +13,7 @@
 namespace {
 
 using namespace zolt;
+using namespace zolt::edition3d;
 using elemtest::Element;
 
 // DAAA and VOL for a few elements.

@@ -20,6 +20,7 @@
 namespace {
 
 using namespace zolt;
+using namespace zolt::edition3d;
 using testsupport::lines_of;
 using testsupport::read_file;
 

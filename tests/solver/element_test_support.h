@@ -18,7 +18,9 @@ using Corners = std::array<Point, 8>;
 struct Element {
     zolt::SlotValues X, Y, Z;
     int shape = 1;  // 1 hexahedron, 2 wedge
-    zolt::ElementShape SHAPE() const { return shape == 2 ? zolt::ElementShape::Wedge : zolt::ElementShape::Hexahedron; }
+    zolt::edition3d::ElementShape SHAPE() const {
+        return shape == 2 ? zolt::edition3d::ElementShape::Wedge : zolt::edition3d::ElementShape::Hexahedron;
+    }
 };
 
 inline Element make_element(const Corners& c, int shape) {

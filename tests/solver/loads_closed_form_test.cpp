@@ -7,11 +7,14 @@
 #include <cmath>
 #include <vector>
 
+#include "solver/core/element_matrices.h"
 #include "solver/run_data.h"
 #include "solver/solve.h"
 #include "solver/work_arrays.h"
 
 namespace zolt {
+
+using namespace edition3d;
 namespace {
 
 // A bar of NX hexahedra along x, length L, square cross-section of side a,
@@ -32,6 +35,7 @@ struct BarModel {
         : NX(nx) {
         reset_run_data();
         reset_work_arrays();
+        counts.layout = ELEMENT_LAYOUT;
         counts.NUMNP = 4 * (nx + 1);
         counts.NCONT = nx;
         counts.NMAT = 1;

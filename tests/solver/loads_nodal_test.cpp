@@ -9,6 +9,8 @@
 #include "tests/solver/loads_tables.h"
 
 namespace zolt {
+
+using namespace edition3d;
 namespace {
 
 using loads_test::Table1;

@@ -14,6 +14,8 @@
 #include "tests/support/temp_run.h"
 
 namespace zolt {
+
+using namespace edition3d;
 namespace {
 
 using loads_test::Table2;

@@ -18,6 +18,7 @@
 namespace {
 
 using namespace zolt;
+using namespace zolt::edition3d;
 using testsupport::lines_of;
 using testsupport::read_file;
 

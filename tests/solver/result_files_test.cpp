@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "platform/io.h"
+#include "solver/result_blocks.h"
 #include "solver/run_data.h"
+#include "solver/work_arrays.h"
 #include "tests/support/temp_run.h"
 
 namespace {
 
 using namespace zolt;
+using namespace zolt::edition3d;
 
 // A unit cube of one hexahedron (nodes 1..8) and a second element slot that
 // is inactive; the temperature is linear in x.

@@ -10,6 +10,7 @@
 #include "platform/io.h"
 #include "solver/run_data.h"
 #include "solver/status_files.h"
+#include "solver/core/element_matrices.h"
 #include "solver/work_arrays.h"
 #include "solver/zoltt3w.h"
 #include "tests/solver/deck_builder.h"
@@ -18,6 +19,7 @@
 namespace {
 
 using namespace zolt;
+using namespace zolt::edition3d;
 using testsupport::lines_of;
 using testsupport::read_file;
 
@@ -57,6 +59,7 @@ TEST(ControlCorrections, FollowTheirFixedOrder) {
 
 PlanCounts base_counts() {
     PlanCounts c;
+    c.layout = ELEMENT_LAYOUT;
     c.NUMNP = 10;
     c.NCONT = 1000;
     c.NMAT = 2;
@@ -109,6 +112,7 @@ TEST(WorkPlan, PartitionsFollowEachOtherFromElementOne) {
 
 TEST(WorkPlan, BandStorageBeyondTwoToThe31IsPlannedIn64Bits) {
     PlanCounts c;
+    c.layout = ELEMENT_LAYOUT;
     c.NUMNP = 99990;
     c.NCONT = 99990;
     c.MBAND = 30000;
@@ -129,7 +133,7 @@ TEST(WorkPlan, BandStorageBeyondTwoToThe31IsPlannedIn64Bits) {
 }
 
 TEST(WorkPlan, EmptyPartitionsStartWhereTheNextStarts) {
-    const WorkPlan plan = plan_work_arrays(PlanCounts{});
+    const WorkPlan plan = plan_work_arrays(PlanCounts{.layout = ELEMENT_LAYOUT});
     EXPECT_EQ(plan.N_IA4, 1);
     EXPECT_EQ(plan.N_RA8, 168 + 1 + 1 + 1);  // the shared DAAA record, one row of TFUN and GHFUN
     EXPECT_EQ(plan[RA8Part::Q].start, plan[RA8Part::GHFUN].start + 1);

@@ -14,6 +14,7 @@
 #include "solver/run_data.h"
 #include "solver/status_files.h"
 #include "solver/core/constants.h"
+#include "solver/core/element_matrices.h"
 #include "solver/work_arrays.h"
 #include "tests/support/temp_run.h"
 
@@ -74,6 +75,7 @@ public:
         main_.NEQ = 8;
 
         zolt::PlanCounts counts;
+        counts.layout = zolt::edition3d::ELEMENT_LAYOUT;
         counts.NUMNP = 8;
         counts.NCONT = 1;
         counts.NMAT = 1;
@@ -117,7 +119,7 @@ public:
         zolt::reset_run_data();
     }
 
-    void run() { zolt::SOLVE(main_, tables_); }
+    void run() { zolt::edition3d::SOLVE(main_, tables_); }
     const zolt::ModelTables& tables() const { return tables_; }
     const testsupport::TempRun& dir() const { return dir_; }
 

@@ -15,7 +15,7 @@ namespace decktest {
 inline platform::ProgramExit run_solver(zolt::Capacity capacity = zolt::Capacity::Sized) {
     platform::set_exit_throws(true);
     try {
-        zolt::ZOLTT3W(zolt::EDITION_3D, capacity);
+        zolt::edition3d::ZOLTT3W(zolt::edition3d::EDITION_3D, capacity);
     } catch (const platform::ProgramExit& end) {
         return end;
     }
