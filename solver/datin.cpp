@@ -14,6 +14,7 @@
 #include "platform/io.h"
 #include "solver/core/property_tables.h"
 #include "solver/deck_reader.h"
+#include "solver/model_input.h"
 #include "solver/run_data.h"
 #include "solver/status_files.h"
 
@@ -42,36 +43,6 @@ std::int32_t node_spread(const std::array<std::int32_t, 8>& nodes) {
     return spread;
 }
 
-// A number given twice leaves another without a record, whose table entries
-// would stay unset.
-void check_once(std::vector<bool>& seen, Record kind, std::int64_t index, std::string_view field,
-                std::int32_t number) {
-    if (seen[static_cast<std::size_t>(number)]) {
-        deck_fault(kind, index, std::string(field) + "=" + std::to_string(number) + " GIVEN TWICE");
-    }
-    seen[static_cast<std::size_t>(number)] = true;
-}
-
-// A time-function number: 0 to NTIMF.  A function the run looks up needs
-// rows in the table to take its values from: every function above 0, and for
-// pipe inlets and face rows, which look the table up whatever their number,
-// also function 0 (the time, taken from the table's first column).
-enum class ZeroLooksUp : bool { No, Yes };
-
-void check_table_rows(Record kind, std::int64_t index, std::string_view field, std::int64_t function,
-                      ZeroLooksUp zero) {
-    const bool looked_up = function > 0 || zero == ZeroLooksUp::Yes;
-    if (looked_up && RUNCTL.NTROWS == 0) {
-        deck_fault(kind, index, std::string(field) + "=" + std::to_string(function) + " BUT NO TIME TABLE ROWS");
-    }
-}
-
-void check_time_function(const MainValues& run, Record kind, std::int64_t index, std::string_view field,
-                         std::int64_t function, ZeroLooksUp zero = ZeroLooksUp::No) {
-    check_deck_value(kind, index, field, function, 0, run.NTIMF);
-    check_table_rows(kind, index, field, function, zero);
-}
-
 void read_nodes(const MainValues& run, const ModelTables& m) {
     const std::int32_t numnp = RUNCTL.NUMNP;
     std::vector<bool> seen(static_cast<std::size_t>(numnp) + 1, false);
@@ -95,13 +66,6 @@ void read_nodes(const MainValues& run, const ModelTables& m) {
             if (rec.ID == 0) ++RUNCTL.NFLOW;
             if (rec.ID == 1) ++RUNCTL.NTEMP;
         }
-    }
-}
-
-void read_renumbering(const ModelTables& m) {
-    RDJNT(m.JNT, RUNCTL.NUMNP);
-    for (std::int32_t u = 1; u <= RUNCTL.NUMNP; ++u) {
-        check_deck_value(Record::JNT_REC, 0, "JNT(" + std::to_string(u) + ")", m.JNT(u), 1, RUNCTL.NUMNP);
     }
 }
 
@@ -141,132 +105,6 @@ void read_elements(const MainValues& run, const ModelTables& m) {
     // A model without active elements still gets one band column, so that the
     // band storage is never empty when there are equations.
     if (RUNCTL.NUMNP >= 1) RUNCTL.MBAND = std::max(RUNCTL.MBAND, 1);
-}
-
-void report_bandwidth() {
-    if (CAPACITY == Capacity::Fixed) return;
-    platform::write_fmt(platform::kConsole, "(/,' DATIN:        ',/,' MBAND        =',I13)", RUNCTL.MBAND);
-    if (trace_writable()) {
-        platform::write_fmt(DEBUGC.IUDEB, "(/,' DATIN:     ',/,' MBAND     =',I13,/)", RUNCTL.MBAND);
-    }
-}
-
-void read_materials(const MainValues& run, const ModelTables& m) {
-    std::vector<bool> seen(static_cast<std::size_t>(RUNCTL.NMAT) + 1, false);
-    for (std::int32_t k = 1; k <= RUNCTL.NMAT; ++k) {
-        solverdeck::MaterialRec rec;
-        read_deck(rec, k);
-        check_deck_value(Record::MATERIAL_REC, k, "M", rec.M, 1, RUNCTL.NMAT);
-        check_once(seen, Record::MATERIAL_REC, k, "M", rec.M);
-        check_deck_value(Record::MATERIAL_REC, k, "MATFN", rec.MATFN, 0, run.NTEMF);
-        const std::int32_t mat = rec.M;
-        m.MATFN(mat) = rec.MATFN;
-        m.XCON(mat) = rec.XCON;
-        m.SPH(mat) = rec.SPH;
-        m.RO(mat) = rec.RO;
-        for (int v = 1; v <= 3; ++v) m.HLAT(v, mat) = rec.HLAT[v - 1];
-        for (int v = 4; v <= HLAT_VALUES; ++v) m.HLAT(v, mat) = 0.0;
-    }
-}
-
-// Fluid sets.  The fluid march divides by the heat-capacity flow
-// ROL x SPHL x FVOL, so a set without flow is refused here; density and
-// specific heat are checked for the sets a pipe uses.
-void read_fluid_sets(const ModelTables& m) {
-    std::vector<bool> seen(static_cast<std::size_t>(RUNCTL.NPSET) + 1, false);
-    for (std::int32_t k = 1; k <= RUNCTL.NPSET; ++k) {
-        solverdeck::FluidRec rec;
-        read_deck(rec, k);
-        check_deck_value(Record::FLUID_REC, k, "J", rec.J, 1, RUNCTL.NPSET);
-        check_once(seen, Record::FLUID_REC, k, "J", rec.J);
-        if (rec.FVOL == 0.0) deck_fault(Record::FLUID_REC, k, "FLOW RATE FVOL IS 0");
-        const std::int32_t set = rec.J;
-        m.FVOL(set) = rec.FVOL;
-        m.SPHL(set) = rec.SPHL;
-        m.ROL(set) = rec.ROL;
-        m.HCL(set) = rec.HCL;
-        m.DOL(set) = rec.DOL;
-        m.PRL(set) = rec.PRL;
-    }
-}
-
-void read_function_tables(const MainValues& run, const ModelTables& m) {
-    // Time functions: row r holds the time and one value per function, stored
-    // one row after the other.  The times must not go back: the lookup takes
-    // the first interval that holds the time and, past the table, the last
-    // row, which give the function the user wrote only when the rows follow
-    // each other in time.  Equal times (a jump) are allowed.
-    for (std::int32_t r = 1; r <= solverdeck::tif_rows(RUNCTL.NTROWS); ++r) {
-        solverdeck::TifRow row{m.TIF.column(r)};
-        read_deck(row, r);
-        if (r >= 2 && !(m.TIF(1, r) >= m.TIF(1, r - 1))) {
-            deck_fault(Record::TIF_ROW, r,
-                       "TIME=" + shown_deck_number(m.TIF(1, r)) + " BELOW ROW " + std::to_string(r - 1) +
-                           "'S TIME=" + shown_deck_number(m.TIF(1, r - 1)));
-        }
-    }
-    // Temperature functions: stored one column after the other.
-    const std::int32_t columns = 2 * run.NTEMF + 1;
-    std::vector<double> values(static_cast<std::size_t>(columns));
-    for (std::int32_t r = 1; r <= solverdeck::tfun_rows(run.NTEMF, RUNCTL.NTFROWS); ++r) {
-        solverdeck::TfunRow row{values};
-        read_deck(row, r);
-        for (std::int32_t c = 1; c <= columns; ++c) m.TFUN(r, c) = values[static_cast<std::size_t>(c - 1)];
-    }
-}
-
-// The fluid march of a pipe divides by its set's ROL x SPHL x FVOL (FVOL is
-// never 0, read_fluid_sets refuses that).
-void check_pipe_fluid(const ModelTables& m, std::int32_t p, std::int32_t set) {
-    const struct {
-        const char* name;
-        double value;
-    } factors[] = {{"ROL", m.ROL(set)}, {"SPHL", m.SPHL(set)}};
-    for (const auto& factor : factors) {
-        if (factor.value == 0.0) {
-            deck_fault(Record::PIPE_REC, p,
-                       "FLUID SET " + std::to_string(set) + " HAS " + factor.name + "=0, NO HEAT FLOW");
-        }
-    }
-}
-
-// Pipes and their wall nodes.  Each segment's coupling widens MBAND when its
-// nodes lie farther apart than the elements' band.
-void read_pipes(const MainValues& run, const ModelTables& m) {
-    const std::int32_t numnp = RUNCTL.NUMNP;
-    std::int32_t point = 0;
-    for (std::int32_t p = 1; p <= RUNCTL.NPIPE; ++p) {
-        solverdeck::PipeComment comment;
-        read_deck(comment, p);
-        solverdeck::PipeRec rec;
-        read_deck(rec, p);
-        check_deck_value(Record::PIPE_REC, p, "MATP", rec.MATP, 1, RUNCTL.NPSET);
-        check_time_function(run, Record::PIPE_REC, p, "IDFNP", rec.IDFNP, ZeroLooksUp::Yes);
-        check_pipe_fluid(m, p, rec.MATP);
-        check_deck_value(Record::PIPE_REC, p, "NODP", rec.NODP, 0, run.MAXNODP);
-        m.IDP(p) = rec.IDP;
-        m.MATP(p) = rec.MATP;
-        m.IDFNP(p) = rec.IDFNP;
-        m.NODP(p) = rec.NODP;
-        m.FMP(p) = rec.FMP;
-        std::vector<std::int32_t> wall(static_cast<std::size_t>(rec.NODP));
-        solverdeck::PipeNodes list{wall};
-        read_deck(list, p);
-        for (std::int32_t j = 1; j <= rec.NODP; ++j) {
-            const std::int32_t n = wall[static_cast<std::size_t>(j - 1)];
-            check_deck_value(Record::PIPE_NODES, p, "NODEP", n, 1, numnp);
-            if (point + 1 > RUNCTL.NPTS) {
-                deck_fault(Record::PIPE_NODES, p, "MORE WALL NODES THAN NPTS=" + std::to_string(RUNCTL.NPTS));
-            }
-            m.NODEP(j, p) = n;
-            // The segment's coupling goes into the band: widen it where the
-            // two wall nodes lie farther apart than any element's nodes.
-            if (j >= 2) RUNCTL.MBAND = std::max(RUNCTL.MBAND, std::abs(n - m.NODEP(j - 1, p)) + 1);
-            ++point;
-            m.JNP(n) = numnp + point;
-            m.T(numnp + point) = m.T(n);
-        }
-    }
 }
 
 void read_boundary_faces(const MainValues& run, const ModelTables& m) {

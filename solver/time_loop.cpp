@@ -1,14 +1,26 @@
-// The acceptance tests, the integration scheme and the history walk of the
-// time-step loop, shared by both editions.
+// The time-step loop both editions run (time_loop.h): its start, the steps
+// of a pass, the outputs of a first pass, the acceptance tests and the
+// integration scheme, and the end of the run.
 #include "solver/time_loop.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "platform/format.h"
+#include "platform/io.h"
+#include "solver/core/band_solver.h"
 #include "solver/core/constants.h"
+#include "solver/core/cooling_pipes.h"
+#include "solver/core/nodal_loads.h"
+#include "solver/core/property_tables.h"
+#include "solver/deck_format.h"
+#include "solver/deck_reader.h"
+#include "solver/eltemp_format.h"
+#include "solver/result_files.h"
 #include "solver/run_data.h"
 #include "solver/status_files.h"
 
@@ -17,6 +29,178 @@ namespace zolt {
 namespace {
 
 std::function<void(const PassRecord&)> pass_observer;
+
+// A list-directed write into a trace line.
+template <class... Args>
+std::string list_line(const Args&... args) {
+    const platform::OutItem items[] = {platform::detail::out_item(args)...};
+    return platform::fmt::list_directed(items);
+}
+
+// An output time's window: 0.9999 TIME <= TNOW <= 1.0001 TIME.
+bool within_window(double tnow, double time) { return OUTPUT_TIME_LOW * time <= tnow && tnow <= OUTPUT_TIME_HIGH * time; }
+bool past_window(double tnow, double time) { return tnow > std::max(OUTPUT_TIME_LOW * time, OUTPUT_TIME_HIGH * time); }
+
+// The next output index of a first pass: entries whose window TNOW has
+// already passed are skipped, so that a time no step meets does not hold
+// back the later ones.  True when TNOW lies in the window of the entry.
+bool output_time_met(std::int32_t& index, double tnow) {
+    while (index <= OUTLST.NTIME && past_window(tnow, OUTLST.TIME(index))) ++index;
+    return index <= OUTLST.NTIME && within_window(tnow, OUTLST.TIME(index));
+}
+
+// The fixed text block of the THPWD.DAT header.
+constexpr std::array<const char*, 29> kHeatReportBlock = {
+    "*                                       ", "  Mulication Factors :                  ",
+    "  Time                                  ", "    1.0                                 ",
+    "  Temperature                           ", "    1.0                                 ",
+    "  Power Density                         ", "    0.27778                             ",
+    "  Total Energy                          ", "    1.0e-06                             ",
+    "*                                       ", "   First Plot Labels :                  ",
+    "   Average Temperature Time History     ", "   Per Each Material                    ",
+    "   Time ( Hour )                        ", "   Average Temperature ( Deg. C )       ",
+    "*                                       ", "   Second Plot Labels :                 ",
+    "   Average Power Density Time History   ", "   Per Each Material                    ",
+    "   Time ( Hour )                        ", "   Power Density ( W/Cm^3 )             ",
+    "*                                       ", "   Third Plot Labels :                  ",
+    "   Total Energy Time History            ", "   Per Each Material                    ",
+    "   Time ( Hour )                        ", "   Total Energy ( MJ )                  ",
+    " *                                      ",
+};
+
+// The node lists of the prescribed flows and temperatures and the list of
+// heat-generating elements.
+void build_lists(const ModelTables& m) {
+    std::int32_t flows = 0, temperatures = 0, heated = 0;
+    for (std::int32_t i = 1; i <= RUNCTL.NUMNP; ++i) {
+        if (m.IDF(i) <= 0) continue;
+        if (m.ID(i) == 0) m.KFLOW(++flows) = i;
+        else if (m.ID(i) == 1) m.KTEMP(++temperatures) = i;
+    }
+    for (std::int32_t e = 1; e <= RUNCTL.NCONT; ++e)
+        if (NELTP(e) > 0 && m.IH(e) > 0) m.KHEAT(++heated) = e;
+}
+
+// The interval of the heat-generation report: HLAT(3) of the material of the
+// last heat-generating element that has one above 0; else ten time steps.
+double report_interval(const ModelTables& m) {
+    double interval = 0.0;
+    for (std::int32_t k = 1; k <= RUNCTL.NHEAT; ++k) {
+        const std::int32_t material = element_material(m.IX, m.KHEAT(k));
+        if (material >= 1 && material <= RUNCTL.NMAT && m.HLAT(3, material) > 0.0) interval = m.HLAT(3, material);
+    }
+    return interval > 0.0 ? interval : 10.0 * RUNCTL.DT;
+}
+
+// ---- Progress lines -----------------------------------------------------------------
+
+void progress_line(LoopState& s, std::int32_t IBATCH) {
+    const std::int32_t NSTEP = RUNCTL.NSTEP;
+    if (IBATCH == -11) {
+        const float percent = static_cast<float>(s.NNN) * 100.0f / static_cast<float>(NSTEP);
+        if (static_cast<std::int32_t>(percent) != s.next_progress_mark) return;
+        constexpr const char* format =
+            "(1X,'FINISHED ',I3,'%  AT STEP # ',I5,'  : ELAPSED TIME = ',F8.2,' (MIN)')";
+        platform::write_fmt(platform::kConsole, format, s.next_progress_mark, s.NNN, CLOCK.ETMIN);
+        DEBUGC.TGLINE = platform::format_line(format, s.next_progress_mark, s.NNN, CLOCK.ETMIN);
+        DEB_GL(1);
+        LABELS.PCDONE = s.next_progress_mark;
+        LABELS.ISTEPP = s.NNN;
+        LABELS.ETPROG = CLOCK.ETMIN;
+        WRITE_LABEL(IU_LABEL, 2);
+        s.next_progress_mark += 10;
+        return;
+    }
+    if (IBATCH <= -12) return;
+    if (s.NNN != 2 && s.NNN != NSTEP) {
+        if (++s.progress_count != s.progress_interval) return;
+        s.progress_count = 0;
+    }
+    const float percent = static_cast<float>(s.NNN) * 100.0f / static_cast<float>(NSTEP);
+    constexpr const char* format =
+        "(1X,'FINISHED ',F7.2,'%  AT STEP # ',I5,'  : ELAPSED TIME = ',F8.2,' (MIN)')";
+    platform::write_fmt(platform::kConsole, format, percent, s.NNN - 1, CLOCK.ETMIN);
+    DEBUGC.TGLINE = platform::format_line(format, percent, s.NNN - 1, CLOCK.ETMIN);
+    DEB_GL(1);
+    LABELS.PCDONE = percent;
+    LABELS.ISTEPP = s.NNN - 1;
+    LABELS.ETPROG = CLOCK.ETMIN;
+    WRITE_LABEL(IU_LABEL, 2);
+}
+
+// ---- Outputs of a first pass ------------------------------------------------------
+
+// THSTR.DAT: the time, then every listed element met in ascending order.
+void element_histories(const ModelTables& m, LoopState& s, platform::View2<double> GTPDE, PassRecord& record) {
+    if (RUNCTL.NHEAT > 0) {
+        QACTH(1, RUNCTL.NMAT, m.HLAT, RUNCTL.TNOW - s.last_history_time, GTPDE);
+        s.last_history_time = RUNCTL.TNOW;
+    }
+    const std::vector<std::int32_t> listed = HISTORY_ELEMENTS(RUNCTL.NCONT);
+    if (listed.empty()) return;
+    platform::write_fmt(IU_THSTR, "(3X,E13.6)", RUNCTL.TNOW);
+    for (const std::int32_t NUM : listed) {
+        const double TAVE = active_element_mean(m.IX, m.T, NUM);
+        std::array<double, 3> GDATA{0.0, 0.0, 0.0};
+        const std::int32_t material = element_material(m.IX, NUM);
+        if (RUNCTL.NHEAT > 0 && material >= 1 && material <= RUNCTL.NMAT)
+            GDATA = {GTPDE(1, material), GTPDE(2, material), GTPDE(3, material)};
+        ELEMTH(NUM, IU_THSTR, TAVE, GDATA);
+    }
+    record.element_history = true;
+}
+
+// THPWD.DAT: the header before the first report, then the time and one
+// record per heat-generating material.
+void heat_report(const ModelTables& m, LoopState& s, platform::View2<double> GTPDE,
+                 std::vector<std::int32_t>& LISTHG) {
+    const std::int32_t NMAT = RUNCTL.NMAT;
+    if (!s.report_header_written) {
+        s.DELQT -= RUNCTL.DT;
+        LISTHG.clear();
+        for (std::int32_t material = 1; material <= NMAT; ++material)
+            if (m.HLAT(4, material) > 0.0) LISTHG.push_back(material);
+        platform::write_fmt(IU_THPWD,
+                            "('  Number of Heat Generation Materials   ',/,1X,I4,/,"
+                            "'  Heat Generation Material Numbers      ',/,5(1X,I4))",
+                            static_cast<std::int32_t>(LISTHG.size()), std::span<const std::int32_t>(LISTHG));
+        for (const char* line : kHeatReportBlock) platform::write_fmt(IU_THPWD, "(A)", std::string_view(line));
+        platform::write_fmt(IU_THPWD, "('  TIME    ',/,'  MATNO           TAVG          PAVG          ETOT')");
+        s.report_header_written = true;
+    }
+    QACTH(0, NMAT, m.HLAT, s.DELQT, GTPDE);
+    platform::write_fmt(IU_THPWD, "(1X,E12.5)", RUNCTL.TNOW);
+    for (std::int32_t material = 1; material <= NMAT; ++material) {
+        if (m.HLAT(4, material) > 0.0)
+            platform::write_fmt(IU_THPWD, "(I7,3X,3(E12.5,2X))", material, GTPDE(1, material), GTPDE(2, material),
+                                GTPDE(3, material));
+    }
+    s.DELQT = 0.0;
+}
+
+// The error stop of a pass whose temperature of equation `i` is not finite,
+// naming the step and the node by the user's number.
+[[noreturn]] void temperature_not_finite(const ModelTables& m, std::int32_t NNN, std::int32_t i) {
+    std::int32_t node = i;
+    if (RUNCTL.IRENUM == 1) {
+        for (std::int32_t input = 1; input <= m.JNT.size(); ++input)
+            if (m.JNT(input) == i) node = input;
+    }
+    error_stop(" TEMPERATURE NOT FINITE AT STEP " + std::to_string(NNN) + ", NODE " + std::to_string(node));
+}
+
+// One DT_REC from the deck into DT; false (DT unchanged) when the read fails,
+// `at_end` telling whether it met the end of the deck.
+bool read_time_step(bool& at_end) {
+    solverdeck::DtRec record;
+    record.DT = RUNCTL.DT;
+    const platform::IoStatus status = solverdeck::read_deck_record(IU_DECK, record);
+    at_end = status == platform::IoStatus::End;
+    if (status != platform::IoStatus::Ok) return false;
+    if (first_non_finite(record) != 0) deck_value_not_finite(record.kind, 0, 1);
+    RUNCTL.DT = record.DT;
+    return true;
+}
 
 // INT() of a range bound, truncated toward zero; bounds beyond the 32-bit
 // range stand for "no bound".
@@ -127,6 +311,209 @@ void CKRANGE(std::int32_t ISTEP, double TIME, std::int32_t& IOUT) {
             IOUT = 0;
             return;
         }
+    }
+}
+
+// ---- The loop ---------------------------------------------------------------------------
+
+void start_time_loop(const MainValues& run, const ModelTables& m, LoopState& s) {
+    const std::int32_t NEQ = run.NEQ;
+    const std::int32_t NMAT = std::max(RUNCTL.NMAT, 0);
+    for (std::int32_t i = 1; i <= NEQ; ++i) m.T_OLD(i) = m.T(i);
+    build_lists(m);
+    s.report_interval = report_interval(m);
+    SZERO(m.VOL, RUNCTL.NCONT);
+    if (PHASE.NPC >= 1) {
+        SZERO(m.TIME_FR, RUNCTL.NCONT);
+        SZERO(m.TIME_TH, RUNCTL.NCONT);
+    }
+    s.progress_interval = std::max(1, static_cast<std::int32_t>(static_cast<float>(RUNCTL.NSTEP) / 10.0f));
+    if (run.NTEMF > 0) COMGH(RUNCTL.NMAT, m.MATFN, m.TFUN, RUNCTL.NTFROWS, run.NTEMF, m.GHFUN, m.HLAT);
+    RUNCTL.TNOW = RUNCTL.NTROWS != 0 ? m.TIF(1, 1) : 0.0;
+    s.last_history_time = RUNCTL.TNOW;
+    s.step_dt = s.previous_step_dt = RUNCTL.DT;
+    RUNCTL.IFORM = 1;
+
+    s.gtpde_store.assign(static_cast<std::size_t>(3) * static_cast<std::size_t>(NMAT), 0.0);
+    s.GTPDE = platform::View2<double>(s.gtpde_store.data(), 3, NMAT, "GTPDE");
+    s.LISTHG.reserve(static_cast<std::size_t>(NMAT));
+    s.tstep_store.assign(m.T.span().begin(), m.T.span().begin() + NEQ);
+    s.tstep_old_store = s.tstep_store;
+    s.TSTEP = platform::View1<double>(s.tstep_store.data(), NEQ, "TSTEP");
+    s.TSTEP_OLD = platform::View1<double>(s.tstep_old_store.data(), NEQ, "TSTEP_OLD");
+}
+
+void begin_pass(const MainValues& run, const ModelTables& m, LoopState& s) {
+    const std::int32_t NEQ = run.NEQ;
+    // 1-2: pass count; a new step after an accepted pass or the last pass.
+    if (s.ISTOP == 0 && ++s.ITER > ITCTL.MAXITER) s.ITER = 1;
+    if (s.ISTOP == 1 || s.ITER == 1) {
+        s.ITER = 1;
+        s.ISTOP = 0;
+        RUNCTL.TNOW += RUNCTL.DT;
+        ++s.NNN;
+        s.previous_step_dt = s.step_dt;
+        s.step_dt = RUNCTL.DT;
+        for (std::int32_t i = 1; i <= NEQ; ++i) {
+            s.TSTEP_OLD(i) = s.TSTEP(i);
+            s.TSTEP(i) = m.T(i);
+        }
+        if (s.NNN >= 2) {
+            if (DEBUGC.iDEBUG == 1 && s.NNN > DEBUGC.DEBSTP) DEBUGC.iDEBUG = 0;
+            DEBUGC.TGLINE = list_line(" ====================== NCL = ", s.NNN - 1, " ====================== ");
+            DEB_GL(1);
+            ADDTIME();
+            progress_line(s, run.IBATCH);
+        }
+    }
+}
+
+void first_pass_outputs(const ModelTables& m, LoopState& s, const LoopHooks& hooks, PassRecord& record) {
+    const bool first_pass = s.ITER == 1;
+    // 3: element histories, before the gate's tick.
+    if (first_pass && s.history_gate && OUTLST.N_HPRT > 0) element_histories(m, s, s.GTPDE, record);
+    // 4: the history gate opens every NHSTEP passes.
+    s.history_gate = false;
+    if (++s.history_count == OUTLST.NHSTEP) {
+        s.history_gate = true;
+        s.history_count = 0;
+    }
+    // 5: element results at an output time.
+    if (first_pass && output_time_met(s.next_element_output, RUNCTL.TNOW)) {
+        s.KTIME = 1;
+        ++s.next_element_output;
+        for (std::int32_t n = 1; n <= RUNCTL.NUMNP; ++n) NGRAD(n) = 0;
+        SZERO(m.AGRAD.span(), m.AGRAD.rows() * m.AGRAD.cols());
+        const double TT = RUNCTL.TNOW;
+        hooks.element_results(TT, RUNCTL.NCONT, m, IU_CONTSS);
+        record.element_results = true;
+    }
+    // 6: node histories, after the tick.
+    if (first_pass && s.history_gate && OUTLST.N_HPM > 0) {
+        platform::write_fmt(IU_THDIS, "(3X,E13.6)", RUNCTL.TNOW);
+        NODETH(RUNCTL.NUMNP, IU_THDIS, m);
+        record.node_history = true;
+    }
+    // 7: heat-generation report.
+    s.DELQT += RUNCTL.DT;
+    if (s.DELQT >= s.report_interval && RUNCTL.NHEAT > 0 && first_pass && s.history_gate) {
+        heat_report(m, s, s.GTPDE, s.LISTHG);
+        record.heat_report = true;
+    }
+    // 8: node results in the pass that filled AGRAD.
+    if (first_pass && output_time_met(s.next_node_output, RUNCTL.TNOW)) {
+        ++s.next_node_output;
+        hooks.node_results(RUNCTL.NUMNP, RUNCTL.TNOW, IU_DISPLT, m);
+        record.node_results = true;
+    }
+}
+
+void clear_pass_matrices(const MainValues& run, const ModelTables& m) {
+    SZERO(m.Q, run.NEQ);
+    if (RUNCTL.IFORM == 1) {
+        SZERO(m.A.span(), m.A.size());
+        SZERO(m.B.span(), m.B.size());
+        if (RUNCTL.NTEMP > 0) SZERO(m.ASTEMP.span(), m.ASTEMP.rows() * m.ASTEMP.cols());
+    }
+}
+
+void solve_pass(const MainValues& run, const ModelTables& m, LoopState& s, std::int32_t IFORM) {
+    const std::int32_t NEQ = run.NEQ;
+    // 10-11: integration scheme, prescribed temperatures, solution.
+    const bool three_level = SWITCHES.ISCHEME == 1 && s.NNN >= 2;
+    INTEGRATION_SCHEME(three_level, IFORM, s.step_dt, s.previous_step_dt + s.step_dt, m.A, m.B, m.Q, s.TSTEP,
+                       s.TSTEP_OLD, NEQ, RUNCTL.MBAND);
+    SPEC_TEMP(m, NEQ, run.NTIMF);
+    if (IFORM == 1) TRIA(NEQ, RUNCTL.MBAND, m.A);
+    BACKS(NEQ, RUNCTL.MBAND, m.A, m.Q, m.T);
+
+    // 12: relaxation.  An equation without a pivot keeps its temperature.
+    const double RELAX = ITCTL.RELAX;
+    for (std::int32_t i = 1; i <= NEQ; ++i) {
+        const double next = ZERO_PIVOT(m.A, i) ? m.T(i) : RELAX * m.Q(i) + (1.0 - RELAX) * m.T(i);
+        m.Q(i) = next;
+        m.T_OLD(i) = m.T(i);
+        m.T(i) = next;
+    }
+    s.NFIRST = 1;
+    // A pass whose temperatures are not finite (a diverging relaxation,
+    // an overflow) ends the run here instead of in result files of NaN.
+    for (std::int32_t i = 1; i <= NEQ; ++i)
+        if (!std::isfinite(m.T(i))) temperature_not_finite(m, s.NNN, i);
+}
+
+void accept_pass(const MainValues& run, const ModelTables& m, LoopState& s, const LoopHooks& hooks) {
+    const std::int32_t NEQ = run.NEQ;
+    // 13: acceptance, not on a first pass.
+    if (s.ITER != 1) {
+        CKRANGE(s.NNN, RUNCTL.TNOW, s.ISTOP);
+        if (s.ISTOP != 1) CONVCK(NEQ, m.T, m.T_OLD, s.ITER, ITCTL.MAXITER, ITCTL.TOLER, s.ISTOP);
+    }
+    // 14-15: freeze and thaw times, pipe fluid temperatures.
+    if (PHASE.NPC > 0 && (s.ISTOP == 1 || s.ITER == 1)) hooks.freeze_and_thaw(m, s);
+    UPDATE_PIPE_TEMPERATURE(m, run.MAXNODP, run.NTIMF);
+}
+
+void next_pass_controls(LoopState& s) {
+    // 17: a time-step event reads the next time step.
+    ++s.reform_count;
+    RUNCTL.IFORM = 0;
+    if (s.ISTOP == 1 || s.ITER == 1) {
+        bool at_end = false;
+        if (SWITCHES.IDT < 0) {
+            if (++s.dt_count == 100) {
+                read_time_step(at_end);
+                if (!at_end) s.dt_count = 0;
+            }
+        } else if (SWITCHES.IDT == 1) {
+            read_time_step(at_end);
+        }
+    }
+    // 18: re-forming.
+    if ((s.NNN == 1 && SWITCHES.ISCHEME == 1) || s.reform_count == RUNCTL.NREFORM) {
+        s.reform_count = 0;
+        RUNCTL.IFORM = 1;
+    }
+}
+
+// The end of the run: the end record of ELTEMP.DAT, then the edition's
+// phase-change results.
+void end_of_run(const ModelTables& m, const LoopState& s, const LoopHooks& hooks) {
+    if (RUNCTL.IELTEMP == 1) platform::write_fmt(IU_ELTEMP, ELTEMP_END_RECORD, -1.0);
+    if (PHASE.NPC > 0) hooks.write_phase_change(m, s);
+}
+
+void run_time_loop(const MainValues& run, const ModelTables& m, const LoopHooks& hooks) {
+    LoopState s;
+    start_time_loop(run, m, s);
+    for (;;) {
+        PassRecord record;
+        begin_pass(run, m, s);
+        first_pass_outputs(m, s, hooks, record);
+
+        // 9: the edition's assembly set on cleared matrices.
+        const std::int32_t IFORM = RUNCTL.IFORM;
+        clear_pass_matrices(run, m);
+        hooks.assemble(run, m, s);
+        solve_pass(run, m, s, IFORM);
+        accept_pass(run, m, s, hooks);
+
+        record.NNN = s.NNN;
+        record.ITER = s.ITER;
+        record.ISTOP = s.ISTOP;
+        record.IFORM = IFORM;
+        record.TNOW = RUNCTL.TNOW;
+
+        // 16: the end after the single pass of the last step.
+        if (s.NNN >= RUNCTL.NSTEP) {
+            record.DT = RUNCTL.DT;
+            report_pass(record);
+            end_of_run(m, s, hooks);
+            return;
+        }
+        next_pass_controls(s);
+        record.DT = RUNCTL.DT;
+        report_pass(record);
     }
 }
 

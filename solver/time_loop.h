@@ -1,7 +1,13 @@
-// What every edition's time-step loop shares: the two acceptance tests of a
-// pass, CONVCK and CKRANGE, the integration scheme that combines the
-// assembled matrices, the walk that picks the history elements, and the
-// record of a pass that tests watch the loop's schedule through.
+// The time-step loop both editions run: it advances time step by step; each
+// step makes one or more passes.  A pass writes the step's outputs (on its
+// first pass), assembles the band matrices and the load vector through the
+// edition's assembly set, combines them by the integration scheme, imposes
+// the prescribed temperatures, solves, relaxes, and decides whether the step
+// is accepted (CKRANGE, CONVCK).  The band matrices are rebuilt and factored
+// only every NREFORM passes; new time steps are read from the solver deck as
+// the run advances.  The loop is cut into named steps; an edition runs them
+// with its own hooks (LoopHooks).  Also the record of a pass that tests watch
+// the loop's schedule through.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +16,8 @@
 
 #include "platform/view.h"
 #include "solver/core/band_solver.h"
+#include "solver/core/model_tables.h"
+#include "solver/work_arrays.h"
 
 namespace zolt {
 
@@ -56,5 +64,83 @@ void set_pass_observer(std::function<void(const PassRecord&)> observer);
 
 // Hands the record of a finished pass to the observer, when one is set.
 void report_pass(const PassRecord& record);
+
+// ---- The loop ---------------------------------------------------------------------------
+
+// Everything the loop keeps from pass to pass.
+struct LoopState {
+    std::int32_t NNN = 0, ITER = 0, ISTOP = 0, NFIRST = 0, KTIME = 0;
+    std::int32_t reform_count = 0;
+    std::int32_t dt_count = 0;
+    double step_dt = 0.0;           // the length of the current step, which advanced TNOW
+    double previous_step_dt = 0.0;  // and of the step before it
+    bool history_gate = true;
+    std::int32_t history_count = 0;
+    std::int32_t next_element_output = 1;  // CONTSS.DAT
+    std::int32_t next_node_output = 1;     // DISPLT.DAT
+    double DELQT = 0.0;
+    double report_interval = 0.0;
+    bool report_header_written = false;
+    double last_history_time = 0.0;
+    std::int32_t next_progress_mark = 10;
+    std::int32_t progress_interval = 1;
+    std::int32_t progress_count = 0;
+    // The per-material report values of both report streams, and the
+    // materials of the THPWD.DAT header.
+    std::vector<double> gtpde_store;
+    platform::View2<double> GTPDE;
+    std::vector<std::int32_t> LISTHG;
+    // The temperatures at the start of the current step and of the step
+    // before it.  Every pass of a step integrates from them over the step's
+    // own length, so a repeated pass refines the step with properties and
+    // loads of the latest temperatures instead of advancing the clock once
+    // more; a step of one pass sees exactly the temperatures of the pass
+    // before.
+    std::vector<double> tstep_store, tstep_old_store;
+    platform::View1<double> TSTEP, TSTEP_OLD;
+};
+
+
+// What an edition puts into the shared loop: its assembly set, its result
+// blocks with their gradients, its freeze and thaw rule and its phase-change
+// result file.
+struct LoopHooks {
+    // The pass's terms into A, B and Q (cleared before): element matrices,
+    // heat generation, pipes, boundary terms, prescribed flows.
+    void (*assemble)(const MainValues& run, const ModelTables& m, LoopState& s);
+    // The CONTSS.DAT block of an output time, which also sums the nodal
+    // gradients into AGRAD and NGRAD (cleared before).
+    void (*element_results)(double TT, std::int32_t NCONT, const ModelTables& m, std::int32_t IU);
+    // The DISPLT.DAT block from those sums.
+    void (*node_results)(std::int32_t NUMNP, double TNOW, std::int32_t IU, const ModelTables& m);
+    // The freeze and thaw times after a step's single or accepted pass (NPC >= 1).
+    void (*freeze_and_thaw)(const ModelTables& m, LoopState& s);
+    // ..\Phase_Change_Info.out at the end of the run (NPC >= 1).
+    void (*write_phase_change)(const ModelTables& m, const LoopState& s);
+};
+
+// The named steps of one run of the loop, in their order.
+// Start of the run: T_OLD, the node and element lists, the cleared volumes
+// and phase-change times, GHFUN, the start time and the loop's stores.
+void start_time_loop(const MainValues& run, const ModelTables& m, LoopState& s);
+// 1-2: the pass count; a new step advances TNOW and, from the second step
+// on, writes the step line and the progress line.
+void begin_pass(const MainValues& run, const ModelTables& m, LoopState& s);
+// 3-8: the outputs of a step's first pass, in their order.
+void first_pass_outputs(const ModelTables& m, LoopState& s, const LoopHooks& hooks, PassRecord& record);
+// Clears Q, and A, B and ASTEMP on a re-forming pass.
+void clear_pass_matrices(const MainValues& run, const ModelTables& m);
+// 10-12: integration scheme, prescribed temperatures, factorisation and
+// solution, relaxation, and the stop of a temperature that is not finite.
+void solve_pass(const MainValues& run, const ModelTables& m, LoopState& s, std::int32_t IFORM);
+// 13-15: acceptance, freeze and thaw times, pipe fluid temperatures.
+void accept_pass(const MainValues& run, const ModelTables& m, LoopState& s, const LoopHooks& hooks);
+// 17-18: the next time step at a time-step event, and re-forming.
+void next_pass_controls(LoopState& s);
+// The end records after the last pass.
+void end_of_run(const ModelTables& m, const LoopState& s, const LoopHooks& hooks);
+
+// The whole loop of an edition: passes until the single pass of step NSTEP.
+void run_time_loop(const MainValues& run, const ModelTables& m, const LoopHooks& hooks);
 
 }  // namespace zolt

@@ -14,6 +14,10 @@ namespace zolt::edition3d {
 // says.  Never returns: every run ends through the platform's program end.
 [[noreturn]] void ZOLTT3W(const Edition& edition, Capacity capacity);
 
+// The 3D control records from MODEL_CTL to OFFSET_CTL: the shared ones of
+// the road with the 3D model and boundary controls.
+void read_control_records(MainValues& run);
+
 // The corrections of the control values that follow the control records:
 // MAXNODP and NTFROWS at least 1, NREFORM 1 under the three-level scheme and
 // at least 1, no pipe-point reporting without pipes.

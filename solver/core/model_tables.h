@@ -102,4 +102,10 @@ inline double element_mean(const platform::View2<std::int32_t>& IX, const platfo
     return count > 0 ? sum / static_cast<double>(static_cast<float>(count)) : 0.0;
 }
 
+// The same mean when element e is active (NELTP 1); 0 otherwise.
+inline double active_element_mean(const platform::View2<std::int32_t>& IX, const platform::View1<double>& V,
+                                  std::int32_t e) {
+    return NELTP(e) > 0 ? element_mean(IX, V, e) : 0.0;
+}
+
 }  // namespace zolt
