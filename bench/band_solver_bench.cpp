@@ -15,6 +15,21 @@
 // to the last bit (the factors do not depend on the number of threads), and
 // every Lapack run that LAPACK's solution agrees with ours to 1e-12 relative.
 //
+// Wall seconds on the 8-core development machine, shared with other work at
+// the time (load average 6 to 12; eight independent busy threads ran 1.8
+// times as long as one), OpenBLAS 0.3.21 through LD_LIBRARY_PATH:
+//
+//   NEQ     MBAND   ours, 1 thread   ours, 8   OpenBLAS, 1   OpenBLAS, 8   before (1)
+//   100000   300    0.50-0.54        0.37-0.59 0.33-0.45     1.9-3.4       0.46-0.60
+//   100000  1000    1.88-2.04        0.84-0.89 2.85-3.43     1.24-3.96     3.58-4.01
+//    97336  2117    12.6             7.4       12.9          10.8
+//
+// A narrow band leaves most of a panel's time to the one thread that
+// eliminates the next panel, so 300 gains little from more threads; the
+// widest band's single-thread time is bound by memory (each panel streams
+// the 18 MB triangle behind it: panels of 96 rows gave 7.8 s there, but
+// slowed the narrower bands).
+//
 //   build/bin/band_solver_bench                                   all cases
 //   build/bin/band_solver_bench --benchmark_filter='TriaBacks/97336/2117/1$'
 #include <benchmark/benchmark.h>

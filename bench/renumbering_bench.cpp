@@ -17,6 +17,11 @@
 //    30             0.34     0.29   0.12   0.12                13.5     1.3    1.0    0.64   0.84
 //    46             1.9      1.9    1.29   1.3                 ~550     19.3   14.8   7.2    11.8
 //
+// On all 8 cores (the machine shared with other work, load average 13 to
+// 17), the shuffled 46 cube took 15.9 s median as a whole benchmark process
+// against 29.7 s on one thread in the same stretch (ratio 0.49); the
+// numbering is the same.
+//
 // (In one slower stretch of the machine, runs made in turn gave 18.4 s for
 // "256" and 8.4 s for "vec" on the shuffled 46 cube.)
 //
