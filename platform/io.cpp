@@ -398,6 +398,8 @@ bool channel_open(int unit) { return table().count(unit) != 0; }
 
 std::string channel_name(int unit) { return channel_file(unit); }
 
+std::uint64_t record_position(int unit) { return channel(unit).pos; }
+
 void rewind_channel(int unit) {
     if (unit == kConsole) return;
     Channel& c = channel(unit);

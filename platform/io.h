@@ -124,6 +124,9 @@ void rewind_channel(int unit);
 // Steps back one record: the next read reads the record just read again, and
 // on a file being written the next write replaces the last record written.
 void backspace_channel(int unit);
+// Where the next record of the channel is read or written: its byte offset
+// from the start of the file.
+std::uint64_t record_position(int unit);
 // Flushes and closes every open channel (every program end does this).
 void close_all_channels();
 

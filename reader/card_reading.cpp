@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
+#include "reader/card_places.h"
 #include "reader/echo_formats.h"
 #include "reader/status.h"
 
@@ -12,7 +14,9 @@ namespace rzolt {
 
 namespace {
 
-bool is_separator(char c) { return c == ' ' || c == ','; }
+// A tab separates fields as a blank does; CKCOMT turns it into a blank in
+// every copy, so that a field count and the value read agree.
+bool is_separator(char c) { return c == ' ' || c == ',' || c == '\t'; }
 
 // The card label as it stands in the message: 11 columns, blank padded.
 std::string label_columns(std::string_view label) {
@@ -43,11 +47,38 @@ void READ_CARD_COLUMNS_OR_FAIL(int IU, CardColumns& card) {
 }
 
 void CKCOMT(int IN, int OUT) {
-    CardColumns line;
-    while (READ_CARD_COLUMNS(IN, line) == platform::IoStatus::Ok) {
-        if (line[0] != '*') platform::write_fmt(OUT, "(132A1)", std::span<const char>(line));
+    std::vector<CopiedLine> copied;
+    std::string record;
+    for (long line = 1; platform::try_read_record(IN, record) == platform::IoStatus::Ok; ++line) {
+        if (!record.empty() && record.back() == '\r') record.pop_back();
+        if (!record.empty() && record[0] == '*') continue;
+        // A tab is a blank; what stands past column 132 is not part of the
+        // card, and a card that has anything there is refused when read.
+        std::replace(record.begin(), record.end(), '\t', ' ');
+        const bool overlong = record.size() > CARD_COLUMNS &&
+                              record.find_first_not_of(' ', CARD_COLUMNS) != std::string::npos;
+        CardColumns card;
+        card.fill(' ');
+        std::copy_n(record.begin(), std::min<std::size_t>(record.size(), CARD_COLUMNS), card.begin());
+        copied.push_back(CopiedLine{platform::record_position(OUT), line, overlong});
+        platform::write_fmt(OUT, "(132A1)", std::span<const char>(card));
     }
     platform::rewind_channel(OUT);
+    NOTE_COPY(OUT, platform::channel_name(IN), std::move(copied));
+}
+
+void READ_CARD_LINE(int IU, std::string_view LABEL, CardColumns& card) {
+    START_CARD(IU, LABEL);
+    if (NEXT_LINE_OVERLONG(IU)) CARD_ERROR(" THE LINE RUNS PAST COLUMN 132");
+    if (READ_CARD_COLUMNS(IU, card) != platform::IoStatus::Ok) CARD_ERROR(" THE FILE ENDS BEFORE THIS CARD");
+}
+
+void READ_TEXT_LINE(int IU, std::string_view LABEL, CardColumns& line) {
+    if (LABEL.empty())
+        CURRENT_CARD.place = NEXT_PLACE(IU);
+    else
+        START_CARD(IU, LABEL);
+    if (READ_CARD_COLUMNS(IU, line) != platform::IoStatus::Ok) CARD_ERROR(" THE FILE ENDS BEFORE THIS LINE");
 }
 
 FieldCount COUNT_FIELDS(std::span<const char, CARD_COLUMNS> card) {
@@ -65,26 +96,29 @@ FieldCount COUNT_FIELDS(std::span<const char, CARD_COLUMNS> card) {
 
 void CKNVAR(int IU, std::string_view LABEL, int NMIN, int NMAX, platform::View1<float> VALUES) {
     CardColumns card;
-    READ_CARD_COLUMNS_OR_FAIL(IU, card);
+    READ_CARD_LINE(IU, LABEL, card);
     const FieldCount fields = COUNT_FIELDS(card);
     if (!PASSCTL.capture) PASSCTL.NFNODE = fields.count;
 
     // A card has at most 66 fields, far within VALUES.
     if (NMIN <= fields.count && fields.count <= NMAX) {
         platform::backspace_channel(IU);
-        platform::read_list(IU, VALUES.span(1, fields.count));
+        if (platform::try_read_list(IU, VALUES.span(1, fields.count)) != platform::IoStatus::Ok)
+            CARD_ERROR(" A FIELD IS NOT A NUMBER");
         CHECK_CARD_VALUES(LABEL, VALUES.span(1, fields.count));
         return;
     }
 
     // The message names the largest accepted count whether the card had too
-    // few fields or too many.
+    // few fields or too many; the line after it names the user's file and
+    // the card's line in it.
     platform::write_list(CH_DECK, ERROR_HEADER);
     platform::write_fmt(CH_DECK,
                         "(' Card Group No: ',A11,' requires ',I5,' data entry',/,"
                         "' But user input contains ',I5,' data ',/,"
-                        "' Please check the following listing of input data   ',/)",
+                        "' Please check the following listing of input data   ')",
                         label_columns(LABEL), NMAX, fields.count);
+    platform::write_fmt(CH_DECK, "(A)", PLACE_LINE(CURRENT_CARD.place));
     if (fields.count > 0) {
         const std::string ruler(static_cast<std::size_t>(fields.last_end), '-');
         const std::span<const char> listed(card.data(), static_cast<std::size_t>(fields.last_end));
@@ -124,8 +158,38 @@ void CHECK_LIST_LENGTH(std::string_view LABEL, long long N) {
 
 void READ_VALUE_LIST(int IU, std::string_view LABEL, int N, platform::View1<float> VALUES) {
     if (N > VALUES.size()) list_too_long(LABEL, VALUES.size());
+    START_CARD(IU, LABEL);
+
+    // The lines the read will take: as many as it needs for N values.  A
+    // value left over on its last line would be lost, since the next read
+    // starts on a new line, so it is refused, as is a line past column 132.
+    if (N > 0) {
+        long long seen = 0;
+        int lines = 0;
+        bool ends_read = false;
+        std::string record;
+        while (seen < N && !ends_read) {
+            CURRENT_CARD.place = NEXT_PLACE(IU);
+            if (NEXT_LINE_OVERLONG(IU)) CARD_ERROR(" THE LINE RUNS PAST COLUMN 132");
+            if (platform::try_read_record(IU, record) != platform::IoStatus::Ok)
+                CARD_ERROR(" FILE ENDS WITHIN A LIST OF " + std::to_string(N));
+            ++lines;
+            seen += LIST_VALUE_COUNT(record, ends_read);
+        }
+        if (seen > N)
+            CARD_ERROR(" " + std::to_string(N) + " VALUES LISTED, THE LINES HOLD " + std::to_string(seen));
+        for (int line = 0; line < lines; ++line) platform::backspace_channel(IU);
+        START_CARD(IU, LABEL);
+    }
     const std::span<float> list = VALUES.span(1, std::max(N, 0));
-    platform::read_list(IU, list);
+    switch (platform::try_read_list(IU, list)) {
+        case platform::IoStatus::Ok:
+            break;
+        case platform::IoStatus::End:
+            CARD_ERROR(" THE FILE ENDS BEFORE THIS LIST");
+        case platform::IoStatus::BadValue:
+            CARD_ERROR(" A VALUE OF THE LIST IS NOT A NUMBER");
+    }
     CHECK_CARD_VALUES(LABEL, list);
 }
 

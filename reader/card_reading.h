@@ -26,8 +26,17 @@ platform::IoStatus READ_CARD_COLUMNS(int IU, CardColumns& card);
 void READ_CARD_COLUMNS_OR_FAIL(int IU, CardColumns& card);
 
 // Copies every line of channel IN whose column 1 is not "*" to channel OUT,
-// then rewinds OUT.  IN is left at its end.
+// then rewinds OUT.  IN is left at its end.  Tabs become blanks, and the
+// copy notes for each record the line of IN it came from.
 void CKCOMT(int IN, int OUT);
+
+// Reads the next line of channel IU as card LABEL: the card being read from
+// here on.  A line past column 132 or the end of the file is refused,
+// naming the card, the user's file and the line.
+void READ_CARD_LINE(int IU, std::string_view LABEL, CardColumns& card);
+// The same for a text line (a title, a heading, a unit text), which may run
+// past column 132; an empty LABEL keeps the card group of the card before.
+void READ_TEXT_LINE(int IU, std::string_view LABEL, CardColumns& line);
 
 // The field count of a card: fields are runs of characters other than blank
 // and comma, and a field counts only where a separator follows it, so that a

@@ -7,9 +7,9 @@
 
 namespace rzolt {
 
-std::string ECHO_TEXT_LINE(int IN, int OUT) {
+std::string ECHO_TEXT_LINE(int IN, int OUT, std::string_view LABEL) {
     CardColumns line;
-    READ_CARD_COLUMNS_OR_FAIL(IN, line);
+    READ_TEXT_LINE(IN, LABEL, line);
     const int length = DBLANK(line);
     const std::string written = length > 0 ? std::string(line.data(), static_cast<std::size_t>(length)) : " ";
     platform::write_fmt(OUT, echo_format('T'), std::span<const char>(written.data(), written.size()));

@@ -41,8 +41,9 @@ void ECHO(int IU, char key, const Args&... args) {
 
 // Reads a text line (a title, a heading, a plot title or label) from channel
 // IN and writes it to channel OUT as its first DBLANK columns, or as one
-// blank when DBLANK gives 0.  Returns the columns written.
-std::string ECHO_TEXT_LINE(int IN, int OUT);
+// blank when DBLANK gives 0.  Returns the columns written.  LABEL names the
+// card group of the line in a refusal; empty, the group of the card before.
+std::string ECHO_TEXT_LINE(int IN, int OUT, std::string_view LABEL = {});
 
 // One free-format read of n values from channel IN into VALUES(1) to
 // VALUES(n), written to channel OUT with `format` (integers truncated, when

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/io.h"
+#include "reader/card_places.h"
 #include "reader/card_reading.h"
 #include "reader/debug_trace.h"
 #include "reader/deck_records.h"
@@ -27,18 +31,34 @@ void check_element(std::string_view label, int number) {
     CHECK_RANGE(label, "ELEMENT", magnitude, 1, COUNTS.NCONT);
 }
 
+// Numbers that name one card each (nodes, elements, materials): a number
+// given twice leaves another without its card, whose values the later
+// programs would take as zeros.
+class NumbersSeen {
+public:
+    explicit NumbersSeen(int count) : seen_(static_cast<std::size_t>(std::max(count, 0)) + 1, false) {}
+    // `number` has been range-checked against the count.
+    void note(std::string_view what, int number) {
+        if (seen_[static_cast<std::size_t>(number)]) CARD_ERROR(" " + std::string(what) + " " + std::to_string(number) + " GIVEN TWICE");
+        seen_[static_cast<std::size_t>(number)] = true;
+    }
+
+private:
+    std::vector<bool> seen_;
+};
+
 // Two heading lines of a block of the mesh copy; their text is not used.
-void skip_mesh_headings() {
+void skip_mesh_headings(std::string_view label) {
     CardColumns heading;
-    READ_CARD_COLUMNS_OR_FAIL(CH_MESH_COPY, heading);
-    READ_CARD_COLUMNS_OR_FAIL(CH_MESH_COPY, heading);
+    READ_TEXT_LINE(CH_MESH_COPY, label, heading);
+    READ_TEXT_LINE(CH_MESH_COPY, label, heading);
 }
 
 // Title, card groups 2 and 3.
 void read_run_control() {
     const platform::View1<float> VALUES = VALUES_VIEW();
 
-    ECHO_TEXT_LINE(CH_CARDS, CH_DECK);
+    ECHO_TEXT_LINE(CH_CARDS, CH_DECK, "1");
 
     // Card 2.1.
     VALUES(5) = 0.0f;
@@ -57,14 +77,23 @@ void read_run_control() {
     const int node_list_switch = CARD_INT(7);
     DECK(DeckRecord::Control31, CARD_INT(1), CARD_INT(2), CARD_INT(3), CARD_INT(4), CARD_REAL(5), CARD_INT(6),
          CARD_INT(7), CARD_REAL(8));
+    // The preprocessor hands the solver one step more than asked for.
+    CHECK_RANGE("3.1", "NSTEP", CARD_INT(1), 1, INT_MAX - 1);
+    STEPS = StepPlan{};
+    STEPS.NSTEP = CARD_INT(1);
+    STEPS.MAXITER = CARD_INT(3);
 
     // Cards 3.2 and 3.2.1; a first value of 3.2.1 other than 0 brings the
     // time-step values.
     VALUES(2) = 1.0f;
     CKNVAR(CH_CARDS, "3.2", 1, 2, VALUES);
     DECK(DeckRecord::Scheme32, CARD_INT(1), CARD_REAL(2));
+    CHECK_RANGE("3.2", "ISCHEME", CARD_INT(1), 0, 1);
     CKNVAR(CH_CARDS, "3.2.1", 2, 2, VALUES);
     DECK(DeckRecord::TimeStep321, CARD_INT(1), CARD_REAL(2));
+    CHECK_POSITIVE("DT", CARD_REAL(2));
+    STEPS.IDT = CARD_INT(1);
+    STEPS.DT = CARD_REAL(2);
     COUNTS.NDTVAL = 0;
     if (CARD_INT(1) != 0) {
         CKNVAR(CH_CARDS, "3.2.2-1", 1, 1, VALUES);
@@ -72,6 +101,10 @@ void read_run_control() {
         DECK(DeckRecord::StepCount, COUNTS.NDTVAL);
         CHECK_COUNT("3.2.2-1", COUNTS.NDTVAL);
         DECK_LIST(CH_CARDS, "3.2.2-1", COUNTS.NDTVAL, DeckRecord::StepValues, ListValues::Reals);
+        for (int k = 1; k <= COUNTS.NDTVAL; ++k) {
+            CHECK_POSITIVE("TIME STEP", CARD_REAL(k));
+            STEPS.DT_VALUES.push_back(CARD_REAL(k));
+        }
     }
 
     // Card 3.3: the ranges of the convergence test.
@@ -125,7 +158,7 @@ void look_up_initial_temperature(std::string_view program_folder) {
 // temperature following the time function of the mark.
 void read_node_cards(const ReaderEdition& edition) {
     const platform::View1<float> VALUES = VALUES_VIEW();
-    skip_mesh_headings();
+    skip_mesh_headings("4.3");
 
     PASSCTL.capture = false;
     CKNVAR(CH_MESH_COPY, "4.3", 8, 16, VALUES);
@@ -138,26 +171,66 @@ void read_node_cards(const ReaderEdition& edition) {
 
     const bool short_form = PASSCTL.NFNODE == 8;
     WDEBUG(short_form ? 4.04f : 4.05f, 2);
+    NumbersSeen nodes(MESHHD.NUMNP);
     for (int card = 1; card <= MESHHD.NUMNP; ++card) {
+        int node = 0, id = 0, idf = 0;
+        bool marked = false;
         if (short_form) {
             CKNVAR(CH_MESH_COPY, "4.3", 8, 8, VALUES);
-            const int node = CARD_INT(1);
+            node = CARD_INT(1);
+            id = CARD_INT(2);
+            idf = CARD_INT(3);
             if (PASSCTL.IPASS == 1 && node >= 1 && node <= MAXNODE && PASSCTL.NODEMARK[node - 1] > 0) {
                 VALUES(2) = 1.0f;
                 VALUES(3) = static_cast<float>(PASSCTL.NODEMARK[node - 1]);
                 VALUES(8) = 1.0f;
+                marked = true;
             }
             DECK(DeckRecord::Node, node, CARD_INT(2), CARD_INT(3), CARD_REAL(4), CARD_REAL(5), CARD_REAL(6),
                  CARD_REAL(7), CARD_REAL(8));
-            CHECK_RANGE("4.3", "NODE", node, 1, MESHHD.NUMNP);
-            CHECK_RANGE("4.3", "IDF", CARD_INT(3), 0, MAXIDF);
         } else {
             CKNVAR(CH_MESH_COPY, "4.3", 16, 16, VALUES);
+            node = CARD_INT(1);
+            id = CARD_INT(2);
+            idf = CARD_INT(5);
             DECK(DeckRecord::Node, CARD_INT(1), CARD_INT(2), CARD_INT(5), CARD_REAL(14), CARD_REAL(15), CARD_REAL(16),
                  COUNTS.TINIT, 1.0f);
-            CHECK_RANGE("4.3", "NODE", CARD_INT(1), 1, MESHHD.NUMNP);
-            CHECK_RANGE("4.3", "IDF", CARD_INT(5), 0, MAXIDF);
         }
+        CHECK_RANGE("4.3", "NODE", node, 1, MESHHD.NUMNP);
+        nodes.note("NODE", node);
+        // A code other than 0 (free) and 1 (held) would be taken as free.
+        CHECK_RANGE("4.3", "ID", id, 0, 1);
+        CHECK_RANGE("4.3", "IDF", idf, 0, MAXIDF);
+        // A node that an element card marked is checked at that card.
+        if (!marked) CHECK_LATER(LaterBound::TimeFunctions, "IDF", idf, 0);
+    }
+}
+
+// After the last node card the element block's two heading lines follow; a
+// node card standing there is one the mesh header's node count left out.
+void refuse_uncounted_node_card() {
+    const CardPlace place = NEXT_PLACE(CH_MESH_COPY);
+    CardColumns line;
+    if (READ_CARD_COLUMNS(CH_MESH_COPY, line) != platform::IoStatus::Ok) return;
+    platform::backspace_channel(CH_MESH_COPY);
+    if (COUNT_FIELDS(line).count != PASSCTL.NFNODE) return;
+    std::string text(line.data(), line.size());
+    std::vector<float> values(static_cast<std::size_t>(PASSCTL.NFNODE));
+    if (platform::read_list_from(text, std::span<float>(values)) != platform::IoStatus::Ok) return;
+    CARD_ERROR_AT("4.3", place,
+                  " NODE CARDS BEYOND THE HEADER'S " + std::to_string(MESHHD.NUMNP));
+}
+
+// Whatever follows the last element card that card 5.1 counts is an element
+// card it left out: a line that is not blank is refused.
+void refuse_uncounted_element_cards() {
+    CardColumns line;
+    for (;;) {
+        const CardPlace place = NEXT_PLACE(CH_MESH_COPY);
+        if (READ_CARD_COLUMNS(CH_MESH_COPY, line) != platform::IoStatus::Ok) return;
+        if (COUNT_FIELDS(line).count == 0) continue;
+        CARD_ERROR_AT("5.3", place,
+                      " ELEMENT CARDS BEYOND CARD 5.1'S " + std::to_string(COUNTS.NCONT));
     }
 }
 
@@ -166,10 +239,12 @@ void read_node_cards(const ReaderEdition& edition) {
 // function of that value; the deck gets 0 in its place.
 ModelPassEnd read_element_cards() {
     const platform::View1<float> VALUES = VALUES_VIEW();
-    skip_mesh_headings();
+    refuse_uncounted_node_card();
+    skip_mesh_headings("5.3");
 
     const bool short_form = PASSCTL.NFNODE == 8;
     WDEBUG(short_form ? 5.05f : 5.06f, 2);
+    NumbersSeen elements(COUNTS.NCONT);
     for (int card = 1; card <= COUNTS.NCONT; ++card) {
         CKNVAR(CH_MESH_COPY, "5.3", short_form ? 11 : 16, short_form ? 11 : 16, VALUES);
         const int idh = CARD_INT(11);
@@ -177,27 +252,48 @@ ModelPassEnd read_element_cards() {
         DECK(DeckRecord::Element, CARD_INT(1), CARD_INT(2), CARD_INT(3), CARD_INT(4), CARD_INT(5), CARD_INT(6),
              CARD_INT(7), CARD_INT(8), CARD_INT(9), CARD_INT(10), marking ? 0 : idh);
         check_element("5.3", CARD_INT(1));
+        elements.note("ELEMENT", std::abs(CARD_INT(1)));
         for (int slot = 2; slot <= 9; ++slot) CHECK_RANGE("5.3", "NODE", CARD_INT(slot), 0, MESHHD.NUMNP);
 
-        if (marking && PASSCTL.IPASS == 0) {
+        // An inactive element is written without its values; an active one
+        // without a material is skipped by the solver, unless it generates
+        // heat, which is looked up in its material's window.
+        if (CARD_INT(1) > 0) {
+            const int material = CARD_INT(10);
+            CHECK_RANGE("5.3", "MATERIAL", material, 0, COUNTS.NMAT);
+            if (!marking) {
+                // A negative IDH of the long form is left to the later programs.
+                CHECK_LATER(LaterBound::TimeFunctions, "IDH", idh, LLONG_MIN);
+                if (material == 0 && idh > 0) CARD_ERROR(" MATERIAL 0 WITH HEAT GENERATION IDH " + std::to_string(idh));
+            }
+        }
+
+        if (marking) {
             const int mark = idh == INT_MIN ? INT_MAX : -idh;
             CHECK_RANGE("5.3", "MARK", mark, 1, MAXIDF);
-            ++PASSCTL.NMARK;
-            for (int slot = 2; slot <= 9; ++slot) {
-                const int node = CARD_INT(slot);
-                if (node > 0) PASSCTL.NODEMARK[node - 1] = mark;
+            CHECK_LATER(LaterBound::TimeFunctions, "MARK", mark, 1);
+            if (PASSCTL.IPASS == 0) {
+                ++PASSCTL.NMARK;
+                for (int slot = 2; slot <= 9; ++slot) {
+                    const int node = CARD_INT(slot);
+                    if (node > 0) PASSCTL.NODEMARK[node - 1] = mark;
+                }
             }
         }
     }
+    refuse_uncounted_element_cards();
     return short_form ? ModelPassEnd::ShortElements : ModelPassEnd::LongElements;
 }
 
 }  // namespace
 
+StepPlan STEPS;
+
 void write_fixed_scale() { DECK(DeckRecord::Scale, 1.0f, 0.0f); }
 
 ModelPassEnd READ_MODEL_PASS(const ReaderEdition& edition) {
     const platform::View1<float> VALUES = VALUES_VIEW();
+    FORGET_LATER_NUMBERS();
     read_run_control();
 
     // The node count of the mesh header and its limit; the node marks are
@@ -223,6 +319,11 @@ ModelPassEnd READ_MODEL_PASS(const ReaderEdition& edition) {
     DECK(DeckRecord::ElementCount, COUNTS.NCONT);
     if (COUNTS.NCONT == 0) return ModelPassEnd::NoElements;
     CHECK_COUNT("5.1", COUNTS.NCONT);
+    // The mesh header's second integer, where given, counts the elements too.
+    const int header_elements = MESHHD.unused[0];
+    if (header_elements > 0 && header_elements != COUNTS.NCONT)
+        CARD_ERROR(" " + std::to_string(COUNTS.NCONT) + " ELEMENTS, THE MESH HEADER COUNTS " +
+                   std::to_string(header_elements));
     WDEBUG(5.01f, 2);
     if (COUNTS.NCONT > MAXNODE) {
         WDEBUG(5.02f, 2);
@@ -235,11 +336,23 @@ ModelPassEnd READ_MODEL_PASS(const ReaderEdition& edition) {
     DECK(DeckRecord::MaterialCount, COUNTS.NMAT);
     CHECK_COUNT("5.2.1", COUNTS.NMAT);
     WDEBUG(5.03f, 2);
+    NumbersSeen materials(COUNTS.NMAT);
     for (int material = 1; material <= COUNTS.NMAT; ++material) {
-        ECHO_TEXT_LINE(CH_CARDS, CH_DECK);
+        ECHO_TEXT_LINE(CH_CARDS, CH_DECK, "5.2.2.1");
         CKNVAR(CH_CARDS, "5.2.2.2", 8, 8, VALUES);
         DECK(DeckRecord::Material, CARD_INT(1), CARD_INT(2), CARD_REAL(3), CARD_REAL(4), CARD_REAL(5), CARD_REAL(6),
              CARD_REAL(7), CARD_REAL(8));
+        CHECK_RANGE("5.2.2.2", "MATERIAL", CARD_INT(1), 1, COUNTS.NMAT);
+        materials.note("MATERIAL", CARD_INT(1));
+        // A temperature function replaces the three constants.
+        const int function = CARD_INT(2);
+        CHECK_LATER(LaterBound::TemperatureFunctions, "MATFN", function, 0);
+        if (function > 0) CHECK_LATER(LaterBound::TemperatureTable, "MATFN", function, 1);
+        if (function == 0) {
+            CHECK_NOT_NEGATIVE("CONDUCTIVITY", CARD_REAL(3));
+            CHECK_NOT_NEGATIVE("SPECIFIC HEAT", CARD_REAL(4));
+            CHECK_NOT_NEGATIVE("DENSITY", CARD_REAL(5));
+        }
     }
     WDEBUG(5.04f, 2);
 

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "platform/io.h"
+#include "reader/card_places.h"
 #include "reader/card_reading.h"
 #include "reader/debug_trace.h"
+#include "reader/model_cards.h"
 #include "reader/deck_records.h"
 #include "reader/echo_formats.h"
 #include "reader/reader_state.h"
@@ -19,26 +21,41 @@ namespace {
 constexpr int CH_TABLE = 501;  // TimeFunction.dat, TempFunction.dat
 constexpr int CH_KEYDIM = 77;
 
+// What a pipe's fluid march divides by: the flow rate, the fluid's specific
+// heat and density of each fluid set, by set number.
+struct FluidFlow {
+    float FVOL = 0.0f, SPHL = 0.0f, ROL = 0.0f;
+    CardPlace place;
+};
+
 // Card group 9.1: pipe fluid property sets.
-void read_fluid_sets() {
+void read_fluid_sets(std::vector<FluidFlow>& flows) {
     const platform::View1<float> VALUES = VALUES_VIEW();
     WDEBUG(8.0f, 1);
     CKNVAR(CH_CARDS, "9.1.1", 1, 1, VALUES);
     COUNTS.NPSET = CARD_INT(1);
     DECK(DeckRecord::FluidSetCount, COUNTS.NPSET);
     CHECK_COUNT("9.1.1", COUNTS.NPSET);
+    flows.assign(static_cast<std::size_t>(COUNTS.NPSET) + 1, FluidFlow{});
+    std::vector<bool> given(flows.size(), false);
     if (COUNTS.NPSET == 0) return;
     WDEBUG(8.01f, 2);
     for (int set = 1; set <= COUNTS.NPSET; ++set) {
-        ECHO_TEXT_LINE(CH_CARDS, CH_DECK);
+        ECHO_TEXT_LINE(CH_CARDS, CH_DECK, "9.1.2.1");
         CKNVAR(CH_CARDS, "9.1.2.2", 7, 7, VALUES);
         DECK(DeckRecord::FluidSet, CARD_INT(1), CARD_REAL(2), CARD_REAL(3), CARD_REAL(4), CARD_REAL(5), CARD_REAL(6),
              CARD_REAL(7));
+        const int number = CARD_INT(1);
+        CHECK_RANGE("9.1.2.2", "FLUID SET", number, 1, COUNTS.NPSET);
+        if (given[static_cast<std::size_t>(number)]) CARD_ERROR(" FLUID SET " + std::to_string(number) + " GIVEN TWICE");
+        given[static_cast<std::size_t>(number)] = true;
+        if (CARD_REAL(2) == 0.0f) CARD_ERROR(" FLOW RATE FVOL IS 0");
+        flows[static_cast<std::size_t>(number)] = FluidFlow{CARD_REAL(2), CARD_REAL(3), CARD_REAL(4), CURRENT_CARD.place};
     }
 }
 
 // Card group 9.2: cooling pipes, each with its wall nodes in flow order.
-void read_pipes() {
+void read_pipes(const std::vector<FluidFlow>& flows) {
     const platform::View1<float> VALUES = VALUES_VIEW();
     WDEBUG(9.0f, 1);
     VALUES(2) = 0.0f;
@@ -50,12 +67,21 @@ void read_pipes() {
     if (COUNTS.NPIPE == 0) return;
     WDEBUG(9.01f, 2);
     for (int pipe = 1; pipe <= COUNTS.NPIPE; ++pipe) {
-        ECHO_TEXT_LINE(CH_CARDS, CH_DECK);
+        ECHO_TEXT_LINE(CH_CARDS, CH_DECK, "9.2.2.1");
         VALUES(5) = 1.0f;
         CKNVAR(CH_CARDS, "9.2.2.2-1", 4, 5, VALUES);
         const int nodes = CARD_INT(4);
         DECK(DeckRecord::Pipe, CARD_INT(1), CARD_INT(2), CARD_INT(3), nodes, CARD_REAL(5));
         CHECK_COUNT("9.2.2.2-1", nodes);
+        // The fluid set and the inlet temperature's time function; the
+        // march divides by the set's heat-capacity flow.
+        const int set = CARD_INT(2);
+        CHECK_RANGE("9.2.2.2-1", "FLUID SET", set, 1, COUNTS.NPSET);
+        const FluidFlow& flow = flows[static_cast<std::size_t>(set)];
+        if (!(flow.FVOL > 0.0f && flow.SPHL > 0.0f && flow.ROL > 0.0f))
+            CARD_ERROR(" SET " + std::to_string(set) + " HAS FVOL, SPHL OR ROL <= 0");
+        CHECK_LATER(LaterBound::TimeFunctions, "IDFNP", CARD_INT(3), 0);
+        CHECK_LATER(LaterBound::TimeTable, "IDFNP", CARD_INT(3), LLONG_MIN);
         COUNTS.MAXNODP = std::max(COUNTS.MAXNODP, nodes);
         DECK_LIST(CH_CARDS, "9.2.2.2-1", nodes, DeckRecord::PipeNodes, ListValues::Integers);
         for (int k = 1; k <= nodes; ++k) CHECK_RANGE("9.2.2.2-1", "NODE", CARD_INT(k), 1, MESHHD.NUMNP);
@@ -75,10 +101,15 @@ void read_convection_surfaces() {
     if (groups == 0) return;
     WDEBUG(10.01f, 2);
     for (int group = 1; group <= groups; ++group) {
-        ECHO_TEXT_LINE(CH_CARDS, CH_DECK);
+        ECHO_TEXT_LINE(CH_CARDS, CH_DECK, "9.3.2.1");
         CKNVAR(CH_CARDS, "9.3.2.2-1", 5, 5, VALUES);
         const int elements = CARD_INT(5);
         DECK(DeckRecord::ConvectionHead, CARD_INT(1), CARD_INT(2), CARD_INT(3), CARD_INT(4), elements);
+        CHECK_RANGE("9.3.2.2-1", "FACE", CARD_INT(4), 1, 6);
+        for (const int function : {CARD_INT(2), CARD_INT(3)}) {
+            CHECK_LATER(LaterBound::TimeFunctions, "FUNCTION", function, 0);
+            CHECK_LATER(LaterBound::TimeTable, "FUNCTION", function, LLONG_MIN);
+        }
         if (elements > 0) {
             CHECK_RANGE("9.3.2.2-1", "ROWS", elements, 0, INT_MAX - COUNTS.NCVROW);
             COUNTS.NCVROW += elements;
@@ -95,13 +126,22 @@ void read_convection_surfaces() {
 // switch 1, from the table file after its three heading lines.
 struct TableCard {
     std::string_view label;
+    bool temperatures;  // rows of a temperature and conductivity-capacity pairs
     DeckRecord counts_record, row_record;
     float card_checkpoint, reset_checkpoint, file_checkpoint, rows_checkpoint;
     std::string_view file;  // table file name in the working directory
     int values_per_function;
 };
 
-void read_function_table(const TableCard& table, int& functions, int& rows, int& file_switch) {
+// What the rows of a table held that later checks need: the first row's
+// time or temperature, and whether the first column ascends.
+struct TableRows {
+    float first = 0.0f;
+    bool ascending = true;
+};
+
+TableRows read_function_table(const TableCard& table, int& functions, int& rows, int& file_switch) {
+    TableRows seen;
     const platform::View1<float> VALUES = VALUES_VIEW();
     WDEBUG(table.card_checkpoint, 1);
     VALUES(3) = 0.0f;
@@ -125,7 +165,7 @@ void read_function_table(const TableCard& table, int& functions, int& rows, int&
     // the project directory.
     const std::string file = (FILES.mode == 1 ? "" : "..\\") + std::string(table.file);
     WDEBUG(table.file_checkpoint, 1);
-    if (functions == 0) return;
+    if (functions == 0) return seen;
     WDEBUG(table.rows_checkpoint, 2);
 
     // The row length is counted in 64 bits: a function count near the 32-bit
@@ -139,9 +179,25 @@ void read_function_table(const TableCard& table, int& functions, int& rows, int&
         for (int line = 1; line <= 3; ++line) READ_CARD_COLUMNS_OR_FAIL(CH_TABLE, heading);
         source = CH_TABLE;
     }
-    for (int row = 1; row <= rows; ++row)
+    float previous = 0.0f;
+    for (int row = 1; row <= rows; ++row) {
         DECK_LIST(source, table.label, static_cast<int>(row_length), table.row_record, ListValues::Reals);
+        const float first = CARD_REAL(1);
+        if (row == 1) seen.first = first;
+        if (table.temperatures) {
+            // Conductivity and capacity of every function: none is negative.
+            for (int k = 2; k <= row_length; ++k) CHECK_NOT_NEGATIVE("TABLE VALUE", CARD_REAL(k));
+            if (row >= 2 && !(first > previous)) seen.ascending = false;
+        } else if (row >= 2 && first < previous) {
+            // The look-up of a time needs the rows in time order; equal
+            // times make a jump.
+            CARD_ERROR(" ROW " + std::to_string(row) + " TIME " + SHOWN_VALUE(first) + " BELOW ROW " +
+                       std::to_string(row - 1));
+        }
+        previous = first;
+    }
     if (file_switch == 1) platform::close_channel(CH_TABLE);
+    return seen;
 }
 
 // A count card of card group 10 and its list, kept for the plot requests.
@@ -154,6 +210,7 @@ int read_output_list(std::string_view label, DeckRecord count_record, DeckRecord
     const int count = CARD_INT(1);
     DECK(count_record, count);
     CHECK_RANGE(label, "COUNT", count, 0, MAXLIST);
+    if (count > 0) START_CARD(CH_CARDS, label);
     if (count == 0) return 0;
     DECK_LIST(CH_CARDS, label, count, list_record, values);
     for (int k = 1; k <= count; ++k) {
@@ -169,28 +226,92 @@ int read_output_list(std::string_view label, DeckRecord count_record, DeckRecord
 
 }  // namespace
 
+// A value as the solver reads it back: written "E12.5" into the card deck
+// and from there into the solver deck, so it keeps five significant digits.
+double solver_value(float value) {
+    double read = 0.0;
+    platform::read_list_from(platform::format_line("(E12.5)", value), read);
+    return read;
+}
+
+// The output times the solver meets: at the first pass of each of its
+// NSTEP + 1 steps, a time within 0.9999 to 1.0001 of the next listed time
+// (in ascending order) is met and the next one is waited for; a time no step
+// meets holds back every later one.  The step times are known before the
+// run unless a time-step list is read at time-step events of steps that may
+// iterate.  The first time not met is refused at card 10.4.1.
+void check_output_times_met(float start, const CardPlace& place) {
+    if (OUTLST.NLTIME <= 0) return;
+    const bool list_read = STEPS.IDT == 1 || STEPS.IDT < 0;
+    if (list_read && STEPS.MAXITER > 1) return;
+
+    std::vector<double> times;
+    for (int k = 0; k < OUTLST.NLTIME; ++k) times.push_back(solver_value(OUTLST.LTIME[static_cast<std::size_t>(k)]));
+    std::vector<float> shown(OUTLST.LTIME.begin(), OUTLST.LTIME.begin() + OUTLST.NLTIME);
+    std::sort(times.begin(), times.end());
+    std::sort(shown.begin(), shown.end());
+
+    constexpr double below = 0.9998999834060669, above = 1.000100016593933;
+    const long long steps = static_cast<long long>(STEPS.NSTEP) + 1;
+    double now = solver_value(start);
+    double dt = solver_value(STEPS.DT);
+    std::size_t next = 0, next_dt = 0;
+    int events = 0;
+    for (long long step = 1; step <= steps && next < times.size(); ++step) {
+        now += dt;
+        if (below * times[next] <= now && now <= above * times[next]) ++next;
+        if (next < times.size() && now > above * times[next] && now > below * times[next]) break;
+        // The time-step event that ends the step's single pass.
+        if (STEPS.IDT == 1 || (STEPS.IDT < 0 && ++events == 100)) {
+            if (next_dt < STEPS.DT_VALUES.size()) {
+                dt = solver_value(STEPS.DT_VALUES[next_dt++]);
+                events = 0;
+            }
+        }
+    }
+    if (next < times.size())
+        CARD_ERROR_AT("10.4.1", place,
+                      " TIME " + SHOWN_VALUE(shown[next]) + " MET BY NO STEP");
+}
+
 void READ_GROUPS_9_10() {
-    read_fluid_sets();
-    read_pipes();
+    std::vector<FluidFlow> flows;
+    read_fluid_sets(flows);
+    read_pipes(flows);
     read_convection_surfaces();
-    read_function_table(TableCard{"9.4.1", DeckRecord::TimeFunctionCounts, DeckRecord::TimeFunctionRow, 11.0f, 11.01f,
-                                  12.0f, 12.01f, "TimeFunction.dat", 1},
-                        COUNTS.NTIMF, COUNTS.NTROWS, COUNTS.ITFILE);
-    read_function_table(TableCard{"9.5.1", DeckRecord::TempFunctionCounts, DeckRecord::TempFunctionRow, 13.0f, 13.01f,
-                                  15.0f, 15.01f, "TempFunction.dat", 2},
-                        COUNTS.NTEMF, COUNTS.NTFROWS, COUNTS.IFFILE);
+    const TableRows time_rows =
+        read_function_table(TableCard{"9.4.1", false, DeckRecord::TimeFunctionCounts, DeckRecord::TimeFunctionRow,
+                                      11.0f, 11.01f, 12.0f, 12.01f, "TimeFunction.dat", 1},
+                            COUNTS.NTIMF, COUNTS.NTROWS, COUNTS.ITFILE);
+    // Every time-function number of the model against the table.
+    CHECK_LATER_NUMBERS(LaterBound::TimeFunctions, COUNTS.NTIMF);
+    CHECK_LATER_NUMBERS(LaterBound::TimeTable, COUNTS.NTROWS > 0 ? LLONG_MAX : LLONG_MIN,
+                        " BUT NO TIME TABLE ROWS");
+    const TableRows temperature_rows =
+        read_function_table(TableCard{"9.5.1", true, DeckRecord::TempFunctionCounts, DeckRecord::TempFunctionRow,
+                                      13.0f, 13.01f, 15.0f, 15.01f, "TempFunction.dat", 2},
+                            COUNTS.NTEMF, COUNTS.NTFROWS, COUNTS.IFFILE);
+    CHECK_LATER_NUMBERS(LaterBound::TemperatureFunctions, COUNTS.NTEMF);
+    if (COUNTS.NTFROWS < 2)
+        CHECK_LATER_NUMBERS(LaterBound::TemperatureTable, 0, " BUT FEWER THAN 2 ROWS");
+    if (!temperature_rows.ascending)
+        CHECK_LATER_NUMBERS(LaterBound::TemperatureTable, 0, " TABLE NOT ASCENDING");
+    CHECK_LATER_NUMBERS(LaterBound::TemperatureTable, LLONG_MAX);
 
     // Card group 10: the history interval and the three output lists.
     const platform::View1<float> VALUES = VALUES_VIEW();
     WDEBUG(16.0f, 1);
     CKNVAR(CH_CARDS, "10.1", 1, 1, VALUES);
     DECK(DeckRecord::HistoryInterval, CARD_INT(1));
+    // The histories are written every NHSTEP passes; 0 would write them once.
+    CHECK_RANGE("10.1", "HISTORY INTERVAL", CARD_INT(1), 1, INT_MAX);
     OUTLST.NLELEM = read_output_list("10.2.1", DeckRecord::ElementHistoryCount, DeckRecord::ElementHistoryList,
                                      OUTLST.LELEM, 1, COUNTS.NCONT);
     OUTLST.NLNODE = read_output_list("10.3.1", DeckRecord::NodeHistoryCount, DeckRecord::NodeHistoryList, OUTLST.LNODE,
                                      1, MESHHD.NUMNP);
     OUTLST.NLTIME =
         read_output_list("10.4.1", DeckRecord::OutputTimeCount, DeckRecord::OutputTimeList, OUTLST.LTIME, 0, 0);
+    check_output_times_met(COUNTS.NTIMF > 0 && COUNTS.NTROWS > 0 ? time_rows.first : 0.0f, CURRENT_CARD.place);
 }
 
 kurvo::DimensionCounts DIMENSION_COUNTS() {

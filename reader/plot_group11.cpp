@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/io.h"
+#include "reader/card_places.h"
 #include "reader/card_reading.h"
 #include "reader/debug_trace.h"
 #include "reader/echo_formats.h"
@@ -24,11 +25,12 @@ namespace {
 // negative n an empty record.  The line is not measured: n alone decides.
 void unit_text(std::string_view label) {
     const int columns = PLOT_COUNT_CARD(label);
-    if (columns > CARD_COLUMNS)
-        SIZE_LIMIT_STOP(" CARD GROUP " + std::string(label) + ": A UNIT TEXT HOLDS AT MOST " +
-                        std::to_string(CARD_COLUMNS) + " COLUMNS");
+    // The preprocessor reads a unit text from one record of 80 columns.
+    if (columns > UNIT_TEXT_COLUMNS)
+        CARD_ERROR(" UNIT TEXT OF " + std::to_string(columns) + " COLUMNS, AT MOST " +
+                   std::to_string(UNIT_TEXT_COLUMNS));
     CardColumns line;
-    READ_CARD_COLUMNS_OR_FAIL(CH_CARDS, line);
+    READ_TEXT_LINE(CH_CARDS, label, line);
     std::string written;
     if (columns == 0)
         written = " ";

@@ -1,5 +1,7 @@
 #include "reader/reader_state.h"
 
+#include "reader/card_places.h"
+
 namespace rzolt {
 
 DebugState DEBUGC;
@@ -22,6 +24,7 @@ void RESET_READER_STATE() {
     PLOTFL = PlotFlags{};
     UNITLB = UnitLabels{};
     VALUES_STORE.fill(0.0f);
+    RESET_CARD_PLACES();
 }
 
 }  // namespace rzolt

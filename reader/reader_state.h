@@ -18,6 +18,7 @@ inline constexpr int MAXVAL = 5000;       // entries of VALUES
 inline constexpr int MAXNODE = 99990;     // nodes, elements, node marks
 inline constexpr int CARD_COLUMNS = 132;  // columns of a card and of a file name
 inline constexpr int LABEL_COLUMNS = 11;  // columns of a card label
+inline constexpr int UNIT_TEXT_COLUMNS = 80;  // columns of a plot request's own unit text
 inline constexpr int MAXLIST = 500;       // entries of each output list
 inline constexpr int MAXIDF = 127;        // largest time-function number of a node
 

@@ -6,6 +6,7 @@
 #include "platform/host.h"
 #include "platform/io.h"
 #include "preprocessor/dialog.h"
+#include "reader/card_places.h"
 #include "reader/reader_state.h"
 
 namespace rzolt {
@@ -36,8 +37,11 @@ void SIZE_LIMIT_STOP(std::string_view message) {
 
 void CHECK_RANGE(std::string_view label, std::string_view what, int value, int lowest, int highest) {
     if (lowest <= value && value <= highest) return;
-    SIZE_LIMIT_STOP(" CARD GROUP " + std::string(label) + ": " + std::string(what) + " " + std::to_string(value) +
-                    " NOT IN " + std::to_string(lowest) + " TO " + std::to_string(highest));
+    const std::string refusal = " " + std::string(what) + " " + std::to_string(value) + " NOT IN " +
+                                std::to_string(lowest) + " TO " + std::to_string(highest);
+    // The card being read is named with its place in the user's file.
+    if (label == CURRENT_CARD.label) CARD_ERROR(refusal);
+    SIZE_LIMIT_STOP(" CARD GROUP " + std::string(label) + ":" + refusal);
 }
 
 void CHECK_COUNT(std::string_view label, int count) { CHECK_RANGE(label, "COUNT", count, 0, INT_MAX); }

@@ -26,8 +26,10 @@ void INSTALL_ERROR_HOOK();
 // card deck, the dialog of those two lines, status 1, stop code 100.
 [[noreturn]] void SIZE_LIMIT_STOP(std::string_view message);
 
-// Ends the run through SIZE_LIMIT_STOP unless lowest <= value <= highest;
-// the message names the card group and the value.
+// Ends the run unless lowest <= value <= highest; the message names the
+// card group and the value, and, when LABEL is the card being read, its
+// place in the user's file (CARD_ERROR), else the two lines of
+// SIZE_LIMIT_STOP.
 void CHECK_RANGE(std::string_view label, std::string_view what, int value, int lowest, int highest);
 
 // A count read from a card: never below 0.

@@ -78,6 +78,8 @@ struct ErrorCase {
 
 const std::string HEADER = " ************* ERROR IN THE USER INPUT **************";
 const std::string CHECK = " Please check the following listing of input data   ";
+// The card's place: the file as opened and its line.
+const std::string PLACE = " IN cards.txt, LINE 1";
 
 void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
@@ -121,27 +123,27 @@ INSTANTIATE_TEST_SUITE_P(
                                 4,
                                 5,
                                 {HEADER, " Card Group No: 2.1         requires     5 data entry",
-                                 " But user input contains     3 data ", CHECK, "", " -----", " 1 2 3", " -----"}},
+                                 " But user input contains     3 data ", CHECK, PLACE, " -----", " 1 2 3", " -----"}},
                       ErrorCase{"too_many_fields",
                                 "1 2 3 4 5 6",
                                 4,
                                 5,
                                 {HEADER, " Card Group No: 2.1         requires     5 data entry",
-                                 " But user input contains     6 data ", CHECK, "", " -----------", " 1 2 3 4 5 6",
+                                 " But user input contains     6 data ", CHECK, PLACE, " -----------", " 1 2 3 4 5 6",
                                  " -----------"}},
                       ErrorCase{"blank_card",
                                 "   ",
                                 1,
                                 1,
                                 {HEADER, " Card Group No: 2.1         requires     1 data entry",
-                                 " But user input contains     0 data ", CHECK, "", " ------------", "  Blank data ",
+                                 " But user input contains     0 data ", CHECK, PLACE, " ------------", "  Blank data ",
                                  " ------------"}},
                       ErrorCase{"last_field_into_column_132",
                                 card_with_last_field_at_132(),
                                 3,
                                 3,
                                 {HEADER, " Card Group No: 2.1         requires     3 data entry",
-                                 " But user input contains     2 data ", CHECK, "", " -----", " 10 20", " -----"}}),
+                                 " But user input contains     2 data ", CHECK, PLACE, " -----", " 10 20", " -----"}}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ReaderTest, AListBeyondTheValueBufferIsASizeError) {

@@ -64,12 +64,15 @@ protected:
     std::vector<std::string> node_records() const { return after(" 0.10000E+01  0.00000E+00", 9); }
     // The two lines that a stop with code 100 shows; the message is written
     // free-format, so it stands after one blank.
-    void expect_stop_100(const testsupport::RunResult& result, const std::string& message) const {
+    // A refusal of a card value shows a third line, the card's place.
+    void expect_stop_100(const testsupport::RunResult& result, const std::string& message,
+                         const std::string& place = {}) const {
         EXPECT_EQ(result.exit_status, 100) << result.err;
         EXPECT_EQ(status(), 1);
         const std::vector<std::string> shown = work_lines("MESSAGE.INP");
         ASSERT_EQ(shown.size(), 9u);
-        EXPECT_EQ(shown[0], "           2");
+        EXPECT_EQ(shown[0], place.empty() ? "           2" : "           3");
+        if (!place.empty()) EXPECT_EQ(shown[3], readertest::padded(" " + place, 60));
         EXPECT_EQ(shown[1], readertest::padded(" ************* ERROR IN THE USER INPUT **************", 60));
         EXPECT_EQ(shown[2], readertest::padded(" " + message, 60));
     }
@@ -79,7 +82,7 @@ protected:
 
 TEST_F(ModelTest, RunControlCardsWithTheirListsAndAnEmptyTimeStepList) {
     Model model;
-    model.head = "HEAD\n1 0 0 0 7\n10 2 5 1 0.01 1 1 0.5\n2\n-1 60.0\n0\n\n2\n1 5\n6 9\n3\n1 2\n8\n";
+    model.head = "HEAD\n1 0 0 0 7\n10 2 5 1 0.01 1 1 0.5\n1\n-1 60.0\n0\n\n2\n1 5\n6 9\n3\n1 2\n8\n";
     const testsupport::RunResult result = run_model(model, mesh(8, CUBE_NODES, CUBE_ELEMENT));
     ASSERT_EQ(result.exit_status, 0) << result.err;
     const std::vector<std::string> lines = deck();
@@ -87,7 +90,7 @@ TEST_F(ModelTest, RunControlCardsWithTheirListsAndAnEmptyTimeStepList) {
     EXPECT_EQ(
         std::vector<std::string>(lines.begin(), lines.begin() + 13),
         (std::vector<std::string>{"HEAD", "    1     0     0     0     7",
-                                  "   10     2     5     1  0.10000E-01     1     1  0.50000E+00", "    2  0.10000E+01",
+                                  "   10     2     5     1  0.10000E-01     1     1  0.50000E+00", "    1  0.10000E+01",
                                   "   -1  0.60000E+02", "    0", "", "    2", " 0.10000E+01  0.50000E+01",
                                   " 0.60000E+01  0.90000E+01", "    3", "    1     2     8", "    8"}));
 }
@@ -122,7 +125,9 @@ TEST_P(InitialTempTest, LongNodeCardsTakeItFromTheProjectThenTheProgramFolder) {
     const std::vector<std::string> nodes = {"1 0 9 9 3 9 9 9 9 9 9 9 9 0.5 1.5 2.5",
                                             "2 1 9 9 0 9 9 9 9 9 9 9 9 1.0 0.0 0.0"};
     const std::string element = "1 1 2 1 1 1 1 1 1 1 -4 0 0 0 0 0";
-    const testsupport::RunResult result = run_model(Model{}, mesh(2, nodes, {element}));
+    Model model;  // the node's time function 3 stands in the table
+    model.group9 = "0\n0\n0\n3 2\n0.0 1.0 1.0 1.0\n1.0E9 1.0 1.0 1.0\n0 0\n";
+    const testsupport::RunResult result = run_model(model, mesh(2, nodes, {element}));
     ASSERT_EQ(result.exit_status, 0) << result.err;
     EXPECT_EQ(after(" 0.10000E+01  0.00000E+00", 2),
               (std::vector<std::string>{"    1     0     3  0.50000E+00  0.15000E+01  0.25000E+01  " +
@@ -145,8 +150,10 @@ INSTANTIATE_TEST_SUITE_P(Places, InitialTempTest,
 
 TEST_F(ModelTest, MarksGoToTheNodeNumberedOnTheElementCard) {
     // Node 9 comes first and is not on the marking element.
+    Model model;  // the mark's time function 5 stands in the table
+    model.group9 = "0\n0\n0\n5 2\n0.0 1 1 1 1 1\n1.0E9 1 1 1 1 1\n0 0\n";
     const testsupport::RunResult result =
-        run_model(Model{}, mesh(9, short_nodes({9, 1, 2, 3, 4, 5, 6, 7, 8}), {"1 1 2 3 4 5 6 7 8 1 -5"}));
+        run_model(model, mesh(9, short_nodes({9, 1, 2, 3, 4, 5, 6, 7, 8}), {"1 1 2 3 4 5 6 7 8 1 -5"}));
     ASSERT_EQ(result.exit_status, 0) << result.err;
     const std::vector<std::string> nodes = node_records();
     ASSERT_EQ(nodes.size(), 9u);
@@ -166,6 +173,7 @@ struct StopCase {
     std::vector<std::string> nodes, elements;
     std::string group10;
     std::string message;
+    std::string place;  // the card's place, for a refused card value
 };
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
@@ -176,7 +184,7 @@ TEST_P(StopTest, EndsWithTheTwoLineBlockAndStop100) {
     set_status(0);
     Model model;
     if (!c.group10.empty()) model.group10 = c.group10;
-    expect_stop_100(run_model(model, mesh(c.numnp, c.nodes, c.elements)), c.message);
+    expect_stop_100(run_model(model, mesh(c.numnp, c.nodes, c.elements)), c.message, c.place);
 }
 
 std::string list_of(int count) {
@@ -193,24 +201,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, StopTest,
                                                     CUBE_NODES,
                                                     {"1 1 2 3 4 5 6 7 100000 1 -2"},
                                                     "",
-                                                    " CARD GROUP 5.3: NODE 100000 NOT IN 0 TO 8"},
+                                                    " CARD GROUP 5.3: NODE 100000 NOT IN 0 TO 8",
+                                                    " IN ..\\mesh.dat, LINE 16"},
                                            StopCase{"node_number_beyond_the_count", 8,
                                                     short_nodes({1, 2, 3, 4, 5, 6, 7, 99991}), CUBE_ELEMENT, "",
-                                                    " CARD GROUP 4.3: NODE 99991 NOT IN 1 TO 8"},
+                                                    " CARD GROUP 4.3: NODE 99991 NOT IN 1 TO 8", " IN ..\\mesh.dat, LINE 13"},
                                            StopCase{"time_function_beyond_127",
                                                     8,
                                                     {"1 0 128 0.0 0.0 0.0 20.0 0.0"},
                                                     CUBE_ELEMENT,
                                                     "",
-                                                    " CARD GROUP 4.3: IDF 128 NOT IN 0 TO 127"},
+                                                    " CARD GROUP 4.3: IDF 128 NOT IN 0 TO 127",
+                                                    " IN ..\\mesh.dat, LINE 6"},
                                            StopCase{"element_number_beyond_the_count",
                                                     8,
                                                     CUBE_NODES,
                                                     {"-2 1 2 3 4 5 6 7 8 1 0"},
                                                     "",
-                                                    " CARD GROUP 5.3: ELEMENT 2 NOT IN 1 TO 1"},
+                                                    " CARD GROUP 5.3: ELEMENT 2 NOT IN 1 TO 1",
+                                                    " IN ..\\mesh.dat, LINE 16"},
                                            StopCase{"list_of_501_entries", 8, CUBE_NODES, CUBE_ELEMENT, list_of(501),
-                                                    " CARD GROUP 10.2.1: COUNT 501 NOT IN 0 TO 500"}),
+                                                    " CARD GROUP 10.2.1: COUNT 501 NOT IN 0 TO 500",
+                                                    " IN ..\\model.dat, LINE 16"}),
                          [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 // ---- Values no card may hold -----------------------------------------------------------
@@ -332,7 +344,8 @@ TEST_F(ModelTest, ATableWithoutRowsWritesItsCountsButSizesNothing) {
 
 TEST_F(ModelTest, ANegativeSurfaceCountAddsNoRows) {
     Model model;
-    model.group9 = "0\n0\n2\nSIDE A\n1 1 0 1 -3\n10.0 0.0\n\nSIDE B\n1 1 0 2 5\n10.0 0.0\n1 1 1 1 1\n0 0\n0 0\n";
+    model.group9 =
+        "0\n0\n2\nSIDE A\n1 1 0 1 -3\n10.0 0.0\n\nSIDE B\n1 1 0 2 5\n10.0 0.0\n1 1 1 1 1\n1 2\n0.0 1.0\n1.0E9 1.0\n0 0\n";
     const testsupport::RunResult result = run_model(model, mesh(8, CUBE_NODES, CUBE_ELEMENT));
     ASSERT_EQ(result.exit_status, 0) << result.err;
     EXPECT_EQ(after("SIDE A", 7),

@@ -159,16 +159,30 @@ TEST_F(PlotTest, AnIplotOtherThan0Or1IsACardError) {
     const platform::ProgramExit end = run_to_end([] { rzolt::READ_PLOT_REQUESTS(rzolt::edition3d::EDITION_T3); });
     EXPECT_EQ(end.code, 100);
     const std::vector<std::string> lines = deck();
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[lines.size() - 3], "    2");
-    EXPECT_EQ(lines.back(), "  CARD GROUP 12.2.1: IPLOT 2 NOT IN 0 TO 1");
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[lines.size() - 4], "    2");
+    EXPECT_EQ(lines[lines.size() - 2], "  CARD GROUP 12.2.1: IPLOT 2 NOT IN 0 TO 1");
+    EXPECT_EQ(lines.back().substr(0, 4), "  IN");
 }
 
 TEST_F(PlotTest, AUnitTextLongerThanTheCardIsACardError) {
     open_requests(MESH_HEAD + "3\n133\nLABEL\n");
     const platform::ProgramExit end = run_to_end([] { rzolt::READ_PLOT_REQUESTS(rzolt::edition3d::EDITION_T3); });
     EXPECT_EQ(end.code, 100);
-    EXPECT_EQ(deck().back(), "  CARD GROUP 11.2.3: A UNIT TEXT HOLDS AT MOST 132 COLUMNS");
+    const std::vector<std::string> lines = deck();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "  CARD GROUP 11.2.3: UNIT TEXT OF 133 COLUMNS, AT MOST 80");
+}
+
+// The preprocessor reads a unit text from one record of 80 columns: 81 is
+// refused at its card, 80 passes.
+TEST_F(PlotTest, AUnitTextOf81ColumnsIsRefusedAtItsCard) {
+    open_requests(MESH_HEAD + "3\n81\nLABEL\n");
+    const platform::ProgramExit end = run_to_end([] { rzolt::READ_PLOT_REQUESTS(rzolt::EDITION_T3); });
+    EXPECT_EQ(end.code, 100);
+    const std::vector<std::string> lines = deck();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "  CARD GROUP 11.2.3: UNIT TEXT OF 81 COLUMNS, AT MOST 80");
 }
 
 // ---- Free lists into segments --------------------------------------------------

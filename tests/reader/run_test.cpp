@@ -57,6 +57,14 @@ protected:
     }
 };
 
+// The same model with three time functions, which a mark of -3 names.
+const std::string TABLE_ROWS = "0.0 1.0 1.0 1.0\n1.0E9 1.0 1.0 1.0\n";
+const std::string MARKED_MODEL =
+    "* model\nCUBE IN A FURNACE\n1 0 0 0\n10 1\n1\n0 60.0\n"
+    "1\n1\nSTEEL\n1 0 45.0 460.0 7800.0 0.0 0.0 0.0\n"
+    "0\n0\n0\n3 2\n" + TABLE_ROWS + "0 0\n"
+    "1\n1\n1\n2\n1 8\n2\n60.0 600.0\n";
+
 const std::string GOOD_HEAD = CUBE_MODEL;
 const std::string BAD_CARD_2_1 = "* model\nBAR IN A FURNACE\n1 2 3\n";
 
@@ -65,7 +73,7 @@ const std::vector<std::string> BLOCK = {
     " Card Group No: 2.1         requires     5 data entry",
     " But user input contains     3 data ",
     " Please check the following listing of input data   ",
-    "",
+    " IN ..\\model.dat, LINE 3",
     " -----",
     " 1 2 3",
     " -----",
@@ -123,7 +131,7 @@ TEST_F(RunTest, ModeTwoTakesTheNameFromTfnameButShowsErrorsOnTheConsole) {
 TEST_F(RunTest, TraceWithStopValue3EndsAtCheckpoint3) {
     set_mode(0);
     set_status(1);
-    write_project(GOOD_HEAD, cube_mesh(-3));  // a second pass writes nothing more
+    write_project(MARKED_MODEL, cube_mesh(-3));  // a second pass writes nothing more
     run.write(run.data_dir() / "DEBUG" / "Rzolt_T3.dat", "1 3.0\n");
     const testsupport::RunResult result = run_reader();
     EXPECT_EQ(result.exit_status, 0) << result.err;
@@ -201,7 +209,7 @@ namespace {
 
 // The card deck of the cube model; `id`, `idf` and `cf` are the node codes
 // and multiplier every node record carries.
-std::vector<std::string> cube_deck(const std::string& codes, const std::string& cf) {
+std::vector<std::string> cube_deck(const std::string& codes, const std::string& cf, bool time_table = false) {
     const char* coordinates[] = {
         "  0.00000E+00  0.00000E+00  0.00000E+00", "  0.10000E+01  0.00000E+00  0.00000E+00",
         "  0.10000E+01  0.10000E+01  0.00000E+00", "  0.00000E+00  0.10000E+01  0.00000E+00",
@@ -228,7 +236,15 @@ std::vector<std::string> cube_deck(const std::string& codes, const std::string& 
         "    0",
         "    0     0",
         "    0",
-        "    0     0",
+    };
+    deck.insert(deck.end(), rest.begin(), rest.end());
+    if (time_table) {
+        deck.insert(deck.end(), {"    3     2", " 0.00000E+00  0.10000E+01  0.10000E+01  0.10000E+01",
+                                 " 0.10000E+10  0.10000E+01  0.10000E+01  0.10000E+01"});
+    } else {
+        deck.push_back("    0     0");
+    }
+    const std::vector<std::string> lists = {
         "    0     0",
         "    1",
         "    1",
@@ -241,7 +257,7 @@ std::vector<std::string> cube_deck(const std::string& codes, const std::string& 
         // for element 1 and nodes 1 and 8 follow.
         "    0     1     2",
     };
-    deck.insert(deck.end(), rest.begin(), rest.end());
+    deck.insert(deck.end(), lists.begin(), lists.end());
     const std::string count_record = "    1     0  0.00000E+00  0.10000E+31  0.00000E+00";
     const std::vector<std::string> titles = {"SI UNITS", " Time (sec)", " Temperature (o C)"};
     const std::vector<std::string> element_request = {"    1", "    0", count_record, "    1", "    1", "    1    31",
@@ -274,10 +290,10 @@ TEST_F(RunTest, WithoutMarksTheModelIsReadOnce) {
 
 TEST_F(RunTest, MarkedNodesMakeASecondPassWhoseRecordsAloneStayInTheDeck) {
     set_mode(0);
-    write_project(CUBE_MODEL, cube_mesh(-3));
+    write_project(MARKED_MODEL, cube_mesh(-3));
     const testsupport::RunResult result = run_reader();
     EXPECT_EQ(result.exit_status, 0) << result.err;
-    EXPECT_EQ(work_lines("MESSAGE.TMP"), cube_deck("     1     3", "0.10000E+01"));
+    EXPECT_EQ(work_lines("MESSAGE.TMP"), cube_deck("     1     3", "0.10000E+01", true));
 }
 
 }  // namespace

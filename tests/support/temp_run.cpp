@@ -121,6 +121,8 @@ RunResult run_program(std::string_view program, const fs::path& workdir, const f
     result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.out = read_file(out_file);
     result.err = read_file(err_file);
+    // A failed run's message lines, so that a test's failure shows them.
+    if (result.exit_status != 0) result.err += read_file(workdir / "MESSAGE.INP");
     std::error_code ec;
     fs::remove(out_file, ec);
     fs::remove(err_file, ec);

@@ -1,0 +1,188 @@
+#include "reader/card_places.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <fstream>
+#include <map>
+
+#include "platform/host.h"
+#include "platform/io.h"
+#include "reader/reader_state.h"
+#include "reader/status.h"
+
+namespace rzolt {
+
+CardInRead CURRENT_CARD;
+
+namespace {
+
+struct Copy {
+    std::string user_file;
+    std::vector<CopiedLine> lines;  // in record order, ascending offsets
+};
+
+// The comment-free copies of the run, by the name their channel was opened with.
+std::map<std::string, Copy>& copies() {
+    static std::map<std::string, Copy> noted;
+    return noted;
+}
+
+struct LaterNumber {
+    LaterBound bound;
+    std::string label;
+    CardPlace place;
+    std::string what;
+    long long value;
+    long long lowest;
+};
+std::vector<LaterNumber>& later_numbers() {
+    static std::vector<LaterNumber> kept;
+    return kept;
+}
+
+const CopiedLine* copied_line(const Copy& copy, std::uint64_t offset) {
+    const auto at = std::lower_bound(copy.lines.begin(), copy.lines.end(), offset,
+                                     [](const CopiedLine& line, std::uint64_t o) { return line.offset < o; });
+    return at != copy.lines.end() && at->offset == offset ? &*at : nullptr;
+}
+
+// The line of a file read directly (a table file) that starts at `offset`;
+// 0 at the end of the file.
+long line_of_file(const std::string& name, std::uint64_t offset) {
+    std::ifstream in(platform::host_path(name), std::ios::binary);
+    long line = 1;
+    std::uint64_t read = 0;
+    char c = 0;
+    while (read < offset && in.get(c)) {
+        ++read;
+        if (c == '\n') ++line;
+    }
+    if (!in || in.peek() == std::ifstream::traits_type::eof()) return 0;
+    return line;
+}
+
+}  // namespace
+
+void NOTE_COPY(int COPY, std::string_view user_file, std::vector<CopiedLine> lines) {
+    copies()[platform::channel_name(COPY)] = Copy{std::string(user_file), std::move(lines)};
+}
+
+CardPlace NEXT_PLACE(int IU) {
+    const std::string name = platform::channel_name(IU);
+    const std::uint64_t offset = platform::record_position(IU);
+    const auto copy = copies().find(name);
+    if (copy == copies().end()) return CardPlace{name, 0, false, offset};
+    const CopiedLine* line = copied_line(copy->second, offset);
+    return CardPlace{copy->second.user_file, line ? line->line : 0, true, offset};
+}
+
+bool NEXT_LINE_OVERLONG(int IU) {
+    const auto copy = copies().find(platform::channel_name(IU));
+    if (copy == copies().end()) return false;
+    const CopiedLine* line = copied_line(copy->second, platform::record_position(IU));
+    return line && line->overlong;
+}
+
+void START_CARD(int IU, std::string_view label) { CURRENT_CARD = CardInRead{std::string(label), NEXT_PLACE(IU)}; }
+
+std::string PLACE_LINE(const CardPlace& place) {
+    const std::size_t end = place.file.find_last_not_of(' ');
+    const std::string file = end == std::string::npos ? std::string() : place.file.substr(0, end + 1);
+    const long line = place.counted ? place.line : line_of_file(place.file, place.offset);
+    if (line <= 0) return " IN " + file + ", AT ITS END";
+    return " IN " + file + ", LINE " + std::to_string(line);
+}
+
+void CARD_ERROR_AT(std::string_view label, const CardPlace& place, std::string_view what) {
+    platform::write_list(CH_DECK, ERROR_HEADER);
+    platform::write_list(CH_DECK, " CARD GROUP " + std::string(label) + ":" + std::string(what));
+    platform::write_list(CH_DECK, PLACE_LINE(place));
+    REPORTED_ERROR_STOP(3, 100);
+}
+
+void CARD_ERROR(std::string_view what) { CARD_ERROR_AT(CURRENT_CARD.label, CURRENT_CARD.place, what); }
+
+void CHECK_CARD_RANGE(std::string_view what, long long value, long long lowest, long long highest) {
+    if (lowest <= value && value <= highest) return;
+    CARD_ERROR(" " + std::string(what) + " " + std::to_string(value) + " NOT IN " + std::to_string(lowest) + " TO " +
+               std::to_string(highest));
+}
+
+std::string SHOWN_VALUE(float value) {
+    const std::string shown = platform::format_line("(ES12.5)", value);
+    const std::size_t first = shown.find_first_not_of(' ');
+    return first == std::string::npos ? shown : shown.substr(first);
+}
+
+void CHECK_POSITIVE(std::string_view what, float value) {
+    if (!(value > 0.0f)) CARD_ERROR(" " + std::string(what) + " " + SHOWN_VALUE(value) + " NOT ABOVE 0");
+}
+
+void CHECK_NOT_NEGATIVE(std::string_view what, float value) {
+    if (value < 0.0f) CARD_ERROR(" " + std::string(what) + " " + SHOWN_VALUE(value) + " BELOW 0");
+}
+
+void CHECK_LATER(LaterBound bound, std::string_view what, long long value, long long lowest) {
+    later_numbers().push_back(
+        LaterNumber{bound, CURRENT_CARD.label, CURRENT_CARD.place, std::string(what), value, lowest});
+}
+
+void CHECK_LATER_NUMBERS(LaterBound bound, long long highest, std::string_view reason) {
+    std::vector<LaterNumber>& kept = later_numbers();
+    for (const LaterNumber& number : kept) {
+        if (number.bound != bound || (number.lowest <= number.value && number.value <= highest)) continue;
+        const std::string what = " " + number.what + " " + std::to_string(number.value);
+        if (!reason.empty()) CARD_ERROR_AT(number.label, number.place, what + std::string(reason));
+        if (number.lowest == LLONG_MIN)
+            CARD_ERROR_AT(number.label, number.place, what + " ABOVE THE " + std::to_string(highest) + " AT HAND");
+        CARD_ERROR_AT(number.label, number.place,
+                      what + " NOT IN " + std::to_string(number.lowest) + " TO " + std::to_string(highest));
+    }
+    std::erase_if(kept, [bound](const LaterNumber& number) { return number.bound == bound; });
+}
+
+void FORGET_LATER_NUMBERS() { later_numbers().clear(); }
+
+void RESET_CARD_PLACES() {
+    copies().clear();
+    later_numbers().clear();
+    CURRENT_CARD = CardInRead{};
+}
+
+int LIST_VALUE_COUNT(std::string_view line, bool& ends_read) {
+    ends_read = false;
+    int count = 0;
+    bool value_open = false;  // a value was read and no comma has ended it yet
+    std::size_t i = 0;
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (i < line.size()) {
+        const char c = line[i];
+        if (blank(c)) {
+            ++i;
+        } else if (c == ',') {
+            if (!value_open) ++count;  // an empty value between two commas
+            value_open = false;
+            ++i;
+        } else if (c == '/') {
+            ends_read = true;
+            return count;
+        } else {
+            std::size_t end = i;
+            while (end < line.size() && !blank(line[end]) && line[end] != ',' && line[end] != '/') ++end;
+            const std::string_view field = line.substr(i, end - i);
+            const std::size_t star = field.find('*');
+            int repeat = 1;
+            if (star != std::string_view::npos) {
+                const auto [ptr, ec] = std::from_chars(field.data(), field.data() + star, repeat);
+                if (ec != std::errc() || ptr != field.data() + star || repeat < 1) repeat = 1;
+            }
+            count += repeat;
+            value_open = true;
+            i = end;
+        }
+    }
+    return count;
+}
+
+}  // namespace rzolt

@@ -1,0 +1,96 @@
+// Where each card of a run stands in the user's files, and the refusal of a
+// card value that no run can use.  The cards are read from the comment-free
+// copies of the user's files (TT55.TMP, TEMPMESH.TMP, TEMPPOST.TMP); CKCOMT
+// notes for every copy the user's file and the line each copied record came
+// from, so that a refusal names the file and line the user wrote, not the
+// scratch copy.  Every card read says which card group it reads; a check
+// that can only be made once a later count is known keeps the card's place
+// until then.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rzolt {
+
+// A place in a user file: the file as the reader opened it and its line,
+// from 1; line 0 stands for the end of the file.  A file read directly (a
+// table file) keeps the byte offset of the record instead, and its line is
+// counted only when a message shows it.
+struct CardPlace {
+    std::string file;
+    long line = 0;
+    bool counted = true;       // false: `line` is still to be counted from `offset`
+    std::uint64_t offset = 0;
+};
+
+// One record of a comment-free copy: the line of the user's file it came
+// from, and whether that line ran on past the card's 132 columns.
+struct CopiedLine {
+    std::uint64_t offset = 0;  // where the record starts in the copy
+    long line = 0;
+    bool overlong = false;
+};
+
+// Notes that the records of channel COPY come, in order, from the lines
+// `lines` of `user_file`.  Called by CKCOMT for every copy it makes.
+void NOTE_COPY(int COPY, std::string_view user_file, std::vector<CopiedLine> lines);
+
+// The place of the next record of channel IU, and whether it is a line of
+// more than 132 columns.
+CardPlace NEXT_PLACE(int IU);
+bool NEXT_LINE_OVERLONG(int IU);
+
+// The card being read: its group label and where it stands.  Every card,
+// list and text read of the user's files sets it first.
+struct CardInRead {
+    std::string label;
+    CardPlace place;
+};
+extern CardInRead CURRENT_CARD;
+void START_CARD(int IU, std::string_view label);
+
+// The line that names a place: " IN <file>, LINE <n>".
+std::string PLACE_LINE(const CardPlace& place);
+
+// A card value no run can use: the error header, " CARD GROUP <label>:
+// <what>" and the place line go to the card deck, the dialog shows these
+// three lines, status 1, stop code 100.  `what` starts with a blank.
+[[noreturn]] void CARD_ERROR(std::string_view what);
+[[noreturn]] void CARD_ERROR_AT(std::string_view label, const CardPlace& place, std::string_view what);
+
+// A real value of the card being read as the messages show it ("1.00000E+01").
+std::string SHOWN_VALUE(float value);
+// Ends the run with CARD_ERROR unless the value is above 0 (a time step, a
+// value something is divided by) or, for the second, not below 0.
+void CHECK_POSITIVE(std::string_view what, float value);
+void CHECK_NOT_NEGATIVE(std::string_view what, float value);
+
+// A number that can only be checked once a later card has given its bound:
+// kept with its card's place until CHECK_LATER_NUMBERS.
+enum class LaterBound {
+    TimeFunctions,         // a time-function number, lowest to NTIMF
+    TimeTable,             // a number whose load looks the time table up, even 0: needs table rows
+    TemperatureFunctions,  // a temperature-function number, lowest to NTEMF
+    TemperatureTable,      // a material's temperature function: needs a table it can be looked up in
+};
+void CHECK_LATER(LaterBound bound, std::string_view what, long long value, long long lowest);
+// Checks every number kept for `bound` against `highest` and forgets them;
+// a number outside is refused at its own card, with `reason` in place of
+// "NOT IN lowest TO highest" when one is given.
+void CHECK_LATER_NUMBERS(LaterBound bound, long long highest, std::string_view reason = {});
+// Forgets every kept number (the start of a model pass).
+void FORGET_LATER_NUMBERS();
+
+// Forgets the copies, the card in read and the kept numbers (start of a run).
+void RESET_CARD_PLACES();
+
+// How many values a free-format read takes from one line: blanks, tabs and
+// commas separate values, two commas in a row hold an empty value between
+// them, "r*c" stands for r values and "r*" for r empty ones, and a slash
+// ends the read (`ends_read` is then set).
+int LIST_VALUE_COUNT(std::string_view line, bool& ends_read);
+
+}  // namespace rzolt

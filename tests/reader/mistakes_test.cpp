@@ -1,0 +1,207 @@
+// Broken projects: the bar of four hexahedra in tests/reader/mistakes with
+// one mistake each, as a new user makes them.  Every one ends the input
+// reader at the card that holds it: status 1, and MESSAGE.INP naming the
+// card group, the value and the user's file and line.  Unchanged, the
+// project runs through.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/reader/reader_fixture.h"
+
+namespace {
+
+using readertest::padded;
+
+const std::filesystem::path BAR = std::filesystem::path(ZOLT_SOURCE_DIR) / "tests" / "reader" / "mistakes";
+
+// One line of a user file replaced by `text` (several lines where it holds
+// line ends; none, when it is empty and `remove` is set).
+struct LineEdit {
+    const char* file;
+    int line;
+    std::string text;
+    bool remove = false;
+};
+
+struct Mistake {
+    const char* name;
+    std::vector<LineEdit> edits;
+    int stop;             // the stop code
+    std::string refusal;  // the line after the error header, as the deck holds it
+    std::string place;    // the line naming the file and the line, as the deck holds it
+};
+void PrintTo(const Mistake& c, std::ostream* os) { *os << c.name; }
+
+std::vector<std::string> lines_of_file(const std::filesystem::path& file) {
+    return testsupport::lines_of(testsupport::read_file(file));
+}
+
+class MistakeTest : public readertest::ReaderTest, public ::testing::WithParamInterface<Mistake> {
+protected:
+    // Copies the bar project into the project directory with the edits made.
+    void write_project(const std::vector<LineEdit>& edits) const {
+        for (const char* name : {"bar.prj", "bar.msh", "bar.mod", "bar.plt"}) {
+            std::vector<std::string> lines = lines_of_file(BAR / name);
+            std::vector<LineEdit> own;
+            for (const LineEdit& edit : edits)
+                if (std::string(edit.file) == name) own.push_back(edit);
+            // Last lines first, so that the line numbers of the others hold.
+            std::sort(own.begin(), own.end(), [](const LineEdit& a, const LineEdit& b) { return a.line > b.line; });
+            for (const LineEdit& edit : own) {
+                const auto at = lines.begin() + (edit.line - 1);
+                if (edit.remove) {
+                    lines.erase(at);
+                } else {
+                    const std::vector<std::string> inserted = testsupport::lines_of(edit.text);
+                    *at = inserted.front();
+                    lines.insert(at + 1, inserted.begin() + 1, inserted.end());
+                }
+            }
+            std::string text;
+            for (const std::string& line : lines) text += line + "\n";
+            run.write(run.project() / name, text);
+        }
+        run.write("TFNAME.TMP", "..\\bar.prj\n");
+    }
+    testsupport::RunResult run_reader() const {
+        set_mode(0);
+        return testsupport::run_program("RzoltT3", run.work(), run.home());
+    }
+};
+
+TEST_F(MistakeTest, TheBarAsItStandsRunsThrough) {
+    set_status(1);
+    write_project({});
+    const testsupport::RunResult result = run_reader();
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(status(), 0);
+}
+
+TEST_P(MistakeTest, EndsAtItsCardNamingTheFileAndLine) {
+    const Mistake& c = GetParam();
+    set_status(0);
+    write_project(c.edits);
+    const testsupport::RunResult result = run_reader();
+    EXPECT_EQ(result.exit_status, c.stop % 256) << result.err;
+    EXPECT_EQ(status(), 1);
+
+    const std::vector<std::string> shown = work_lines("MESSAGE.INP");
+    ASSERT_EQ(shown.size(), 9u) << result.err;
+    EXPECT_EQ(shown[1], padded(" ************* ERROR IN THE USER INPUT **************", 60));
+    EXPECT_EQ(shown[2], padded(c.refusal, 60));
+    EXPECT_NE(std::find(shown.begin(), shown.end(), padded(c.place, 60)), shown.end()) << result.err;
+}
+
+std::string past_column_132() { return "100.0" + std::string(126, ' ') + "900.0"; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Bar, MistakeTest,
+    ::testing::Values(
+        // Counts and numbers of the mesh.
+        Mistake{"element_count_below_the_mesh_header", {{"bar.mod", 11, "3"}}, 100,
+                "  CARD GROUP 5.1: 3 ELEMENTS, THE MESH HEADER COUNTS 4", "  IN ..\\bar.mod, LINE 11"},
+        Mistake{"element_card_beyond_card_5_1",
+                {{"bar.msh", 32, "4 17 18 19 20 13 14 15 16 1 0\n5 17 18 19 20 13 14 15 16 1 0"}}, 100,
+                "  CARD GROUP 5.3: ELEMENT CARDS BEYOND CARD 5.1'S 4", "  IN ..\\bar.msh, LINE 33"},
+        Mistake{"node_card_beyond_the_header", {{"bar.msh", 4, "19 4 0 0"}}, 100,
+                "  CARD GROUP 4.3: NODE CARDS BEYOND THE HEADER'S 19", "  IN ..\\bar.msh, LINE 26"},
+        Mistake{"node_count_one_too_high", {{"bar.msh", 4, "21 4 0 0"}}, 300,
+                " Card Group No: 4.3         requires     8 data entry", " IN ..\\bar.msh, LINE 27"},
+        Mistake{"node_given_twice", {{"bar.msh", 26, "19 0 0 0.1000 0.0000 0.0100 0.0 1.0"}}, 100,
+                "  CARD GROUP 4.3: NODE 19 GIVEN TWICE", "  IN ..\\bar.msh, LINE 26"},
+        Mistake{"element_given_twice", {{"bar.msh", 32, "3 17 18 19 20 13 14 15 16 1 0"}}, 100,
+                "  CARD GROUP 5.3: ELEMENT 3 GIVEN TWICE", "  IN ..\\bar.msh, LINE 32"},
+        Mistake{"material_given_twice",
+                {{"bar.mod", 13, "2"},
+                 {"bar.mod", 16, "1 0 50.0 500.0 7800.0 0.0 0.0 0.0\nCopper\n1 0 400.0 385.0 8900.0 0.0 0.0 0.0"}},
+                100, "  CARD GROUP 5.2.2.2: MATERIAL 1 GIVEN TWICE", "  IN ..\\bar.mod, LINE 18"},
+        // More values than a count or row holds, and the card's columns.
+        Mistake{"list_longer_than_its_count", {{"bar.mod", 33, "1 3 4"}}, 100,
+                "  CARD GROUP 10.2.1: 2 VALUES LISTED, THE LINES HOLD 3", "  IN ..\\bar.mod, LINE 33"},
+        Mistake{"table_row_with_an_extra_value", {{"bar.mod", 25, "0.0 1.0 1.0"}}, 100,
+                "  CARD GROUP 9.4.1: 2 VALUES LISTED, THE LINES HOLD 3", "  IN ..\\bar.mod, LINE 25"},
+        Mistake{"short_table_row", {{"bar.mod", 25, "0.0"}}, 100,
+                "  CARD GROUP 9.4.1: 2 VALUES LISTED, THE LINES HOLD 3", "  IN ..\\bar.mod, LINE 26"},
+        Mistake{"number_across_column_132", {{"bar.mod", 39, past_column_132()}}, 100,
+                "  CARD GROUP 10.4.1: THE LINE RUNS PAST COLUMN 132", "  IN ..\\bar.mod, LINE 39"},
+        // Values no run can use.
+        Mistake{"node_code_2", {{"bar.msh", 7, "1 2 1 0.0000 0.0000 0.0000 100.0 100.0"}}, 100,
+                "  CARD GROUP 4.3: ID 2 NOT IN 0 TO 1", "  IN ..\\bar.msh, LINE 7"},
+        Mistake{"time_step_0", {{"bar.mod", 9, "0 0.0"}}, 100, "  CARD GROUP 3.2.1: DT 0.00000E+00 NOT ABOVE 0",
+                "  IN ..\\bar.mod, LINE 9"},
+        Mistake{"negative_time_step_in_the_list", {{"bar.mod", 9, "1 10.0\n3\n10.0 -5.0 10.0"}}, 100,
+                "  CARD GROUP 3.2.2-1: TIME STEP -5.00000E+00 NOT ABOVE 0", "  IN ..\\bar.mod, LINE 11"},
+        Mistake{"no_steps", {{"bar.mod", 5, "0 1 1 0 0.001 0 0 1.0"}}, 100,
+                "  CARD GROUP 3.1: NSTEP 0 NOT IN 1 TO 2147483646", "  IN ..\\bar.mod, LINE 5"},
+        Mistake{"scheme_2", {{"bar.mod", 7, "2 1.0"}}, 100, "  CARD GROUP 3.2: ISCHEME 2 NOT IN 0 TO 1",
+                "  IN ..\\bar.mod, LINE 7"},
+        Mistake{"history_interval_0", {{"bar.mod", 30, "0"}}, 100,
+                "  CARD GROUP 10.1: HISTORY INTERVAL 0 NOT IN 1 TO 2147483647", "  IN ..\\bar.mod, LINE 30"},
+        Mistake{"negative_density", {{"bar.mod", 16, "1 0 50.0 500.0 -7800.0 0.0 0.0 0.0"}}, 100,
+                "  CARD GROUP 5.2.2.2: DENSITY -7.80000E+03 BELOW 0", "  IN ..\\bar.mod, LINE 16"},
+        Mistake{"negative_conductivity", {{"bar.mod", 16, "1 0 -50.0 500.0 7800.0 0.0 0.0 0.0"}}, 100,
+                "  CARD GROUP 5.2.2.2: CONDUCTIVITY -5.00000E+01 BELOW 0", "  IN ..\\bar.mod, LINE 16"},
+        Mistake{"output_time_between_steps", {{"bar.mod", 39, "100.0 205.0"}}, 100,
+                "  CARD GROUP 10.4.1: TIME 2.05000E+02 MET BY NO STEP", "  IN ..\\bar.mod, LINE 39"},
+        Mistake{"output_time_past_the_run", {{"bar.mod", 39, "100.0 900.0"}}, 100,
+                "  CARD GROUP 10.4.1: TIME 9.00000E+02 MET BY NO STEP", "  IN ..\\bar.mod, LINE 39"},
+        Mistake{"output_time_given_twice", {{"bar.mod", 39, "100.0 100.0"}}, 100,
+                "  CARD GROUP 10.4.1: TIME 1.00000E+02 MET BY NO STEP", "  IN ..\\bar.mod, LINE 39"},
+        Mistake{"time_table_going_back", {{"bar.mod", 24, "1 3"}, {"bar.mod", 26, "1.0E9 1.0\n10.0 1.0"}}, 100,
+                "  CARD GROUP 9.4.1: ROW 3 TIME 1.00000E+01 BELOW ROW 2", "  IN ..\\bar.mod, LINE 27"},
+        // Numbers checked against counts that come later in the file.
+        Mistake{"material_above_the_count", {{"bar.msh", 29, "1 5 6 7 8 1 2 3 4 2 0"}}, 100,
+                "  CARD GROUP 5.3: MATERIAL 2 NOT IN 0 TO 1", "  IN ..\\bar.msh, LINE 29"},
+        Mistake{"material_0_with_heat_generation", {{"bar.msh", 29, "1 5 6 7 8 1 2 3 4 0 1"}}, 100,
+                "  CARD GROUP 5.3: MATERIAL 0 WITH HEAT GENERATION IDH 1", "  IN ..\\bar.msh, LINE 29"},
+        Mistake{"node_time_function_above_the_table", {{"bar.msh", 7, "1 1 2 0.0000 0.0000 0.0000 100.0 100.0"}},
+                100, "  CARD GROUP 4.3: IDF 2 NOT IN 0 TO 1", "  IN ..\\bar.msh, LINE 7"},
+        Mistake{"heat_generation_function_above_the_table", {{"bar.msh", 29, "1 5 6 7 8 1 2 3 4 1 3"}}, 100,
+                "  CARD GROUP 5.3: IDH 3 ABOVE THE 1 AT HAND", "  IN ..\\bar.msh, LINE 29"},
+        Mistake{"mark_above_the_table", {{"bar.msh", 32, "4 17 18 19 20 13 14 15 16 1 -2"}}, 100,
+                "  CARD GROUP 5.3: MARK 2 NOT IN 1 TO 1", "  IN ..\\bar.msh, LINE 32"},
+        Mistake{"material_function_without_a_table", {{"bar.mod", 16, "1 1 50.0 500.0 7800.0 0.0 0.0 0.0"}}, 100,
+                "  CARD GROUP 5.2.2.2: MATFN 1 NOT IN 0 TO 0", "  IN ..\\bar.mod, LINE 16"},
+        Mistake{"material_function_table_not_ascending",
+                {{"bar.mod", 16, "1 1 50.0 500.0 7800.0 0.0 0.0 0.0"},
+                 {"bar.mod", 28, "1 2\n20.0 50.0 3.9E6\n10.0 50.0 3.9E6"}},
+                100, "  CARD GROUP 5.2.2.2: MATFN 1 TABLE NOT ASCENDING", "  IN ..\\bar.mod, LINE 16"},
+        Mistake{"face_7", {{"bar.mod", 22, "1\nEnd face\n1 1 0 7 1\n10.0 20.0\n4"}}, 100,
+                "  CARD GROUP 9.3.2.2-1: FACE 7 NOT IN 1 TO 6", "  IN ..\\bar.mod, LINE 24"},
+        Mistake{"face_function_above_the_table", {{"bar.mod", 22, "1\nEnd face\n1 2 0 6 1\n10.0 20.0\n4"}}, 100,
+                "  CARD GROUP 9.3.2.2-1: FUNCTION 2 NOT IN 0 TO 1", "  IN ..\\bar.mod, LINE 24"},
+        Mistake{"pipe_without_fluid_sets", {{"bar.mod", 20, "1\nPipe\n1 1 1 2\n5 9"}}, 100,
+                "  CARD GROUP 9.2.2.2-1: FLUID SET 1 NOT IN 1 TO 0", "  IN ..\\bar.mod, LINE 22"},
+        Mistake{"pipe_fluid_without_density",
+                {{"bar.mod", 18, "1\nWater\n1 2.0E-6 4186.0 0.0 500.0 0.01 0.031416"},
+                 {"bar.mod", 20, "1\nPipe\n1 1 1 2\n5 9"}},
+                100, "  CARD GROUP 9.2.2.2-1: SET 1 HAS FVOL, SPHL OR ROL <= 0", "  IN ..\\bar.mod, LINE 24"},
+        // What the file layer met: a letter, a missing card.
+        Mistake{"letter_for_a_digit", {{"bar.mod", 9, "0 1O.0"}}, 100, "  CARD GROUP 3.2.1: A FIELD IS NOT A NUMBER",
+                "  IN ..\\bar.mod, LINE 9"},
+        Mistake{"output_times_missing", {{"bar.mod", 39, "", true}, {"bar.mod", 38, "", true}}, 100,
+                "  CARD GROUP 10.4.1: THE FILE ENDS BEFORE THIS CARD", "  IN ..\\bar.mod, AT ITS END"},
+        Mistake{"title_missing", {{"bar.mod", 1, "", true}}, 300,
+                " Card Group No: 2.1         requires     5 data entry", " IN ..\\bar.mod, LINE 4"},
+        // Plot requests.
+        Mistake{"unit_text_of_81_columns", {{"bar.plt", 2, "1\nMesh\n3\n81\nmm\n1\n0"}}, 100,
+                "  CARD GROUP 11.2.3: UNIT TEXT OF 81 COLUMNS, AT MOST 80", "  IN ..\\bar.plt, LINE 5"}),
+    [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
+
+// A tab separates fields as a blank does: the optional TETA after a tab is
+// read, not left at its preset.
+TEST_F(MistakeTest, ATabSeparatesFieldsAsABlankDoes) {
+    write_project({{"bar.mod", 7, "0\t0.5"}, {"bar.mod", 9, "0\t10.0"}});
+    const testsupport::RunResult result = run_reader();
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+    const std::vector<std::string> deck = work_lines("MESSAGE.TMP");
+    ASSERT_GE(deck.size(), 5u);
+    EXPECT_EQ(deck[3], "    0  0.50000E+00");
+    EXPECT_EQ(deck[4], "    0  0.10000E+02");
+}
+
+}  // namespace
