@@ -85,8 +85,14 @@ void read_elements(const MainValues& run, const ModelTables& m) {
         for (int slot = 0; slot < 8; ++slot) {
             check_deck_value(Record::ELEMENT_REC, k, kSlotNames[slot], rec.I[slot], 0, RUNCTL.NUMNP);
         }
-        check_deck_value(Record::ELEMENT_REC, k, "MATNO", rec.MATNO, active ? 1 : 0, RUNCTL.NMAT);
+        // An active element without a material gets no matrices and writes
+        // 0.0 as its temperature; only its heat generation would look its
+        // material's window up.
+        check_deck_value(Record::ELEMENT_REC, k, "MATNO", rec.MATNO, 0, RUNCTL.NMAT);
         check_time_function(run, Record::ELEMENT_REC, k, "IDH", rec.IDH);
+        if (active && rec.MATNO == 0 && rec.IDH > 0) {
+            deck_fault(Record::ELEMENT_REC, k, "MATNO=0 WITH HEAT GENERATION IDH=" + std::to_string(rec.IDH));
+        }
         if (active && !slots_fit_a_shape(rec.I)) {
             deck_fault(Record::ELEMENT_REC, k, "EMPTY SLOTS OTHER THAN 4 AND 8");
         }

@@ -140,8 +140,8 @@ const BadDeck kBadDecks[] = {
     {"ElementNodeNegative", [](TestDeck& d) { d.elements[1].I[0] = -5; }, "ELEMENT_REC 2: I1=-5 NOT IN 0..16"},
     {"EmptySlotThree", [](TestDeck& d) { d.elements[0].I[2] = 0; }, "ELEMENT_REC 1: EMPTY SLOTS OTHER THAN 4 AND 8"},
     {"OnlySlotFourEmpty", [](TestDeck& d) { d.elements[2].I[7] = 16; }, "ELEMENT_REC 3: EMPTY SLOTS OTHER THAN 4 AND 8"},
-    {"ActiveWithoutMaterial", [](TestDeck& d) { d.elements[0].MATNO = 0; }, "ELEMENT_REC 1: MATNO=0 NOT IN 1..1"},
-    {"MaterialOutside", [](TestDeck& d) { d.elements[1].MATNO = 2; }, "ELEMENT_REC 2: MATNO=2 NOT IN 1..1"},
+    {"MaterialNegative", [](TestDeck& d) { d.elements[0].MATNO = -1; }, "ELEMENT_REC 1: MATNO=-1 NOT IN 0..1"},
+    {"MaterialOutside", [](TestDeck& d) { d.elements[1].MATNO = 2; }, "ELEMENT_REC 2: MATNO=2 NOT IN 0..1"},
     {"HeatFunctionOutside", [](TestDeck& d) { d.elements[1].IDH = 1; }, "ELEMENT_REC 2: IDH=1 NOT IN 0..0"},
     {"MaterialNumberOutside", [](TestDeck& d) { d.materials[0].M = 2; }, "MATERIAL_REC 1: M=2 NOT IN 1..1"},
     {"MaterialFunctionOutside", [](TestDeck& d) { d.materials[0].MATFN = 1; }, "MATERIAL_REC 1: MATFN=1 NOT IN 0..0"},
@@ -200,7 +200,7 @@ const BadDeck kBadDecks[] = {
          d.elements[1].IDH = 1;
          d.elements[1].MATNO = 0;
      },
-     "ELEMENT_REC 2: MATNO=0 NOT IN 1..1"},
+     "ELEMENT_REC 2: MATNO=0 WITH HEAT GENERATION IDH=1"},
     {"MaterialGivenTwice",
      [](TestDeck& d) {
          d.materials.push_back(d.materials[0]);

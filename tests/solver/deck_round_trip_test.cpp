@@ -209,6 +209,19 @@ TEST(DeckRoundTrip, WriterLayoutOfTheEdgeCases) {
     platform::close_channel(62);
 }
 
+// An active element without a material is skipped: no matrices, so its
+// volume stays 0, and the run goes on with the other elements.
+TEST(DeckRoundTrip, AnActiveElementWithoutMaterialIsSkipped) {
+    testsupport::TempRun run;
+    decktest::TestDeck deck = decktest::small_model();
+    deck.elements[0].MATNO = 0;
+    deck.write("ZOT3IP.DAT");
+    ASSERT_EQ(decktest::run_solver().status, 0) << read_file(run.work() / "MESSAGE.INP");
+    EXPECT_EQ(zolt::NELTP(1), 1);
+    EXPECT_EQ(zolt::MODEL.VOL(1), 0.0);
+    EXPECT_GT(zolt::MODEL.VOL(2), 0.0);
+}
+
 }  // namespace
 
 namespace {
