@@ -97,14 +97,39 @@ void read_model(const ModelTables& t, PassCounts& n, bool first_pass) {
     WDEBUG(9.0f, 1);
 }
 
+// The largest node-number difference of two nodes of one active element,
+// plus one: the band of the input numbering.
+int input_bandwidth(const ModelTables& t, int ncont) {
+    int spread = 0;
+    for (int element = 1; element <= ncont; ++element) {
+        if (t.IELTYP(element) <= 0) continue;
+        int lowest = 0, highest = 0;
+        for (int slot = 1; slot <= 8; ++slot) {
+            const int node = t.IELEM(slot, element);
+            if (node <= 0) continue;
+            lowest = lowest == 0 ? node : std::min(lowest, node);
+            highest = std::max(highest, node);
+        }
+        spread = std::max(spread, highest - lowest);
+    }
+    return spread + 1;
+}
+
 // End of pass 1: the element index and the renumbering.
 void end_first_pass(const ModelTables& t, PassCounts& n) {
     WDEBUG(9.1f, 2);
     WRINDX(n.NCONT, 0, 0, t.IELEM, t.IELTYP);
     WDEBUG(9.2f, 2);
     DECKP.accepted = 0;
-    if (!MAINP.build.renumber_on_request || DECKP.head.IRENUM_CARD == 1)
+    if (!MAINP.build.renumber_on_request || DECKP.head.IRENUM_CARD == 1) {
         COMPBW(t.JNT, n.NCONT, n.NUMNP, n.NCONT, DECKP.accepted, t.NODFLG, t.IELTYP);
+    } else {
+        // Without the renumbering the input numbering stays: both figures of
+        // this run are its band, so none of a previous run's is left.
+        const int band = input_bandwidth(t, n.NCONT);
+        WRITE_LABEL(kLabelChannel, 1, band);
+        WRITE_LABEL(kLabelChannel, 2, band);
+    }
     WDEBUG(9.7f, 2);
     if (DEBUGP.keep_numbering == 1) DECKP.accepted = 0;
     MAINP.IPASS = 1;

@@ -69,6 +69,22 @@ TEST(KurvoRun, EarlierBuildsRunTheSameDeck) {
     }
 }
 
+// KurvoT3 renumbers only on request (card 2.1, field 2); without it the
+// bandwidth figures are this run's: the input numbering's band, before and
+// after alike, never a previous run's.
+TEST(KurvoRun, WithoutTheRenumberingKurvoT3WritesTheInputBand) {
+    TempRun run;
+    run.write(run.data_dir() / "KURVO_L1.DAT", " 99\n");
+    run.write(run.data_dir() / "KURVO_L2.DAT", " 77\n");
+    TestDeck deck;
+    deck.card21[1] = 0;
+    const RunResult result = run_kurvo(run, deck, {}, "KurvoT3");
+    ASSERT_EQ(result.exit_status, 0) << result.out << result.err;
+    // Elements 1 to 11 and 2 to 12: a difference of 10.
+    EXPECT_EQ(read_status(run.data_dir() / "KURVO_L1.DAT"), 11);
+    EXPECT_EQ(read_status(run.data_dir() / "KURVO_L2.DAT"), 11);
+}
+
 // Every file of the working directory, by name.
 std::vector<std::pair<std::string, std::string>> work_files(const TempRun& run) {
     std::vector<std::pair<std::string, std::string>> files;
