@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/io.h"
@@ -48,6 +49,31 @@ void DODIALOG2(int unit, int nlines) {
         for (const std::string& line : buffer) platform::write_fmt(kModeChannel, "(A60)", line);
         platform::close_channel(kModeChannel);
     }
+}
+
+void SHOW_FILE_FAULT(std::span<const std::string> where) {
+    // The mode as DODIALOG2 takes it; without MANUAL.DAT the front end.
+    int manual = 0;
+    if (platform::try_open_channel(kModeChannel, kModeFile, platform::OpenMode::Old)) {
+        if (platform::try_read_list(kModeChannel, manual) != platform::IoStatus::Ok) manual = 0;
+        platform::close_channel(kModeChannel);
+    }
+    if (manual != 0) return;
+
+    std::vector<std::string> lines = {" FILE ERROR: RUN STOPPED"};
+    lines.insert(lines.end(), where.begin(), where.end());
+    const std::string& fault = platform::reported_fault();
+    for (std::size_t at = 0; at < fault.size() && lines.size() < kBufferLines; at += kLineWidth - 1)
+        lines.push_back(" " + fault.substr(at, kLineWidth - 1));
+    lines.resize(std::min<std::size_t>(lines.size(), kBufferLines));
+    platform::open_channel(kModeChannel, kMessageFile, platform::OpenMode::New);
+    platform::write_list(kModeChannel, static_cast<int>(lines.size()));
+    lines.resize(kBufferLines);
+    for (std::string& line : lines) {
+        line.resize(kLineWidth, ' ');  // "(A60)" would put a shorter text at the right
+        platform::write_fmt(kModeChannel, "(A60)", line);
+    }
+    platform::close_channel(kModeChannel);
 }
 
 }  // namespace kurvo

@@ -4,6 +4,9 @@
 // console with a pause in manual mode, or in MESSAGE.INP for the front end.
 #pragma once
 
+#include <span>
+#include <string>
+
 namespace kurvo {
 
 // Shows the last `nlines` records written to channel `unit` (a sequential
@@ -13,5 +16,12 @@ namespace kurvo {
 // waits for Enter.  On return `unit` stands after its last record again.  The
 // caller then writes its error status and stops.
 void DODIALOG2(int unit, int nlines);
+
+// The fault that ends a run on the file layer, for the front end: the lines
+// `where` (what the program was reading) and then the fault itself, cut into
+// lines of 60 columns, at most eight lines in all, in MESSAGE.INP as
+// DODIALOG2 writes it.  In manual mode the console shows the fault already.
+// Called from a program's error hook.
+void SHOW_FILE_FAULT(std::span<const std::string> where);
 
 }  // namespace kurvo

@@ -40,12 +40,14 @@ void WRITE_LABEL(int unit, int label, int value) {
 
 // The run that the file layer ends: KURVO.DAT first, so that a fault in
 // what follows (a full disk) never leaves an earlier run's 0; then the two
-// bandwidth files, each step going on past a failing one.
+// bandwidth files, each step going on past a failing one; last the fault's
+// own lines in MESSAGE.INP for the front end.
 void install_error_hook() {
     platform::set_error_hook([] {
         platform::hook_step([] { write_value_file(kStatusChannel, kStatusFile, 1); });
         platform::hook_step([] { WRITE_LABEL(kLabelChannel, 1, 1); });
         platform::hook_step([] { WRITE_LABEL(kLabelChannel, 2, 1); });
+        platform::hook_step([] { SHOW_FILE_FAULT({}); });
     });
 }
 

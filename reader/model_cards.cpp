@@ -338,7 +338,7 @@ ModelPassEnd READ_MODEL_PASS(const ReaderEdition& edition) {
     WDEBUG(5.03f, 2);
     NumbersSeen materials(COUNTS.NMAT);
     for (int material = 1; material <= COUNTS.NMAT; ++material) {
-        ECHO_TEXT_LINE(CH_CARDS, CH_DECK, "5.2.2.1");
+        ECHO_TEXT_LINE(CH_CARDS, CH_DECK, "5.2.2.2");
         CKNVAR(CH_CARDS, "5.2.2.2", 8, 8, VALUES);
         DECK(DeckRecord::Material, CARD_INT(1), CARD_INT(2), CARD_REAL(3), CARD_REAL(4), CARD_REAL(5), CARD_REAL(6),
              CARD_REAL(7), CARD_REAL(8));

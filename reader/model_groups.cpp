@@ -41,7 +41,7 @@ void read_fluid_sets(std::vector<FluidFlow>& flows) {
     if (COUNTS.NPSET == 0) return;
     WDEBUG(8.01f, 2);
     for (int set = 1; set <= COUNTS.NPSET; ++set) {
-        ECHO_TEXT_LINE(CH_CARDS, CH_DECK, "9.1.2.1");
+        ECHO_TEXT_LINE(CH_CARDS, CH_DECK, "9.1.2.2");
         CKNVAR(CH_CARDS, "9.1.2.2", 7, 7, VALUES);
         DECK(DeckRecord::FluidSet, CARD_INT(1), CARD_REAL(2), CARD_REAL(3), CARD_REAL(4), CARD_REAL(5), CARD_REAL(6),
              CARD_REAL(7));
@@ -67,7 +67,7 @@ void read_pipes(const std::vector<FluidFlow>& flows) {
     if (COUNTS.NPIPE == 0) return;
     WDEBUG(9.01f, 2);
     for (int pipe = 1; pipe <= COUNTS.NPIPE; ++pipe) {
-        ECHO_TEXT_LINE(CH_CARDS, CH_DECK, "9.2.2.1");
+        ECHO_TEXT_LINE(CH_CARDS, CH_DECK, "9.2.2.2-1");
         VALUES(5) = 1.0f;
         CKNVAR(CH_CARDS, "9.2.2.2-1", 4, 5, VALUES);
         const int nodes = CARD_INT(4);
@@ -101,7 +101,7 @@ void read_convection_surfaces() {
     if (groups == 0) return;
     WDEBUG(10.01f, 2);
     for (int group = 1; group <= groups; ++group) {
-        ECHO_TEXT_LINE(CH_CARDS, CH_DECK, "9.3.2.1");
+        ECHO_TEXT_LINE(CH_CARDS, CH_DECK, "9.3.2.2-1");
         CKNVAR(CH_CARDS, "9.3.2.2-1", 5, 5, VALUES);
         const int elements = CARD_INT(5);
         DECK(DeckRecord::ConvectionHead, CARD_INT(1), CARD_INT(2), CARD_INT(3), CARD_INT(4), elements);

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/io.h"
@@ -17,10 +18,20 @@ void END_PROG(int IU, int ISTAT) {
     platform::close_channel(IU);
 }
 
+
 void INSTALL_ERROR_HOOK() {
     // The status is the hook's first step: a fault after it cannot leave
-    // an earlier run's 0.
-    platform::set_error_hook([] { platform::hook_step([] { END_PROG(CH_STATUS, 1); }); });
+    // an earlier run's 0.  Then the front end gets the fault and the card.
+    platform::set_error_hook([] {
+        platform::hook_step([] { END_PROG(CH_STATUS, 1); });
+        platform::hook_step([] {
+            // Where the reader stood: the card being read and its line.
+            std::vector<std::string> where;
+            if (!CURRENT_CARD.label.empty())
+                where = {" AT CARD GROUP " + CURRENT_CARD.label, PLACE_LINE(CURRENT_CARD.place)};
+            kurvo::SHOW_FILE_FAULT(where);
+        });
+    });
 }
 
 void REPORTED_ERROR_STOP(int nlines, int stop_code) {

@@ -85,6 +85,33 @@ TEST(KurvoRun, WithoutTheRenumberingKurvoT3WritesTheInputBand) {
     EXPECT_EQ(read_status(run.data_dir() / "KURVO_L2.DAT"), 11);
 }
 
+// A fault of the file layer (here UNIT.DAT gone from the data directory)
+// ends the run with status 1 and tells the front end the fault in
+// MESSAGE.INP, naming the file.
+TEST(KurvoRun, AFileFaultReachesTheFrontEnd) {
+    TempRun run;
+    run.write(run.data_dir() / "Kurvo" / "Kurvo_T3.dat", "0 0 1\n");
+    run.write(run.data_dir() / "MANUAL.DAT", "0\n");
+    kurvotest::write_plot_settings(run.data_dir());
+    fs::remove(run.data_dir() / "UNIT.DAT");
+    const TestDeck deck;
+    run.write("KEYDIM.TMP", deck.dimension_file());
+    deck.write_deck("MESSAGE.TMP");
+    const RunResult result = testsupport::run_program("KurvoT3i", run.work(), run.home());
+    EXPECT_EQ(result.exit_status, 2) << result.out << result.err;
+    EXPECT_EQ(read_status(run.data_dir() / "KURVO.DAT"), 1);
+    const std::vector<std::string> shown = lines_of(read_file(run.work() / "MESSAGE.INP"));
+    ASSERT_EQ(shown.size(), 9u) << result.err;
+    const int count = std::stoi(shown[0]);
+    ASSERT_GE(count, 2);
+    EXPECT_EQ(shown[1].substr(0, 24), " FILE ERROR: RUN STOPPED");
+    // The fault, cut into lines of 59 columns after a blank.
+    std::string fault;
+    for (int k = 2; k <= count; ++k) fault += shown[static_cast<std::size_t>(k)].substr(1, 59);
+    EXPECT_EQ(fault.substr(0, 19), "*** File error on c");
+    EXPECT_NE(fault.find("C:\\ZOLT\\QV\\QVDATA\\UNIT.DAT"), std::string::npos) << fault;
+}
+
 // Every file of the working directory, by name.
 std::vector<std::pair<std::string, std::string>> work_files(const TempRun& run) {
     std::vector<std::pair<std::string, std::string>> files;

@@ -40,7 +40,7 @@ std::vector<std::string> lines_of_file(const std::filesystem::path& file) {
     return testsupport::lines_of(testsupport::read_file(file));
 }
 
-class MistakeTest : public readertest::ReaderTest, public ::testing::WithParamInterface<Mistake> {
+class BarProject : public readertest::ReaderTest {
 protected:
     // Copies the bar project into the project directory with the edits made.
     void write_project(const std::vector<LineEdit>& edits) const {
@@ -73,7 +73,9 @@ protected:
     }
 };
 
-TEST_F(MistakeTest, TheBarAsItStandsRunsThrough) {
+class MistakeTest : public BarProject, public ::testing::WithParamInterface<Mistake> {};
+
+TEST_F(BarProject, TheBarAsItStandsRunsThrough) {
     set_status(1);
     write_project({});
     const testsupport::RunResult result = run_reader();
@@ -192,9 +194,53 @@ INSTANTIATE_TEST_SUITE_P(
                 "  CARD GROUP 11.2.3: UNIT TEXT OF 81 COLUMNS, AT MOST 80", "  IN ..\\bar.plt, LINE 5"}),
     [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
 
+// Faults the file layer meets (a file that is not there) end the run on its
+// error path, which now also tells the front end where the reader stood.
+struct FileFault {
+    const char* name;
+    std::vector<LineEdit> edits;
+    std::vector<std::string> where;  // the lines after " FILE ERROR: RUN STOPPED"
+    std::string file;                // the file the fault names
+};
+void PrintTo(const FileFault& c, std::ostream* os) { *os << c.name; }
+
+class FileFaultTest : public BarProject, public ::testing::WithParamInterface<FileFault> {
+protected:
+    const FileFault& fault() const { return GetParam(); }
+};
+
+TEST_P(FileFaultTest, MessageInpNamesTheFileAndTheCard) {
+    set_status(0);
+    write_project(fault().edits);
+    const testsupport::RunResult result = run_reader();
+    EXPECT_EQ(result.exit_status, 2) << result.err;
+    EXPECT_EQ(status(), 1);
+    const std::vector<std::string> shown = work_lines("MESSAGE.INP");
+    ASSERT_EQ(shown.size(), 9u) << result.err;
+    // The fault may take several lines of 59 columns after a blank: it
+    // shows where a system name lies.
+    const std::size_t count = static_cast<std::size_t>(std::stoi(shown[0]));
+    ASSERT_GE(count, 2 + fault().where.size());
+    EXPECT_EQ(shown[1], padded(" FILE ERROR: RUN STOPPED", 60));
+    for (std::size_t k = 0; k < fault().where.size(); ++k) EXPECT_EQ(shown[2 + k], padded(fault().where[k], 60));
+    std::string fault_text;
+    for (std::size_t k = 2 + fault().where.size(); k <= count; ++k) fault_text += shown[k].substr(1, 59);
+    EXPECT_EQ(fault_text.substr(0, 19), "*** File error on c");
+    EXPECT_NE(fault_text.find(fault().file), std::string::npos) << fault_text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bar, FileFaultTest,
+    ::testing::Values(FileFault{"mesh_file_missing", {{"bar.prj", 3, "nothere.msh"}}, {}, "nothere.msh"},
+                      FileFault{"time_function_file_missing",
+                                {{"bar.mod", 24, "1 2 1"}, {"bar.mod", 25, "", true}, {"bar.mod", 26, "", true}},
+                                {" AT CARD GROUP 9.4.1", " IN ..\\bar.mod, LINE 24"},
+                                "TimeFunction.dat"}),
+    [](const ::testing::TestParamInfo<FileFault>& info) { return std::string(info.param.name); });
+
 // A tab separates fields as a blank does: the optional TETA after a tab is
 // read, not left at its preset.
-TEST_F(MistakeTest, ATabSeparatesFieldsAsABlankDoes) {
+TEST_F(BarProject, ATabSeparatesFieldsAsABlankDoes) {
     write_project({{"bar.mod", 7, "0\t0.5"}, {"bar.mod", 9, "0\t10.0"}});
     const testsupport::RunResult result = run_reader();
     ASSERT_EQ(result.exit_status, 0) << result.err;
