@@ -165,24 +165,19 @@ TEST_F(PlotTest, AnIplotOtherThan0Or1IsACardError) {
     EXPECT_EQ(lines.back().substr(0, 4), "  IN");
 }
 
+// The preprocessor reads a unit text from one record of 80 columns: a
+// longer one is refused at its card.
 TEST_F(PlotTest, AUnitTextLongerThanTheCardIsACardError) {
-    open_requests(MESH_HEAD + "3\n133\nLABEL\n");
-    const platform::ProgramExit end = run_to_end([] { rzolt::READ_PLOT_REQUESTS(rzolt::edition3d::EDITION_T3); });
-    EXPECT_EQ(end.code, 100);
-    const std::vector<std::string> lines = deck();
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], "  CARD GROUP 11.2.3: UNIT TEXT OF 133 COLUMNS, AT MOST 80");
-}
-
-// The preprocessor reads a unit text from one record of 80 columns: 81 is
-// refused at its card, 80 passes.
-TEST_F(PlotTest, AUnitTextOf81ColumnsIsRefusedAtItsCard) {
-    open_requests(MESH_HEAD + "3\n81\nLABEL\n");
-    const platform::ProgramExit end = run_to_end([] { rzolt::READ_PLOT_REQUESTS(rzolt::EDITION_T3); });
-    EXPECT_EQ(end.code, 100);
-    const std::vector<std::string> lines = deck();
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], "  CARD GROUP 11.2.3: UNIT TEXT OF 81 COLUMNS, AT MOST 80");
+    for (const int columns : {133, 81}) {
+        open_requests(MESH_HEAD + "3\n" + std::to_string(columns) + "\nLABEL\n");
+        const platform::ProgramExit end = run_to_end([] { rzolt::READ_PLOT_REQUESTS(rzolt::edition3d::EDITION_T3); });
+        EXPECT_EQ(end.code, 100);
+        const std::vector<std::string> lines = deck();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[lines.size() - 2],
+                  "  CARD GROUP 11.2.3: UNIT TEXT OF " + std::to_string(columns) + " COLUMNS, AT MOST 80");
+        platform::close_all_channels();
+    }
 }
 
 // ---- Free lists into segments --------------------------------------------------
