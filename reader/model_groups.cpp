@@ -312,6 +312,9 @@ void READ_GROUPS_9_10() {
     OUTLST.NLTIME =
         read_output_list("10.4.1", DeckRecord::OutputTimeCount, DeckRecord::OutputTimeList, OUTLST.LTIME, 0, 0);
     check_output_times_met(COUNTS.NTIMF > 0 && COUNTS.NTROWS > 0 ? time_rows.first : 0.0f, CURRENT_CARD.place);
+    // The model file's cards are done: a fault from here to the first plot
+    // request (UNIT.DAT, the default requests) is not one of theirs.
+    CURRENT_CARD = CardInRead{};
 }
 
 kurvo::DimensionCounts DIMENSION_COUNTS() {
