@@ -150,6 +150,24 @@ void RESET_CARD_PLACES() {
     CURRENT_CARD = CardInRead{};
 }
 
+NumbersSeen::NumbersSeen(int count) : seen_(static_cast<std::size_t>(std::max(count, 0)) + 1, false) {}
+
+void NumbersSeen::note(std::string_view what, int number) {
+    if (seen_[static_cast<std::size_t>(number)])
+        CARD_ERROR(" " + std::string(what) + " " + std::to_string(number) + " GIVEN TWICE");
+    seen_[static_cast<std::size_t>(number)] = true;
+}
+
+void REFUSE_FURTHER_CARDS(int IU, std::string_view label, std::string_view what) {
+    std::string record;
+    for (;;) {
+        const CardPlace place = NEXT_PLACE(IU);
+        if (platform::try_read_record(IU, record) != platform::IoStatus::Ok) return;
+        if (record.find_first_not_of(" \t\r") == std::string::npos) continue;
+        CARD_ERROR_AT(label, place, what);
+    }
+}
+
 int LIST_VALUE_COUNT(std::string_view line, bool& ends_read) {
     ends_read = false;
     int count = 0;

@@ -87,6 +87,24 @@ void FORGET_LATER_NUMBERS();
 // Forgets the copies, the card in read and the kept numbers (start of a run).
 void RESET_CARD_PLACES();
 
+// Numbers that name one card each (nodes, elements, materials, fluid sets):
+// a number given twice leaves another without its card, whose values the
+// later programs would take as zeros.  The number has been range-checked
+// against the count; a repeat is refused at the card being read.
+class NumbersSeen {
+public:
+    explicit NumbersSeen(int count);
+    void note(std::string_view what, int number);
+
+private:
+    std::vector<bool> seen_;
+};
+
+// Refuses, at its own place, the first line of channel IU that is not
+// blank: what stands after the last card a count asked for is a card the
+// count left out.
+void REFUSE_FURTHER_CARDS(int IU, std::string_view label, std::string_view what);
+
 // How many values a free-format read takes from one line: blanks, tabs and
 // commas separate values, two commas in a row hold an empty value between
 // them, "r*c" stands for r values and "r*" for r empty ones, and a slash

@@ -31,22 +31,6 @@ void check_element(std::string_view label, int number) {
     CHECK_RANGE(label, "ELEMENT", magnitude, 1, COUNTS.NCONT);
 }
 
-// Numbers that name one card each (nodes, elements, materials): a number
-// given twice leaves another without its card, whose values the later
-// programs would take as zeros.
-class NumbersSeen {
-public:
-    explicit NumbersSeen(int count) : seen_(static_cast<std::size_t>(std::max(count, 0)) + 1, false) {}
-    // `number` has been range-checked against the count.
-    void note(std::string_view what, int number) {
-        if (seen_[static_cast<std::size_t>(number)]) CARD_ERROR(" " + std::string(what) + " " + std::to_string(number) + " GIVEN TWICE");
-        seen_[static_cast<std::size_t>(number)] = true;
-    }
-
-private:
-    std::vector<bool> seen_;
-};
-
 // Two heading lines of a block of the mesh copy; their text is not used.
 void skip_mesh_headings(std::string_view label) {
     CardColumns heading;
@@ -221,19 +205,6 @@ void refuse_uncounted_node_card() {
                   " NODE CARDS BEYOND THE HEADER'S " + std::to_string(MESHHD.NUMNP));
 }
 
-// Whatever follows the last element card that card 5.1 counts is an element
-// card it left out: a line that is not blank is refused.
-void refuse_uncounted_element_cards() {
-    CardColumns line;
-    for (;;) {
-        const CardPlace place = NEXT_PLACE(CH_MESH_COPY);
-        if (READ_CARD_COLUMNS(CH_MESH_COPY, line) != platform::IoStatus::Ok) return;
-        if (COUNT_FIELDS(line).count == 0) continue;
-        CARD_ERROR_AT("5.3", place,
-                      " ELEMENT CARDS BEYOND CARD 5.1'S " + std::to_string(COUNTS.NCONT));
-    }
-}
-
 // The element cards from the mesh copy.  In the first pass a short-form
 // card with a negative eleventh value marks its nodes with the time
 // function of that value; the deck gets 0 in its place.
@@ -281,13 +252,13 @@ ModelPassEnd read_element_cards() {
             }
         }
     }
-    refuse_uncounted_element_cards();
+    // Whatever follows the last element card that card 5.1 counts is an
+    // element card it left out.
+    REFUSE_FURTHER_CARDS(CH_MESH_COPY, "5.3", " ELEMENT CARDS BEYOND CARD 5.1'S " + std::to_string(COUNTS.NCONT));
     return short_form ? ModelPassEnd::ShortElements : ModelPassEnd::LongElements;
 }
 
 }  // namespace
-
-StepPlan STEPS;
 
 void write_fixed_scale() { DECK(DeckRecord::Scale, 1.0f, 0.0f); }
 

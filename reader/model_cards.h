@@ -3,24 +3,9 @@
 // elements, the materials and the element cards.
 #pragma once
 
-#include <vector>
-
 namespace rzolt {
 
 struct ReaderEdition;
-
-// What the run control cards say about the time steps: the step count, the
-// largest number of passes per step, the time-step switch, the first time
-// step and the list of card 3.2.2-1.  The output times are checked against
-// the steps they give.
-struct StepPlan {
-    int NSTEP = 0;
-    int MAXITER = 0;
-    int IDT = 0;
-    float DT = 0.0f;
-    std::vector<float> DT_VALUES;
-};
-extern StepPlan STEPS;
 
 // How a model pass ended, which decides whether a second pass follows.
 enum class ModelPassEnd {

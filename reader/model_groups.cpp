@@ -37,7 +37,7 @@ void read_fluid_sets(std::vector<FluidFlow>& flows) {
     DECK(DeckRecord::FluidSetCount, COUNTS.NPSET);
     CHECK_COUNT("9.1.1", COUNTS.NPSET);
     flows.assign(static_cast<std::size_t>(COUNTS.NPSET) + 1, FluidFlow{});
-    std::vector<bool> given(flows.size(), false);
+    NumbersSeen given(COUNTS.NPSET);
     if (COUNTS.NPSET == 0) return;
     WDEBUG(8.01f, 2);
     for (int set = 1; set <= COUNTS.NPSET; ++set) {
@@ -47,8 +47,7 @@ void read_fluid_sets(std::vector<FluidFlow>& flows) {
              CARD_REAL(7));
         const int number = CARD_INT(1);
         CHECK_RANGE("9.1.2.2", "FLUID SET", number, 1, COUNTS.NPSET);
-        if (given[static_cast<std::size_t>(number)]) CARD_ERROR(" FLUID SET " + std::to_string(number) + " GIVEN TWICE");
-        given[static_cast<std::size_t>(number)] = true;
+        given.note("FLUID SET", number);
         if (CARD_REAL(2) == 0.0f) CARD_ERROR(" FLOW RATE FVOL IS 0");
         flows[static_cast<std::size_t>(number)] = FluidFlow{CARD_REAL(2), CARD_REAL(3), CARD_REAL(4), CURRENT_CARD.place};
     }

@@ -9,6 +9,7 @@ RunFiles FILES;
 PassState PASSCTL;
 MeshHeader MESHHD;
 ModelCounts COUNTS;
+StepPlan STEPS;
 OutputLists OUTLST;
 PlotFlags PLOTFL;
 UnitLabels UNITLB;
@@ -20,6 +21,7 @@ void RESET_READER_STATE() {
     PASSCTL = PassState{};
     MESHHD = MeshHeader{};
     COUNTS = ModelCounts{};
+    STEPS = StepPlan{};
     OUTLST = OutputLists{};
     PLOTFL = PlotFlags{};
     UNITLB = UnitLabels{};
