@@ -68,23 +68,21 @@ void NOTE_COPY(int COPY, std::string_view user_file, std::vector<CopiedLine> lin
     copies()[platform::channel_name(COPY)] = Copy{std::string(user_file), std::move(lines)};
 }
 
-CardPlace NEXT_PLACE(int IU) {
+CardPlace NEXT_PLACE(int IU, bool* overlong) {
+    if (overlong) *overlong = false;
     const std::string name = platform::channel_name(IU);
     const std::uint64_t offset = platform::record_position(IU);
     const auto copy = copies().find(name);
     if (copy == copies().end()) return CardPlace{name, 0, false, offset};
     const CopiedLine* line = copied_line(copy->second, offset);
+    if (overlong && line) *overlong = line->overlong;
     return CardPlace{copy->second.user_file, line ? line->line : 0, true, offset};
 }
 
-bool NEXT_LINE_OVERLONG(int IU) {
-    const auto copy = copies().find(platform::channel_name(IU));
-    if (copy == copies().end()) return false;
-    const CopiedLine* line = copied_line(copy->second, platform::record_position(IU));
-    return line && line->overlong;
+void START_CARD(int IU, std::string_view label) {
+    CURRENT_CARD.label = label;
+    CURRENT_CARD.place = NEXT_PLACE(IU, &CURRENT_CARD.overlong);
 }
-
-void START_CARD(int IU, std::string_view label) { CURRENT_CARD = CardInRead{std::string(label), NEXT_PLACE(IU)}; }
 
 std::string PLACE_LINE(const CardPlace& place) {
     const std::size_t end = place.file.find_last_not_of(' ');
@@ -124,6 +122,12 @@ void CHECK_NOT_NEGATIVE(std::string_view what, float value) {
 }
 
 void CHECK_LATER(LaterBound bound, std::string_view what, long long value, long long lowest) {
+    // The low end is known now.  Of the rest only a number above every one
+    // kept before can be the first to pass the bound, so only those are kept.
+    if (value < lowest)
+        CARD_ERROR(" " + std::string(what) + " " + std::to_string(value) + " BELOW " + std::to_string(lowest));
+    for (const LaterNumber& kept : later_numbers())
+        if (kept.bound == bound && kept.value >= value) return;
     later_numbers().push_back(
         LaterNumber{bound, CURRENT_CARD.label, CURRENT_CARD.place, std::string(what), value, lowest});
 }

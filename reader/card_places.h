@@ -38,16 +38,16 @@ struct CopiedLine {
 // `lines` of `user_file`.  Called by CKCOMT for every copy it makes.
 void NOTE_COPY(int COPY, std::string_view user_file, std::vector<CopiedLine> lines);
 
-// The place of the next record of channel IU, and whether it is a line of
-// more than 132 columns.
-CardPlace NEXT_PLACE(int IU);
-bool NEXT_LINE_OVERLONG(int IU);
+// The place of the next record of channel IU; `overlong`, when given, is
+// set when that record is a line of more than 132 columns.
+CardPlace NEXT_PLACE(int IU, bool* overlong = nullptr);
 
 // The card being read: its group label and where it stands.  Every card,
 // list and text read of the user's files sets it first.
 struct CardInRead {
     std::string label;
     CardPlace place;
+    bool overlong = false;  // its line runs past column 132
 };
 extern CardInRead CURRENT_CARD;
 void START_CARD(int IU, std::string_view label);

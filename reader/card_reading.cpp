@@ -69,7 +69,7 @@ void CKCOMT(int IN, int OUT) {
 
 void READ_CARD_LINE(int IU, std::string_view LABEL, CardColumns& card) {
     START_CARD(IU, LABEL);
-    if (NEXT_LINE_OVERLONG(IU)) CARD_ERROR(" THE LINE RUNS PAST COLUMN 132");
+    if (CURRENT_CARD.overlong) CARD_ERROR(" THE LINE RUNS PAST COLUMN 132");
     if (READ_CARD_COLUMNS(IU, card) != platform::IoStatus::Ok) CARD_ERROR(" THE FILE ENDS BEFORE THIS CARD");
 }
 
@@ -169,8 +169,8 @@ void READ_VALUE_LIST(int IU, std::string_view LABEL, int N, platform::View1<floa
         bool ends_read = false;
         std::string record;
         while (seen < N && !ends_read) {
-            CURRENT_CARD.place = NEXT_PLACE(IU);
-            if (NEXT_LINE_OVERLONG(IU)) CARD_ERROR(" THE LINE RUNS PAST COLUMN 132");
+            CURRENT_CARD.place = NEXT_PLACE(IU, &CURRENT_CARD.overlong);
+            if (CURRENT_CARD.overlong) CARD_ERROR(" THE LINE RUNS PAST COLUMN 132");
             if (platform::try_read_record(IU, record) != platform::IoStatus::Ok)
                 CARD_ERROR(" FILE ENDS WITHIN A LIST OF " + std::to_string(N));
             ++lines;
