@@ -1,4 +1,4 @@
-// zolt: the runner that plays the front end for the 3D edition.
+// zolt: the runner that plays the front end for both editions.
 //
 // The three programs of a run never start each other and take no arguments;
 // they expect a data directory of settings, a working directory whose parent
@@ -7,6 +7,13 @@
 // the solver in turn, shows their console output as it comes, and reads each
 // program's status file after it ends.  On a failure it prints the program's
 // MESSAGE.INP lines and stops without starting the next program.
+//
+// The 3D and the 2D edition read different node, element and boundary cards,
+// so a project runs through the programs of the edition it is written for:
+// the one the command line names, else the one its project file is marked
+// with, else 3D.  Before any program starts, the runner refuses a project
+// whose mark and command line disagree, and one whose mesh file holds the
+// node cards of the other edition.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -21,7 +28,11 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/host.h"
+#include "reader/project_files.h"
 
 namespace fs = std::filesystem;
 
@@ -29,10 +40,21 @@ namespace {
 
 const char* const kUsage =
     "usage: zolt run PROJECT_FILE\n"
+    "       zolt run --edition 3d|2d PROJECT_FILE\n"
     "       zolt --help\n"
     "\n"
-    "Runs a 3D model from the user's files to results: the input reader RzoltT3,\n"
-    "the preprocessor KurvoT3i and the solver ZoltT3i, one after another.\n"
+    "Runs a model from the user's files to results: the input reader, the\n"
+    "preprocessor and the solver of its edition, one after another:\n"
+    "  3D edition (hexahedra, wedges):              RzoltT3, KurvoT3i, ZoltT3i\n"
+    "  2D edition (plane or axisymmetric elements): RzoltT2, KurvoT2i, ZoltT2i\n"
+    "\n"
+    "The edition is the one --edition names; without it, the one the project file\n"
+    "is marked with, a comment line of its own reading\n"
+    "  * edition 2d\n"
+    "(or '* edition 3d'); a project without mark is a 3D project.  A project whose\n"
+    "mark differs from --edition, or whose mesh file holds the other edition's\n"
+    "node cards (3D: 8 or 16 fields, 2D: 7 or 10), is refused before any program\n"
+    "runs.\n"
     "\n"
     "PROJECT_FILE names the mesh, model and plot-request files.  The programs run\n"
     "in the folder 'work' beside it (created when absent); the result files\n"
@@ -44,6 +66,35 @@ const char* const kUsage =
     "\n"
     "Ctrl-C stops the running program and the run; the programs after it are not\n"
     "started, and zolt exits with status 130.\n";
+
+struct Step {
+    const char* program;
+    const char* status_file;
+    const char* what;
+};
+
+// What the runner needs to know of an edition: its programs in run order
+// (input reader, preprocessor, solver) and the field counts of the short and
+// long node cards of its mesh files.
+struct Edition {
+    const char* name;   // as --edition and the project mark give it
+    const char* label;  // as the messages give it
+    Step steps[3];
+    int short_node_fields, long_node_fields;
+};
+const Edition kEditions[] = {
+    {"3d", "3D", {{"RzoltT3", "RZOLT.DAT", "input reader"}, {"KurvoT3i", "KURVO.DAT", "preprocessor"}, {"ZoltT3i", "ZOLTMS.DAT", "solver"}}, 8, 16},
+    {"2d", "2D", {{"RzoltT2", "RZOLT.DAT", "input reader"}, {"KurvoT2i", "KURVO.DAT", "preprocessor"}, {"ZoltT2i", "ZOLTMS.DAT", "solver"}}, 7, 10},
+};
+const Edition& kEdition3D = kEditions[0];
+
+// The edition of a name ("2d", "2D", "3d", "3D"); nullptr for any other.
+const Edition* edition_named(std::string_view name) {
+    for (const Edition& edition : kEditions) {
+        if (name.size() == 2 && name[0] == edition.name[0] && (name[1] == 'd' || name[1] == 'D')) return &edition;
+    }
+    return nullptr;
+}
 
 // Settings the programs need in the data directory, with the defaults a new
 // installation gets: front-end mode, SI-style units (N, m, s, J, degrees C),
@@ -67,11 +118,6 @@ const DefaultFile kDefaults[] = {
     {"Kurvo/Kurvo_T3.dat", "0 0 1\n"},
     {"Kurvo/Kurvo_T2.dat", "0 0 1\n"},
 };
-
-fs::path zolt_home() {
-    if (const char* home = std::getenv("ZOLT_HOME"); home && *home) return fs::path(home);
-    return fs::path(ZOLT_DEFAULT_HOME);
-}
 
 void prepare_data_directory(const fs::path& data) {
     fs::create_directories(data / "DEBUG");
@@ -223,12 +269,6 @@ void print_messages(const fs::path& message_file) {
     }
 }
 
-struct Step {
-    const char* program;
-    const char* status_file;
-    const char* what;
-};
-
 // The solver's result files in the project directory.
 const char* const kResults[] = {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT",
                                 "THDIS.DAT",  "THPWD.DAT",  "Phase_Change_Info.out"};
@@ -298,10 +338,156 @@ std::string describe_end(const ProgramEnd& end) {
     return "stop code " + std::to_string(end.stop_code);
 }
 
+// ---- The project's edition ----------------------------------------------------------
+
+// The lines of a text file without their line ends; false when it cannot be read.
+bool read_lines(const fs::path& file, std::vector<std::string>& lines) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return true;
+}
+
+// The blank- or comma-separated fields of a card, as the input reader counts
+// them (a tab is a blank).
+std::vector<std::string> fields_of(std::string_view card) {
+    std::vector<std::string> fields;
+    std::string field;
+    for (const char c : card) {
+        if (c == ' ' || c == ',' || c == '\t') {
+            if (!field.empty()) fields.push_back(field);
+            field.clear();
+        } else {
+            field.push_back(c);
+        }
+    }
+    if (!field.empty()) fields.push_back(field);
+    return fields;
+}
+
+// What the project file says of its edition and where its mesh file lies.
+struct ProjectFacts {
+    const Edition* marked = nullptr;  // the edition of its mark; nullptr without one
+    int mark_line = 0;                // the mark's line, 1-based
+    std::string mesh_name;            // the mesh file's name as the input reader takes it; empty when not found
+};
+
+// Reads the project file as the input reader does: comment lines ("*" in
+// column 1) aside, heading and name lines in pairs, the mesh file first.  A
+// comment line reading "* edition 2d" or "* edition 3d" (any case, any
+// blanks) is the project's mark; two marks that differ are an error.
+bool read_project(const fs::path& project_file, ProjectFacts& facts) {
+    std::vector<std::string> lines;
+    if (!read_lines(project_file, lines)) return true;  // the input reader reports it
+    int names_seen = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.empty() || line[0] != '*') {
+            if (++names_seen == 2) {
+                std::string name = line;
+                rzolt::FILEPATH(name);
+                facts.mesh_name = rzolt::file_name_of(name);
+            }
+            continue;
+        }
+        const std::vector<std::string> words = fields_of(std::string_view(line).substr(1));
+        if (words.size() != 2) continue;
+        std::string keyword = words[0];
+        for (char& c : keyword) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const Edition* edition = keyword == "edition" ? edition_named(words[1]) : nullptr;
+        if (!edition) continue;
+        if (facts.marked && facts.marked != edition) {
+            std::cerr << "zolt: " << project_file.filename().string() << " is marked with two editions (lines "
+                      << facts.mark_line << " and " << i + 1 << ")\n";
+            return false;
+        }
+        if (!facts.marked) facts.mark_line = static_cast<int>(i + 1);
+        facts.marked = edition;
+    }
+    return true;
+}
+
+// Where a file name of the project file lies, seen from the working directory
+// in which the input reader opens it.
+fs::path file_of_project(const std::string& name, const fs::path& workdir) {
+    if (name.starts_with("..\\") || name.starts_with("../")) return workdir.parent_path() / platform::host_path(name.substr(3));
+    const fs::path path = platform::host_path(name);
+    return path.is_absolute() ? path : workdir / path;
+}
+
+// The field count of the mesh file's first node card and its line, found as
+// the input reader finds it: comment lines aside, two heading lines, the
+// header's four counts (free-format, over as many lines as they take), two
+// more heading lines.  0 when the file is missing or ends before it, or the
+// header holds anything but plain numbers: the input reader reports that.
+int first_node_card_fields(const fs::path& mesh_file, int& line_number) {
+    std::vector<std::string> lines;
+    if (!read_lines(mesh_file, lines)) return 0;
+    int headings = 0, counts = 0, more_headings = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (!line.empty() && line[0] == '*') continue;
+        if (headings < 2) {
+            ++headings;
+            continue;
+        }
+        if (counts < 4) {
+            for (const std::string& field : fields_of(line)) {
+                if (field.find_first_not_of("+-0123456789.EeDd") != std::string::npos) return 0;
+                if (++counts == 4) break;
+            }
+            continue;
+        }
+        if (more_headings < 2) {
+            ++more_headings;
+            continue;
+        }
+        line_number = static_cast<int>(i + 1);
+        return static_cast<int>(fields_of(line).size());
+    }
+    return 0;
+}
+
+// The edition a run takes (the command line's, else the project's mark, else
+// 3D); nullptr, with the message given, when the project is refused.
+const Edition* choose_edition(const fs::path& project_file, const fs::path& workdir, const Edition* asked) {
+    ProjectFacts facts;
+    if (!read_project(project_file, facts)) return nullptr;
+    const std::string project_name = project_file.filename().string();
+    if (asked && facts.marked && asked != facts.marked) {
+        std::cerr << "zolt: " << project_name << " is a " << facts.marked->label << " project (its line "
+                  << facts.mark_line << ": \"* edition " << facts.marked->name << "\"), but --edition "
+                  << asked->name << " asks for the " << asked->label << " programs; the two editions read "
+                  << "different node, element and boundary cards\n";
+        return nullptr;
+    }
+    const Edition* edition = asked ? asked : facts.marked ? facts.marked : &kEdition3D;
+    if (facts.mesh_name.empty()) return edition;
+    int line = 0;
+    const int fields = first_node_card_fields(file_of_project(facts.mesh_name, workdir), line);
+    for (const Edition& other : kEditions) {
+        if (&other == edition || (fields != other.short_node_fields && fields != other.long_node_fields)) continue;
+        const bool edition_takes = fields == edition->short_node_fields || fields == edition->long_node_fields;
+        if (edition_takes) continue;
+        std::cerr << "zolt: the mesh file " << facts.mesh_name << " holds " << other.label << " node cards ("
+                  << fields << " fields on its first node card, line " << line << "), but this run uses the "
+                  << edition->label << " programs, whose node cards have " << edition->short_node_fields << " or "
+                  << edition->long_node_fields << " fields\n"
+                  << "zolt: run a " << other.label << " project with --edition " << other.name
+                  << ", or mark it with the line \"* edition " << other.name << "\" in " << project_name << '\n';
+        return nullptr;
+    }
+    return edition;
+}
+
 // The project file's name as TFNAME.TMP carries it, in its 132 columns.
 constexpr std::size_t kNameColumns = 132;
 
-int run_model(const fs::path& project_file_arg) {
+int run_model(const fs::path& project_file_arg, const Edition* asked) {
     std::error_code ec;
     const fs::path project_file = fs::absolute(project_file_arg, ec);
     if (ec || !fs::is_regular_file(project_file)) {
@@ -319,13 +505,11 @@ int run_model(const fs::path& project_file_arg) {
     }
     const fs::path workdir = project_dir / "work";
     const fs::path bin_dir = fs::canonical("/proc/self/exe", ec).parent_path();
-    const fs::path data = zolt_home() / "QV" / "QVDATA";
+    const fs::path data = platform::zolt_home() / "QV" / "QVDATA";
 
-    const Step steps[] = {
-        {"RzoltT3", "RZOLT.DAT", "input reader"},
-        {"KurvoT3i", "KURVO.DAT", "preprocessor"},
-        {"ZoltT3i", "ZOLTMS.DAT", "solver"},
-    };
+    const Edition* edition = choose_edition(project_file, workdir, asked);
+    if (!edition) return 2;
+    const Step(&steps)[3] = edition->steps;
     for (const Step& step : steps) {
         if (!fs::exists(bin_dir / step.program)) {
             std::cerr << "zolt: program " << step.program << " not found in " << bin_dir.string() << '\n';
@@ -400,9 +584,34 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return args.empty() ? 2 : 0;
     }
-    if (args[0] == "run" && args.size() == 2) {
-        catch_interrupts();
-        return run_model(args[1]);
+    if (args[0] == "run") {
+        // run [--edition ED] PROJECT_FILE, the option also after the file.
+        const Edition* asked = nullptr;
+        std::vector<std::string> files;
+        bool usable = true;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            std::string value;
+            if (args[i] == "--edition" && i + 1 < args.size()) {
+                value = args[++i];
+            } else if (args[i].starts_with("--edition=")) {
+                value = args[i].substr(10);
+            } else if (args[i].starts_with("--")) {
+                usable = false;
+                break;
+            } else {
+                files.push_back(args[i]);
+                continue;
+            }
+            asked = edition_named(value);
+            if (!asked) {
+                std::cerr << "zolt: no edition " << value << "; the editions are 3d and 2d\n";
+                return 2;
+            }
+        }
+        if (usable && files.size() == 1) {
+            catch_interrupts();
+            return run_model(files[0], asked);
+        }
     }
     std::cerr << kUsage;
     return 2;
