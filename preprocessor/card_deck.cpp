@@ -95,22 +95,26 @@ void read_deck_head(int unit, DeckHead& h, platform::View1<float> dt_values, int
 
 int read_node_count(int unit) { return read_count(unit, DeckRecord::NodeCount); }
 
-int read_nodes(int unit, int count, const NodeTables& t) {
+int read_nodes(int unit, int count, const NodeTables& t, const DeckForm& form) {
     float scale = 1.0f, x_offset = 0.0f;
     read_deck_record(unit, DeckRecord::Scale, scale, x_offset);
+    const bool with_z = form.coordinates == 3;
     int largest = 0;
     for (int record = 0; record < count; ++record) {
         int node = 0, id = 0, idf = 0;
-        float x = 0.0f, y = 0.0f, z = 0.0f, temperature = 0.0f, factor = 0.0f;
-        read_deck_record(unit, DeckRecord::Node, node, id, idf, x, y, z, temperature, factor);
-        check_number(DeckRecord::Node, "NODE", node, t.ID.size());
+        // x, y, [z,] T, CF
+        std::array<float, 5> reals{};
+        read_deck_record(unit, form.node, node, id, idf,
+                         std::span<float>(reals).first(static_cast<std::size_t>(form.coordinates) + 2));
+        check_number(form.node, "NODE", node, t.ID.size());
+        const float* after = reals.data() + form.coordinates;
         t.ID(node) = static_cast<std::int8_t>(id);
         t.IDF(node) = static_cast<std::int8_t>(idf);
-        t.X(node) = scale * (x + x_offset);
-        t.Y(node) = scale * y;
-        t.Z(node) = scale * z;
-        t.T(node) = temperature;
-        t.CF(node) = factor;
+        t.X(node) = scale * (reals[0] + x_offset);
+        t.Y(node) = scale * reals[1];
+        if (with_z) t.Z(node) = scale * reals[2];
+        t.T(node) = after[0];
+        t.CF(node) = after[1];
         largest = std::max(largest, node);
     }
     return largest;
@@ -141,16 +145,21 @@ int read_materials(int unit, const MaterialTables& m, std::string& last_title) {
 }
 
 int read_elements(int unit, int count, platform::View2<std::int32_t> ielem,
-                  platform::View1<std::int16_t> ieltyp, int numnp) {
+                  platform::View1<std::int16_t> ieltyp, int numnp, const DeckForm& form) {
+    const std::size_t slots = static_cast<std::size_t>(form.element_nodes);
     int largest = 0;
     for (int record = 0; record < count; ++record) {
         int nel = 0;
-        std::array<std::int32_t, 10> row{};  // I1..I8, MATNO, IDH
-        read_deck_record(unit, DeckRecord::Element, nel, std::span<std::int32_t>(row));
+        std::array<std::int32_t, 10> read{};  // node slots, MATNO, IDH
+        read_deck_record(unit, form.element, nel, std::span<std::int32_t>(read).first(slots + 2));
+        std::array<std::int32_t, 10> row{};   // I1..I8, MATNO, IDH
+        std::copy_n(read.begin(), slots, row.begin());
+        row[8] = read[slots];
+        row[9] = read[slots + 1];
         const int element = std::abs(nel);
-        check_number(DeckRecord::Element, "ELEMENT", element, ieltyp.size());
+        check_number(form.element, "ELEMENT", element, ieltyp.size());
         for (int slot = 0; slot < 8; ++slot)
-            if (row[slot] > 0) check_number(DeckRecord::Element, "NODE", row[slot], numnp);
+            if (row[slot] > 0) check_number(form.element, "NODE", row[slot], numnp);
         for (int column = 1; column <= 10; ++column) ielem(column, element) = row[column - 1];
         ieltyp(element) = nel > 0 ? 1 : -1;
         largest = std::max(largest, element);
@@ -224,6 +233,24 @@ int read_convection(int unit, int groups, platform::View1<std::int32_t> elements
         }
     }
     return nrows;
+}
+
+ChainCounts read_chains(int unit, const ChainTables& ch, int numnp, std::string& last_title) {
+    ChainCounts c;
+    c.NCONV = read_count(unit, DeckRecord::ChainCount);
+    check_count(DeckRecord::ChainCount, "CHAINS", c.NCONV, ch.IDC.size());
+    for (int chain = 1; chain <= c.NCONV; ++chain) {
+        last_title = read_deck_text(unit, DeckRecord::ChainTitle);
+        read_deck_record(unit, DeckRecord::ChainHead, ch.IDC(chain), ch.IDFNC(chain), ch.IDFNT(chain),
+                         ch.NODC(chain), ch.FMC(chain), ch.FMT(chain));
+        const int nodc = std::max(ch.NODC(chain), 0);
+        check_count(DeckRecord::ChainHead, "CHAIN NODES", nodc, ch.NODEC.rows());
+        const std::span<std::int32_t> nodes = ch.NODEC.column(chain).first(static_cast<std::size_t>(nodc));
+        read_deck_record(unit, DeckRecord::ChainNodes, nodes);
+        for (const std::int32_t node : nodes) check_number(DeckRecord::ChainNodes, "NODE", node, numnp);
+        c.MAXNODC = std::max(c.MAXNODC, ch.NODC(chain));
+    }
+    return c;
 }
 
 FunctionCounts read_function_table(int unit, DeckRecord counts_record, platform::View2<float> table,

@@ -66,6 +66,15 @@ enum class DeckRecord {
     NodeHistoryList,     // 10.3 nodes
     OutputTimeCount,     // 10.4.1: NTIME
     OutputTimeList,      // 10.4 output times
+    PlotHead,            // 11.1: NPTYPE (3D also IHOR, IVER); 0 ends the plot requests
+    // The records of the 2D deck that differ from the 3D ones.
+    Node2D,              // 4.3: node, ID, IDF, X, Y, T, CF
+    Element2D,           // 5.3: NEL, I, J, K, L (0 for a triangle), MATNO, IDH
+    FluidSet2D,          // 9.1.2.2: number, FVOL, SPHL, ROL, HCL, DOL, PRL (one record)
+    ChainCount,          // 9.3.1: NCONV, the number of boundary node chains
+    ChainTitle,          // before each chain
+    ChainHead,           // 9.3.2.2-1: IDC, IDFNC, IDFNT, NODC, FMC, FMT
+    ChainNodes,          // the chain's NODC node numbers (always; empty record for none)
 };
 
 enum class RecordForm { Values, Text };
@@ -84,7 +93,7 @@ inline constexpr std::string_view kRealList = echo_format('R');
 inline constexpr std::string_view kRealPairs = echo_format('c');
 inline constexpr std::string_view kIntReals = echo_format('b');
 
-inline constexpr std::array<DeckRecordLayout, 42> kCardDeck{{
+inline constexpr std::array<DeckRecordLayout, 50> kCardDeck{{
     {DeckRecord::Title, "1", RecordForm::Text, "(A)"},
     {DeckRecord::Control21, "2.1", RecordForm::Values, kCounts},
     {DeckRecord::Control31, "3.1", RecordForm::Values, echo_format('d')},
@@ -127,6 +136,14 @@ inline constexpr std::array<DeckRecordLayout, 42> kCardDeck{{
     {DeckRecord::NodeHistoryList, "10.3", RecordForm::Values, kIntList},
     {DeckRecord::OutputTimeCount, "10.4.1", RecordForm::Values, kCounts},
     {DeckRecord::OutputTimeList, "10.4", RecordForm::Values, kRealList},
+    {DeckRecord::PlotHead, "11.1", RecordForm::Values, kCounts},
+    {DeckRecord::Node2D, "4.3", RecordForm::Values, echo_format('o')},
+    {DeckRecord::Element2D, "5.3", RecordForm::Values, echo_format('f')},
+    {DeckRecord::FluidSet2D, "9.1.2.2", RecordForm::Values, echo_format('p')},
+    {DeckRecord::ChainCount, "9.3.1", RecordForm::Values, kCounts},
+    {DeckRecord::ChainTitle, "9.3.2.1", RecordForm::Text, "(A)"},
+    {DeckRecord::ChainHead, "9.3.2.2-1", RecordForm::Values, echo_format('h')},
+    {DeckRecord::ChainNodes, "9.3.2.2-2", RecordForm::Values, kIntList},
 }};
 
 // The table is indexed by kind.
@@ -138,6 +155,22 @@ consteval bool card_deck_in_order() {
 static_assert(card_deck_in_order(), "kCardDeck must list the record kinds in enum order");
 
 const DeckRecordLayout& deck_layout(DeckRecord kind);
+
+// The records in which one edition's deck differs from the other's: the node
+// record (3D x, y, z; 2D x, y), the element record (3D eight node slots, 2D
+// four corners), the fluid-set values (3D over two records, 2D one) and card
+// group 9.3 (3D convection groups of element faces, 2D boundary node chains).
+struct DeckForm {
+    DeckRecord node;
+    int coordinates;  // coordinate values of a node record
+    DeckRecord element;
+    int element_nodes;  // node slots of an element record
+    DeckRecord fluid_set;
+    bool node_chains;  // group 9.3 holds boundary node chains
+};
+inline constexpr DeckForm kDeckForm3D{DeckRecord::Node, 3, DeckRecord::Element, 8, DeckRecord::FluidSet, false};
+inline constexpr DeckForm kDeckForm2D{DeckRecord::Node2D, 2, DeckRecord::Element2D, 4, DeckRecord::FluidSet2D,
+                                      true};
 
 // A deck whose element count (card 5.1) is 0 holds neither the NMAT record
 // nor material or element records; the next record is the 9.1.1 count.
@@ -199,11 +232,11 @@ int read_node_count(int unit);
 
 struct NodeTables {
     platform::View1<std::int8_t> ID, IDF;
-    platform::View1<float> X, Y, Z, T, CF;
+    platform::View1<float> X, Y, Z, T, CF;  // Z unused in the 2D form
 };
-// Scale card and `count` node records, each stored under its number and
-// scaled; returns the largest node number read (0 for none).
-int read_nodes(int unit, int count, const NodeTables& nodes);
+// Scale card and `count` node records of `form`, each stored under its number
+// and scaled; returns the largest node number read (0 for none).
+int read_nodes(int unit, int count, const NodeTables& nodes, const DeckForm& form = kDeckForm3D);
 
 // Card 5.1.
 int read_element_count(int unit);
@@ -215,10 +248,12 @@ struct MaterialTables {
 // NMAT and the material titles and records; `last_title` receives each title.
 int read_materials(int unit, const MaterialTables& materials, std::string& last_title);
 
-// `count` element records into IELEM(1..10, |NEL|) with IELTYP 1 or -1; node
-// slots above 0 must name nodes 1..`numnp`.  Returns the largest |NEL|.
+// `count` element records of `form` into IELEM(1..10, |NEL|) with IELTYP 1 or
+// -1: the node slots into the first columns (the 2D corners I, J, K, L into
+// columns 1 to 4, columns 5 to 8 cleared), MATNO into column 9, IDH into 10.
+// Node slots above 0 must name nodes 1..`numnp`.  Returns the largest |NEL|.
 int read_elements(int unit, int count, platform::View2<std::int32_t> ielem,
-                  platform::View1<std::int16_t> ieltyp, int numnp);
+                  platform::View1<std::int16_t> ieltyp, int numnp, const DeckForm& form = kDeckForm3D);
 
 struct FluidSetTables {
     platform::View1<float> FVOL, SPHL, ROL, HCL, DOL, PRL;
@@ -243,6 +278,19 @@ int read_convection_count(int unit);
 // 1..`ncont`.  Returns the number of rows.
 int read_convection(int unit, int groups, platform::View1<std::int32_t> elements,
                     platform::View2<float> rows, int ncont, std::string& last_title);
+
+// Card group 9.3 of the 2D deck: the chain count and, per chain, its title,
+// its record and its node list, stored at the chain's position.  Node numbers
+// must lie in 1..`numnp`.
+struct ChainTables {
+    platform::View1<std::int32_t> IDC, IDFNC, IDFNT, NODC;
+    platform::View1<float> FMC, FMT;
+    platform::View2<std::int32_t> NODEC;  // NODEC(position, chain)
+};
+struct ChainCounts {
+    int NCONV = 0, MAXNODC = 0;
+};
+ChainCounts read_chains(int unit, const ChainTables& chains, int numnp, std::string& last_title);
 
 // Card 9.4.1 or 9.5.1 and its rows (row r into column r of `table`); a row
 // holds `values_per_function` x count + 1 values.

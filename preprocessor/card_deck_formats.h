@@ -19,7 +19,7 @@ struct EchoFormat {
 // Every two values written side by side keep a blank between them (keys d
 // and n write "2(I5,1X)" and "2(E12.5,1X)" groups), so that a negative value
 // never joins its neighbour in the deck.
-inline constexpr std::array<EchoFormat, 17> ECHO_FORMATS{{
+inline constexpr std::array<EchoFormat, 19> ECHO_FORMATS{{
     {'a', "(20(I5,1X))", "counts and integer cards of every group"},
     {'b', "(I5,1X,5(E12.5,1X))", "cards 3.2, 3.2.1, 9.1.2.2; card 11.3.4"},
     {'c', "(10(E12.5,1X))", "scale record, cards 3.3.1, 9.3.2.2-2; times after 11.3.4; factor cards of group 12"},
@@ -27,12 +27,14 @@ inline constexpr std::array<EchoFormat, 17> ECHO_FORMATS{{
     {'e', "(3(I5,1X),5(E12.5,1X))", "node cards 4.3"},
     {'f', "(1X,I6,1X,19(I5,1X))", "element cards 5.3"},
     {'g', "(2(I5,1X),6(E12.5,1X))", "material cards 5.2.2.2"},
-    {'h', "(4(I5,1X),4(E12.5,1X))", "pipe cards 9.2.2.2-1"},
+    {'h', "(4(I5,1X),4(E12.5,1X))", "pipe cards 9.2.2.2-1; 2D chain cards 9.3.2.2-1"},
     {'j', "(2(I5,1X),3(E12.5,1X))", "group 12"},
     {'k', "(4(E12.5,1X),(I5,1X),2(E12.5,1X))", "group 12"},
     {'l', "(3(E12.5,1X),(I5,1X),2(E12.5,1X))", "group 12"},
     {'m', "(2(I5,1X),2(E12.5,1X))", "group 12"},
     {'n', "(E12.5,1X,3(I5,1X),2(2(E12.5,1X)))", "card 11.3.6"},
+    {'o', "(3(I5,1X),4(E12.5,1X))", "2D node cards 4.3"},
+    {'p', "(I5,1X,6(E12.5,1X))", "2D fluid-set cards 9.1.2.2, one record"},
     {'I', "(10(I5,1X))", "lists of node and element numbers of groups 3, 9 and 10"},
     {'J', "(10(1X,I6))", "lists of numbers of groups 11 and 12"},
     {'R', "(5(E12.5,1X))", "lists of reals: time-step values, table rows, output times"},

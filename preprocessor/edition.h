@@ -1,13 +1,15 @@
 // What tells one build of the preprocessor from another: the edition's file
 // names (3D "Kurvo_T3" and "ZOT3IP.DAT", 2D "Kurvo_T2" and "ZOT2IP.DAT"), its
-// dimension-file layout, banner and size-error headers, and the differences
-// of the earlier builds KurvoT3w and KurvoT3 from KurvoT3i.
+// dimension-file layout, banner, size-error headers, card-deck records and
+// edition code, and the differences of the earlier builds (KurvoT3w and
+// KurvoT3, KurvoT2w and KurvoT2) from KurvoT3i and KurvoT2i.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
+#include "preprocessor/card_deck.h"
 #include "preprocessor/dimension_file.h"
 
 namespace kurvo {
@@ -24,6 +26,13 @@ struct Edition {
     std::string_view node_limit_header;
     std::string_view element_limit_header;
     std::string_view element_total_header;
+    DeckForm deck_form = kDeckForm3D;  // the edition's records of the card deck
+    // The edition code: first value of PLT3DI.DAT and PLTXYI.DAT, and the
+    // code the plot requests are written with.
+    int plot_code = 6;
+    int time_list_channel = 8;  // TimeList.Dat
+    // Checkpoint 20.10 comes before the time-step records of the solver deck.
+    bool checkpoint_before_steps = true;
 };
 
 inline constexpr Edition kEdition3D{
@@ -37,6 +46,37 @@ inline constexpr Edition kEdition3D{
     "************* ERROR IN THE USER INPUT ************",
     "************* ERROR IN THE USER INPUT **************",
 };
+
+inline constexpr Edition kEdition2D{
+    .debug_control = "C:\\ZOLT\\QV\\QVDATA\\DEBUG\\Kurvo_T2.dat",
+    .trace_file = "Kurvo_T2.deb",
+    .settings_file = "C:\\ZOLT\\QV\\QVDATA\\Kurvo\\Kurvo_T2.dat",
+    .keydim = kKeydim2D,
+    .solver_deck = "ZOT2IP.DAT",
+    .banner = {" ", "Program is running ... ", "Please wait ...  .....", " ", " "},
+    .node_limit_header = "************* ERROR IN THE USER INPUT **************",
+    .element_limit_header = "************ ERROR IN THE USER INPUT **************",
+    .element_total_header = "************* ERROR IN THE USER INPUT **************",
+    .deck_form = kDeckForm2D,
+    .plot_code = 1,
+    .time_list_channel = 89,
+    .checkpoint_before_steps = false,
+};
+
+// The 2D edition as its earlier builds have it: KurvoT2w writes TimeList.Dat
+// on channel 8 and passes checkpoint 20.10 before the time steps; KurvoT2
+// waits with a shorter line.
+consteval Edition edition2d_w() {
+    Edition e = kEdition2D;
+    e.time_list_channel = 8;
+    e.checkpoint_before_steps = true;
+    return e;
+}
+consteval Edition edition2d_fixed() {
+    Edition e = kEdition2D;
+    e.banner[2] = "Please wait ...  ";
+    return e;
+}
 
 // The neighbour-table bound of the current builds: a 64-bit program keeps far
 // more neighbour entries in memory than a 32-bit one.
@@ -67,5 +107,9 @@ struct Build {
 inline constexpr Build kBuildT3i{};
 inline constexpr Build kBuildT3w{kEdition3D, 1, 200'000'000LL, 4, true, true, false};
 inline constexpr Build kBuildT3{kEdition3D, 0, 2'831'540LL, 0, true, false, true, true};
+
+inline constexpr Build kBuildT2i{kEdition2D};
+inline constexpr Build kBuildT2w{edition2d_w(), 1, 200'000'000LL, 4};
+inline constexpr Build kBuildT2{edition2d_fixed(), 0, 2'731'540LL, 0};
 
 }  // namespace kurvo

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/io.h"
+#include "preprocessor/card_deck.h"
 #include "preprocessor/dialog.h"
 #include "preprocessor/main_values.h"
 #include "preprocessor/status.h"
@@ -41,7 +42,7 @@ constexpr int kLabelWidth = 80;    // a label text is read from one record
 constexpr int kKeptTimes = 1000;   // a contour request plots at most this many times
 
 constexpr char kBannerRow[] = "(70A1)";
-constexpr char kCounts[] = "(10I5)";
+constexpr char kPlotCounts[] = "(10I5)";
 constexpr char kWideCounts[] = "(10(1X,I6))";
 constexpr char kReals[] = "(7F10.2)";
 
@@ -100,7 +101,7 @@ void write_text(std::string_view text) {
 // Record 8 of both blocks: the label runs with their total label count.
 void write_runs(const std::vector<LabelRun>& runs) {
     if (runs.empty()) {
-        platform::write_fmt(kPlotChannel, kCounts, 0, 0);
+        platform::write_fmt(kPlotChannel, kPlotCounts, 0, 0);
         return;
     }
     std::int64_t labels = 0;
@@ -111,7 +112,7 @@ void write_runs(const std::vector<LabelRun>& runs) {
 
 // The label text of a request with its own label: its count, then its characters.
 void write_label(int nch, const std::string& label) {
-    platform::write_fmt(kPlotChannel, kCounts, nch);
+    platform::write_fmt(kPlotChannel, kPlotCounts, nch);
     write_text(label);
 }
 
@@ -145,10 +146,10 @@ void write_mesh_caption(int imode) {
 // The records that close every plot block.
 void write_block_end(const std::string& ptitle) {
     write_text(ptitle);
-    platform::write_fmt(kPlotChannel, kCounts, 6);
+    platform::write_fmt(kPlotChannel, kPlotCounts, 6);
     platform::write_fmt(kPlotChannel, kReals, 0.0f, 0.0f, 7.0f, 7.0f);
     PLTD2TEXT(kPlotChannel);
-    platform::write_fmt(kPlotChannel, kCounts, 0);
+    platform::write_fmt(kPlotChannel, kPlotCounts, 0);
 }
 
 void copy_text_block(const char* file, int iu) {
@@ -248,10 +249,10 @@ void PLOTM(int& nplot, int numnp, int ncont, int icode, int ksub) {
     platform::write_fmt(kPlotChannel, kReals, 0.3f, 1.2f, 0.0f, 0.0f, 4.2f, 5.3f, 0.0f);
     platform::write_fmt(kPlotChannel, "(F10.2,3I5,2F10.2)", 0.0f, 0, 0, 0, 0.2f, 0.4f);
     write_runs(runs);
-    platform::write_fmt(kPlotChannel, kCounts, 1);
+    platform::write_fmt(kPlotChannel, kPlotCounts, 1);
     platform::write_fmt(kPlotChannel, "(2I5,2F10.2)", 1, iunit, 5.0f, 0.0f);
     if (iunit == kOwnLabel) write_label(nch, ulab);
-    platform::write_fmt(kPlotChannel, kCounts, 5);
+    platform::write_fmt(kPlotChannel, kPlotCounts, 5);
     write_axis(false);
     write_mesh_caption(imode);
     write_block_end(ptitle);
@@ -300,12 +301,12 @@ void PLOTC(int& nplot, int numnp, int ncont, int ntime, platform::View1<float> t
         write_runs(runs);
         if (nids > 0) platform::write_fmt(kPlotChannel, kWideCounts, std::span<const std::int32_t>(ids));
         platform::write_list(kPlotChannel, r1, i1, i2, i3, r2, r3);
-        platform::write_fmt(kPlotChannel, kCounts, 1);
+        platform::write_fmt(kPlotChannel, kPlotCounts, 1);
         platform::write_fmt(kPlotChannel, "(2I5,2F10.2)", 1, iunit, 5.0f, 0.9f);
         if (iunit == kOwnLabel) write_label(nch1, ulab1);
-        platform::write_fmt(kPlotChannel, kCounts, 9);
+        platform::write_fmt(kPlotChannel, kPlotCounts, 9);
         platform::write_fmt(kPlotChannel, kReals, 5.05f, 2.0f);
-        platform::write_fmt(kPlotChannel, kCounts, 5);
+        platform::write_fmt(kPlotChannel, kPlotCounts, 5);
         write_axis(i3 != 0);
         if (configured_units) {
             platform::write_fmt(kPlotChannel, "('Contours of Element Temperature ',A5)", temperature_unit);
@@ -322,7 +323,8 @@ void WPLTFL(int icode, int numnp, int ncont, int ntime, platform::View1<float> t
     READ_UNIT();
     int nplot = 0;
     for (;;) {
-        const int nptype = read_count();
+        int nptype = 0;
+        read_deck_record(kCardDeckChannel, DeckRecord::PlotHead, nptype);
         if (nptype == 0) break;
         if (nptype == kMeshPlot)
             PLOTM(nplot, numnp, ncont, icode, ksub);

@@ -1,7 +1,8 @@
 // A small model for the preprocessor's tests: two hexahedra on twelve nodes,
 // one material, one fluid set, two pipes (one without nodes), two convection
 // groups (one without elements), time and temperature functions and the
-// output lists.  Tests change one value and write the card deck and the
+// output lists; or its plane form: two quadrilaterals on six nodes with two
+// boundary node chains in place of the convection groups.  Tests change one value and write the card deck and the
 // dimension file the way the input reader writes them.
 #pragma once
 
@@ -46,7 +47,18 @@ struct ConvectionGroup {
     std::vector<std::int32_t> elements;
 };
 
+// A boundary node chain of the 2D deck (card group 9.3).
+struct ChainCard {
+    std::string title;
+    int idc, idfnc, idfnt;
+    float fmc, fmt;
+    std::vector<std::int32_t> nodes;
+};
+
+// The deck of the 3D edition by default; plane() gives the 2D deck of the
+// same shape, written through the 2D records.
 struct TestDeck {
+    kurvo::DeckForm form = kurvo::kDeckForm3D;
     std::string title = "Two bricks with a cooling pipe";
     std::array<int, 5> card21{0, 0, 0, 1, 0};
     int NSTEP = 10, NREFORM = 1, MAXITER = 1, ISPARE = 1;
@@ -72,6 +84,8 @@ struct TestDeck {
     int IPIPOUT = 0;
     std::vector<PipeCard> pipes;
     std::vector<ConvectionGroup> groups;
+    std::vector<ChainCard> chains;           // 2D only
+    float scale = 1.0f, x_offset = 0.0f;     // the scale record (2D card 4.2)
     int NTIMF = 1, NTROWS = 2;
     std::vector<std::vector<float>> tif{{0.0f, 20.0f}, {10.0f, 30.0f}};
     int NTEMF = 1, NTFROWS = 2;
@@ -95,6 +109,26 @@ struct TestDeck {
         groups.push_back({"Top surface", 1, 1, 0, 6, 10.0f, 1.0f, {2, 1}});
         groups.push_back({"Nothing", 1, 1, 0, 5, 1.0f, 1.0f, {}});
     }
+
+    // Two quadrilaterals side by side, nodes 1 + i + 3j at (i, j), a pipe
+    // along the bottom, a chain along the bottom and one without nodes.
+    static TestDeck plane() {
+        TestDeck deck;
+        deck.form = kurvo::kDeckForm2D;
+        deck.title = "Two squares with a cooling pipe";
+        deck.check_nodes = {3, 5};
+        deck.node_history = {5, 3, 4};
+        deck.nodes.clear();
+        int number = 0;
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < 3; ++i) deck.nodes.push_back({++number, 0, 0, float(i), float(j), 0.0f, 20.0f, 0.0f});
+        deck.elements = {{1, {1, 2, 5, 4, 0, 0, 0, 0, 1, 0}}, {2, {2, 3, 6, 5, 0, 0, 0, 0, 1, 0}}};
+        deck.groups.clear();
+        deck.chains.push_back({"Bottom edge", 1, 1, 0, 10.0f, 1.0f, {1, 2, 3}});
+        deck.chains.push_back({"Nothing", 1, 1, 0, 1.0f, 1.0f, {}});
+        return deck;
+    }
+    bool plane_deck() const { return form.node_chains; }
 
     int numnp() const {
         int largest = 0;
@@ -127,9 +161,13 @@ struct TestDeck {
             if (!check_nodes.empty()) write_deck_record(unit, DeckRecord::NodeCheckList, check_nodes);
         }
         write_deck_record(unit, DeckRecord::NodeCount, static_cast<int>(nodes.size()));
-        write_deck_record(unit, DeckRecord::Scale, 1.0f, 0.0f);
-        for (const auto& n : nodes)
-            write_deck_record(unit, DeckRecord::Node, n.node, n.id, n.idf, n.x, n.y, n.z, n.t, n.cf);
+        write_deck_record(unit, DeckRecord::Scale, scale, x_offset);
+        for (const auto& n : nodes) {
+            if (plane_deck())
+                write_deck_record(unit, DeckRecord::Node2D, n.node, n.id, n.idf, n.x, n.y, n.t, n.cf);
+            else
+                write_deck_record(unit, DeckRecord::Node, n.node, n.id, n.idf, n.x, n.y, n.z, n.t, n.cf);
+        }
         const int count = element_count >= 0 ? element_count : static_cast<int>(elements.size());
         write_deck_record(unit, DeckRecord::ElementCount, count);
         if (kurvo::deck_has_materials(count)) {
@@ -140,14 +178,19 @@ struct TestDeck {
                 write_deck_record(unit, DeckRecord::Material, material_numbers[m], material_functions[m], v[0],
                                   v[1], v[2], v[3], v[4], v[5]);
             }
-            for (const auto& e : elements)
-                write_deck_record(unit, DeckRecord::Element, e.nel, std::span<const std::int32_t>(e.slots));
+            for (const auto& e : elements) {
+                const auto& v = e.slots;
+                if (plane_deck())
+                    write_deck_record(unit, DeckRecord::Element2D, e.nel, v[0], v[1], v[2], v[3], v[8], v[9]);
+                else
+                    write_deck_record(unit, DeckRecord::Element, e.nel, std::span<const std::int32_t>(v));
+            }
         }
         write_deck_record(unit, DeckRecord::FluidSetCount, static_cast<int>(fluids.size()));
         for (std::size_t s = 0; s < fluids.size(); ++s) {
             write_deck_text(unit, DeckRecord::FluidSetTitle, "Water");
             const auto& v = fluids[s];
-            write_deck_record(unit, DeckRecord::FluidSet, fluid_numbers[s], v[0], v[1], v[2], v[3], v[4], v[5]);
+            write_deck_record(unit, form.fluid_set, fluid_numbers[s], v[0], v[1], v[2], v[3], v[4], v[5]);
         }
         write_deck_record(unit, DeckRecord::PipeCount, static_cast<int>(pipes.size()), IPIPOUT);
         for (const auto& p : pipes) {
@@ -156,7 +199,17 @@ struct TestDeck {
                               p.fmp);
             write_deck_record(unit, DeckRecord::PipeNodes, p.nodes);
         }
-        write_deck_record(unit, DeckRecord::ConvectionCount, static_cast<int>(groups.size()));
+        if (plane_deck()) {
+            write_deck_record(unit, DeckRecord::ChainCount, static_cast<int>(chains.size()));
+            for (const auto& c : chains) {
+                write_deck_text(unit, DeckRecord::ChainTitle, c.title);
+                write_deck_record(unit, DeckRecord::ChainHead, c.idc, c.idfnc, c.idfnt,
+                                  static_cast<int>(c.nodes.size()), c.fmc, c.fmt);
+                write_deck_record(unit, DeckRecord::ChainNodes, c.nodes);
+            }
+        } else {
+            write_deck_record(unit, DeckRecord::ConvectionCount, static_cast<int>(groups.size()));
+        }
         for (const auto& g : groups) {
             write_deck_text(unit, DeckRecord::ConvectionTitle, g.title);
             write_deck_record(unit, DeckRecord::ConvectionHead, g.type, g.function1, g.function2, g.face,
@@ -177,17 +230,25 @@ struct TestDeck {
         if (!node_history.empty()) write_deck_record(unit, DeckRecord::NodeHistoryList, node_history);
         write_deck_record(unit, DeckRecord::OutputTimeCount, static_cast<int>(output_times.size()));
         if (!output_times.empty()) write_deck_record(unit, DeckRecord::OutputTimeList, output_times);
-        platform::write_fmt(unit, "(20(I5,1X))", 0);  // end of card group 11
+        write_deck_record(unit, DeckRecord::PlotHead, 0);  // end of card group 11
         platform::write_fmt(unit, "(20(I5,1X))", 0);  // end of card group 12
         platform::close_channel(unit);
     }
 
-    // KEYDIM.TMP with the counts of this deck.
+    // KEYDIM.TMP with the counts of this deck, in the layout of its edition.
     std::string dimension_file() const {
-        std::size_t longest = 0, rows = 0;
+        std::size_t longest = 0, rows = 0, longest_chain = 0;
         for (const auto& p : pipes) longest = std::max(longest, p.nodes.size());
         for (const auto& g : groups) rows += g.elements.size();
+        for (const auto& c : chains) longest_chain = std::max(longest_chain, c.nodes.size());
         const int ncont = element_count >= 0 ? element_count : static_cast<int>(elements.size());
+        const auto n = [](auto value) { return std::to_string(value); };
+        if (plane_deck())
+            return "0 0\n" + n(numnp()) + " " + n(ncont) + " 0 0\n" + n(fluids.size()) + " " + n(steps.size()) +
+                   " " + n(materials.size()) + "\n" + n(pipes.size()) + " " + n(longest) + " " + n(chains.size()) +
+                   " " + n(longest_chain) + "\n" + n(NTIMF) + " " + n(NTROWS) + " " + n(NTEMF) + " " +
+                   n(NTFROWS) + "\n" + n(element_history.size()) + " " + n(node_history.size()) + " " +
+                   n(output_times.size()) + "\n";
         return "0 0\n" + std::to_string(numnp()) + " " + std::to_string(ncont) + " 0 0\n" +
                std::to_string(fluids.size()) + " " + std::to_string(steps.size()) + "\n" +
                std::to_string(materials.size()) + " " + std::to_string(pipes.size()) + " " +
