@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "solver/core/constants.h"
+#include "solver/core/model_tables.h"
 #include "solver/edition2d/boundary_chains.h"
 #include "solver/run_data.h"
 
@@ -88,6 +89,42 @@ TEST(Chains2D, AxisymmetricSegmentTakesItsMeanRadius) {
     c.x = {1, 3, 0};
     e2d::FLOW_CONV(c.data, 0);
     expect_terms(c, {400.0, 2 * zolt::ONE_SIXTH * 40.0, zolt::ONE_SIXTH * 40.0});
+}
+
+// Axisymmetric with the nodes at (0,0) and (2,0): the mean radius is 1 and
+// the terms are the plane run's.
+TEST(Chains2D, AxisymmetricSegmentAtRadiusOneIsThePlaneSegment) {
+    Chain plane(1, {1, 2}, 10.0, 20.0), axisymmetric(1, {1, 2}, 10.0, 20.0);
+    e2d::FLOW_CONV(plane.data, 1);
+    e2d::FLOW_CONV(axisymmetric.data, 0);
+    EXPECT_EQ(plane.q, axisymmetric.q);
+    EXPECT_EQ(plane.a, axisymmetric.a);
+}
+
+// A chain belongs to no element: along the edge of inactive elements (and
+// with no element at all) it adds its terms to its nodes.
+TEST(Chains2D, ChainIgnoresTheElementStates) {
+    zolt::NELTP(1) = -1;
+    zolt::NELTP(2) = -1;
+    Chain c(1, {1, 2}, 10.0, 20.0);
+    e2d::FLOW_CONV(c.data, 1);
+    expect_terms(c, {200.0, 2 * zolt::ONE_SIXTH * 20.0, zolt::ONE_SIXTH * 20.0});
+    zolt::reset_fixed_tables();
+}
+
+// The first and the last time of the table lie inside it: a coefficient
+// ramping from 4 at time 0 to 10 at time 100 takes its end values there.
+TEST(Chains2D, TableEndsAreInsideTheTable) {
+    struct Case {
+        double TNOW, h;
+    };
+    for (const Case& k : {Case{0.0, 4.0}, Case{100.0, 10.0}, Case{50.0, 7.0}}) {
+        Chain c(1, {1, 2}, 1.0, 20.0);
+        c.tif = {0, 4, 1, 100, 10, 1};
+        zolt::RUNCTL.TNOW = k.TNOW;
+        e2d::FLOW_CONV(c.data, 1);
+        expect_terms(c, {k.h * 20.0 * 1.0, 2 * zolt::ONE_SIXTH * k.h * 2.0, zolt::ONE_SIXTH * k.h * 2.0});
+    }
 }
 
 // Heat flux q = 5 on a segment of length 4: 10 to each node, A untouched on
