@@ -5,9 +5,7 @@
 #include "platform/io.h"
 #include "solver/core/assembly.h"
 #include "solver/core/boundary_faces.h"
-#include "solver/core/cooling_pipes.h"
-#include "solver/core/heat_generation.h"
-#include "solver/core/nodal_loads.h"
+#include "solver/pass_loads.h"
 #include "solver/result_blocks.h"
 
 namespace zolt::edition3d {
@@ -16,13 +14,13 @@ namespace {
 
 constexpr int kPhaseChangeOut = 77;
 
-// The 3D assembly set.
+// The boundary terms of the 3D edition: its element faces.
+void face_terms(const MainValues& run, const ModelTables& m) { FLOW_CONV(m, run.NEQ, run.NTIMF); }
+
+// The 3D assembly set: the element assembly, then the pass's loads.
 void assemble(const MainValues& run, const ModelTables& m, LoopState& s) {
     ADCON_3D(s.NFIRST, SWITCHES.INCORE, RUNCTL.NTFROWS, m, s.KTIME);
-    HEAT_GEN(m, run.NTIMF);
-    FLOW_PIPE(m, run.NEQ, run.MAXNODP);
-    FLOW_CONV(m, run.NEQ, run.NTIMF);
-    SPEC_FLOW(m, run.NTIMF);
+    add_pass_loads(run, m, face_terms);
 }
 
 // The freeze and thaw times of every element inside their windows: the
