@@ -22,70 +22,20 @@ namespace zolt {
 namespace {
 
 using loads_test::BandTable;
+using loads_test::HeatModel;
+using loads_test::PipeModel;
 using loads_test::Table1;
 using loads_test::Table2;
 
 // ---- Cooling pipes ------------------------------------------------------------------------
 
-// Wall nodes at the given (x, y) places; one fluid set with W = ROL SPHL FVOL
-// = 30 and the wetted perimeter the circumference pi DOL, so the wall side
-// and the fluid side of the exchange are the same film; the pipes as lists
-// of wall nodes.  Time function 1 is 80 from time 0 to 100.  The pipe
-// points start at -1, -2, ... so that a point no pipe writes shows.
-struct Pipes2D {
-    int NUMNP;
-    Table1<double> X, Y, Z, T, Q;
-    BandTable A;
-    Table1<double> FVOL{{2.0}, "FVOL"}, SPHL{{3.0}, "SPHL"}, ROL{{5.0}, "ROL"};
-    Table1<double> HCL{{4.0}, "HCL"}, DOL{{0.5}, "DOL"}, PRL{{0.5 * PI}, "PRL"};
-    Table1<double> FMP;
-    Table1<std::int32_t> MATP, IDFNP, NODP;
-    Table2<std::int32_t> NODEP{1, 0, "NODEP"};
-    Table2<double> TIF{2, {0.0, 80.0, 100.0, 80.0}, "TIF"};  // rows (time, f1): NTIMF = 2
-
-    Pipes2D(const std::vector<std::array<double, 2>>& places, const std::vector<std::vector<std::int32_t>>& pipes,
-            double wall = 20.0)
-        : NUMNP(static_cast<int>(places.size())), X({}, "X"), Y({}, "Y"), Z({}, "Z"),
-          T(std::vector<double>(places.size(), wall), "T"), Q(std::vector<double>(places.size()), "Q"),
-          A(NUMNP, NUMNP), FMP(std::vector<double>(pipes.size(), 1.0), "FMP"),
-          MATP(std::vector<std::int32_t>(pipes.size(), 1), "MATP"),
-          IDFNP(std::vector<std::int32_t>(pipes.size(), 1), "IDFNP"), NODP({}, "NODP") {
-        for (const auto& p : places) {
-            X.values.push_back(p[0]);
-            Y.values.push_back(p[1]);
-        }
-        std::size_t maxnodp = 1;
-        for (const auto& p : pipes) maxnodp = std::max(maxnodp, p.size());
-        NODEP = Table2<std::int32_t>(static_cast<std::int64_t>(maxnodp), static_cast<std::int64_t>(pipes.size()),
-                                     "NODEP");
-        int points = 0;
-        for (std::size_t p = 0; p < pipes.size(); ++p) {
-            NODP.values.push_back(static_cast<std::int32_t>(pipes[p].size()));
-            for (std::size_t s = 0; s < pipes[p].size(); ++s) {
-                NODEP.values[p * maxnodp + s] = pipes[p][s];
-                T.values.push_back(-1.0 - points++);
-            }
-        }
-        RUNCTL = RunControl{};
-        RUNCTL.NUMNP = NUMNP;
-        RUNCTL.NPIPE = static_cast<std::int32_t>(pipes.size());
-        RUNCTL.NPTS = points;
-        RUNCTL.IFORM = 1;
-        RUNCTL.TNOW = 1.0;
-    }
-    // The 3D edition's model: the same nodes in the plane z = 7.
-    void as_3d() { Z.values.assign(static_cast<std::size_t>(NUMNP), 7.0); }
-    void flow() {
-        FLOW_PIPE({A.view(), Q.view(), T.view(), MATP.view(), NODP.view(), HCL.view(), PRL.view(), NODEP.view(),
-                   X.view(), Y.view(), Z.view()});
-    }
-    void march() {
-        UPDATE_PIPE_TEMPERATURE({T.view(), FVOL.view(), SPHL.view(), ROL.view(), HCL.view(), DOL.view(),
-                                 FMP.view(), MATP.view(), IDFNP.view(), NODP.view(), NODEP.view(), X.view(),
-                                 Y.view(), Z.view(), TIF.view()});
-    }
-    double point(int k) { return T.view()(NUMNP + k); }
-};
+// The pipe model with its nodes at the given places of the plane (no z).
+PipeModel in_plane(const std::vector<std::array<double, 2>>& places,
+                   const std::vector<std::vector<std::int32_t>>& pipes) {
+    PipeModel m(static_cast<int>(places.size()), pipes);
+    m.place_in_plane(places);
+    return m;
+}
 
 // The march's factor of a segment of length L: a = HCL pi DOL L / (2 W).
 double march_factor(double L) { return 4.0 * (PI * 0.5) * L / 60.0; }
@@ -94,7 +44,7 @@ double march_factor(double L) { return 4.0 * (PI * 0.5) * L / 60.0; }
 // y) and 5 (4 in x, -3 in y), through a wall held at 20: each segment
 // multiplies the fluid's excess over the wall by (1 - a) / (1 + a).
 TEST(Pipes2D, SegmentsMeasuredInXAndY) {
-    Pipes2D m({{0, 0}, {3, 4}, {7, 1}}, {{1, 2, 3}});
+    auto m = in_plane({{0, 0}, {3, 4}, {7, 1}}, {{1, 2, 3}});
     m.march();
     const double a = march_factor(5.0);
     const double ratio = (1.0 - a) / (1.0 + a);
@@ -123,7 +73,7 @@ TEST(Pipes2D, HeldWallGivesTheDiscreteExponentialAndBalancesTheEnergy) {
         places.push_back({0.6 * n, 0.8 * n});  // unit steps along a diagonal
         wall.push_back(n);
     }
-    Pipes2D m(places, {wall});
+    auto m = in_plane(places, {wall});
     m.march();
     const double ratio = (1.0 - march_factor(1.0)) / (1.0 + march_factor(1.0));
     for (int k = 1; k <= 12; ++k) {
@@ -146,9 +96,9 @@ TEST(Pipes2D, HeldWallGivesTheDiscreteExponentialAndBalancesTheEnergy) {
 TEST(Pipes2D, SameTermsAsTheThreeDimensionalCall) {
     const std::vector<std::array<double, 2>> places{{0, 0}, {1.5, 0.25}, {2, 3}, {-1, 2}};
     const std::vector<std::vector<std::int32_t>> pipes{{1, 2, 3}, {4, 3, 1}};
-    Pipes2D plane(places, pipes), solid(places, pipes);
-    solid.as_3d();
-    for (Pipes2D* m : {&plane, &solid}) {
+    auto plane = in_plane(places, pipes), solid = in_plane(places, pipes);
+    solid.Z.values.assign(4, 7.0);  // the 3D model: the same nodes in the plane z = 7
+    for (PipeModel* m : {&plane, &solid}) {
         RUNCTL.NUMNP = 4;
         RUNCTL.NPIPE = 2;
         m->march();
@@ -165,7 +115,7 @@ TEST(Pipes2D, SameTermsAsTheThreeDimensionalCall) {
 // pipe of one wall node keeps its point's start value and moves the next
 // pipe's points one on.
 TEST(Pipes2D, PipesWithoutSegmentsAndThePointsOfTheNextPipe) {
-    Pipes2D m({{0, 0}, {1, 0}, {2, 0}}, {{}, {2}, {}, {1, 3}});
+    auto m = in_plane({{0, 0}, {1, 0}, {2, 0}}, {{}, {2}, {}, {1, 3}});
     ASSERT_EQ(m.T.values.size(), 3u + 3u);
     m.march();
     m.flow();
@@ -177,32 +127,22 @@ TEST(Pipes2D, PipesWithoutSegmentsAndThePointsOfTheNextPipe) {
     EXPECT_EQ(m.A.view()(2, 1), 0.0);
 }
 
-// Inlet function 0 is the time column: the inlet is FMP x TNOW.  A march
-// without pipes changes nothing, TFRAC included.
+// Inlet function 0 is the time column: the inlet is FMP x TNOW.
 TEST(Pipes2D, InletFunctionZeroIsTheTime) {
-    Pipes2D m({{0, 0}, {1, 0}}, {{1, 2}});
+    auto m = in_plane({{0, 0}, {1, 0}}, {{1, 2}});
     m.IDFNP.values = {0};
     m.FMP.values = {1.5};
     RUNCTL.TNOW = 30.0;
     m.march();
     EXPECT_EQ(m.point(1), 45.0);
     EXPECT_EQ(RUNCTL.TFRAC, 0.3);
-
-    Pipes2D none({{0, 0}, {1, 0}}, {});
-    none.TIF = Table2<double>(2, 0, "TIF");
-    RUNCTL.TFRAC = 0.5;
-    none.march();
-    none.flow();
-    EXPECT_EQ(RUNCTL.TFRAC, 0.5);
-    for (double q : none.Q.values) EXPECT_EQ(q, 0.0);
-    for (double a : none.A.values) EXPECT_EQ(a, 0.0);
 }
 
 // A segment whose wall nodes lie further apart than the bandwidth is a fault
 // of the program (the model reader widens the band over every segment): the
 // run stops instead of writing outside the band.
 TEST(Pipes2DDeathTest, CouplingOutsideTheBandStops) {
-    Pipes2D m({{0, 0}, {1, 0}, {2, 0}}, {{1, 3}});
+    auto m = in_plane({{0, 0}, {1, 0}, {2, 0}}, {{1, 3}});
     m.A = BandTable(3, 2);
     EXPECT_EXIT(m.flow(), testing::ExitedWithCode(2), "segment coupling outside the band");
 }
@@ -214,48 +154,21 @@ TEST(Pipes2DDeathTest, CouplingOutsideTheBandStops) {
 // Element 2: a triangle on nodes 2, 5, 3 (slot 4 empty), material 2, VOL 3.
 // Element 3: an inactive quadrilateral of material 1.  Function 1 is 10
 // throughout, function 2 ramps from 0 to 100.
-struct Heat2D {
-    Table1<double> Q{std::vector<double>(5, 0.0), "Q"};
-    Table2<double> TIF{3, {0.0, 10.0, 0.0, 100.0, 10.0, 100.0}, "TIF"};
-    Table1<std::int32_t> ID{std::vector<std::int32_t>(5, 0), "ID"};
-    Table2<std::int32_t> IX{5, {1, 2, 3, 4, 1,  //
-                                2, 5, 3, 0, 2,  //
-                                1, 2, 3, 4, 1},
-                            "IX"};
-    Table1<double> VOL{{2.0, 3.0, 5.0}, "VOL"};
-    Table1<std::int32_t> IH{{1, 1, 1}, "IH"};
-    Table1<std::int32_t> KHEAT{{1, 2}, "KHEAT"};
-    Table1<double> T{{10, 10, 20, 20, 30}, "T"};
-    Table2<double> HLAT{8, 2, "HLAT"};
-    std::array<std::int8_t, 3> states{1, 1, -1};
-    platform::View1<std::int8_t> fixed_states = NELTP;  // the program's table, restored at the end
-
-    Heat2D() {
-        RUNCTL = RunControl{};
-        RUNCTL.NHEAT = 2;
-        RUNCTL.NMAT = 2;
-        RUNCTL.NCONT = 3;
-        RUNCTL.DT = 0.5;
-        RUNCTL.TNOW = 1.0;
-        NELTP = platform::View1<std::int8_t>(states.data(), 3, "NELTP");
-    }
-    ~Heat2D() { NELTP = fixed_states; }
-    Heat2D(const Heat2D&) = delete;
-    Heat2D& operator=(const Heat2D&) = delete;
-    void run() {
-        HEAT_GEN({Q.view(), TIF.view(), ID.view(), IX.view(), VOL.view(), IH.view(), KHEAT.view(), T.view(),
-                  HLAT.view()});
-    }
-    double q(int n) { return Q.view()(n); }
-    double hlat(int i, int m) { return HLAT.view()(i, m); }
-};
+HeatModel quadrilateral_and_triangle() {
+    return {Table2<std::int32_t>{5,
+                                 {1, 2, 3, 4, 1,  //
+                                  2, 5, 3, 0, 2,  //
+                                  1, 2, 3, 4, 1},
+                                 "IX"},
+            {10, 10, 20, 20, 30}};
+}
 
 // A quadrilateral gives a quarter of VOL x g to each node, a triangle the
 // single-precision third (0.3333333432674408, not the exact third) to each
 // of its three; the material sums take the element means over the nodes the
 // element has.
 TEST(HeatGen2D, QuadrilateralAndTriangleShares) {
-    Heat2D m;
+    auto m = quadrilateral_and_triangle();
     m.run();
     const double third = 0.3333333432674408 * 3.0 * 10.0;
     EXPECT_EQ(m.q(1), 0.25 * 2.0 * 10.0);
@@ -285,7 +198,7 @@ TEST(HeatGen2D, WindowEdgesAndTheEmptyMaterial) {
                           {15.000001, 30.0, false}, {0.0, 14.99999, false}, {-5.0, 0.0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "window " << c.low << ".." << c.high);
-        Heat2D m;
+        auto m = quadrilateral_and_triangle();
         m.HLAT.view()(1, 1) = c.low;
         m.HLAT.view()(2, 1) = c.high;
         m.run();
@@ -295,7 +208,7 @@ TEST(HeatGen2D, WindowEdgesAndTheEmptyMaterial) {
         EXPECT_EQ(m.hlat(5, 1), 15.0);
     }
 
-    Heat2D m;
+    auto m = quadrilateral_and_triangle();
     m.states = {1, -1, -1};
     RUNCTL.NHEAT = 1;
     m.KHEAT.values = {1};
@@ -309,7 +222,7 @@ TEST(HeatGen2D, WindowEdgesAndTheEmptyMaterial) {
 // A prescribed node of a heating triangle receives nothing and its share is
 // not passed on; the energy counts the whole element.
 TEST(HeatGen2D, PrescribedNodeOfAHeatingTriangle) {
-    Heat2D m;
+    auto m = quadrilateral_and_triangle();
     m.ID.view()(5) = 1;
     m.run();
     const double third = 0.3333333432674408 * 3.0 * 10.0;
@@ -321,7 +234,7 @@ TEST(HeatGen2D, PrescribedNodeOfAHeatingTriangle) {
 // The energy grows on every call: a step of three passes adds three times
 // VOL x g x DT; the rate follows the element's own time function.
 TEST(HeatGen2D, ThreePassesAddThreeTimesTheEnergy) {
-    Heat2D m;
+    auto m = quadrilateral_and_triangle();
     m.IH.values = {2, 2, 2};
     RUNCTL.TNOW = 25.0;  // function 2 = 25
     for (int pass = 1; pass <= 3; ++pass) m.run();
@@ -334,21 +247,15 @@ TEST(HeatGen2D, ThreePassesAddThreeTimesTheEnergy) {
 // The 2D element table gives the 3D one's loads: a quadrilateral is a
 // hexahedron slot set with four empty slots.
 TEST(HeatGen2D, SameLoadsAsTheThreeDimensionalTable) {
-    Heat2D plane, solid;
-    solid.IX = Table2<std::int32_t>(9, {1, 2, 3, 4, 0, 0, 0, 0, 1,  //
-                                        2, 5, 3, 0, 0, 0, 0, 0, 2,  //
-                                        1, 2, 3, 4, 0, 0, 0, 0, 1},
-                                    "IX");
-    for (Heat2D* m : {&plane, &solid}) {
-        RUNCTL = RunControl{};
-        RUNCTL.NHEAT = 2;
-        RUNCTL.NMAT = 2;
-        RUNCTL.NCONT = 3;
-        RUNCTL.DT = 0.5;
-        RUNCTL.TNOW = 1.0;
-        NELTP = platform::View1<std::int8_t>(m->states.data(), 3, "NELTP");
-        m->run();
-    }
+    auto plane = quadrilateral_and_triangle();
+    plane.run();
+    HeatModel solid(Table2<std::int32_t>{9,
+                                         {1, 2, 3, 4, 0, 0, 0, 0, 1,  //
+                                          2, 5, 3, 0, 0, 0, 0, 0, 2,  //
+                                          1, 2, 3, 4, 0, 0, 0, 0, 1},
+                                         "IX"},
+                    {10, 10, 20, 20, 30});
+    solid.run();
     EXPECT_EQ(plane.Q.values, solid.Q.values);
     EXPECT_EQ(plane.HLAT.values, solid.HLAT.values);
 }

@@ -14,45 +14,22 @@ namespace zolt {
 using namespace edition3d;
 namespace {
 
-using loads_test::Table1;
 using loads_test::Table2;
 
 // Element 1: a hexahedron on nodes 1..8, material 1, VOL 2.  Element 2: a
 // wedge on nodes 1, 2, 3, 5, 6, 7, material 2, VOL 3.  Element 3: inactive,
 // material 1.  Function 1 is 10 throughout, function 2 ramps 0 -> 100.
-struct HeatModel {
-    Table1<double> Q{std::vector<double>(8, 0.0), "Q"};
-    Table2<double> TIF{3, {0.0, 10.0, 0.0, 100.0, 10.0, 100.0}, "TIF"};
-    Table1<std::int32_t> ID{std::vector<std::int32_t>(8, 0), "ID"};
-    Table2<std::int32_t> IX{9, {1, 2, 3, 4, 5, 6, 7, 8, 1,  //
-                                1, 2, 3, 0, 5, 6, 7, 0, 2,  //
-                                1, 2, 3, 4, 5, 6, 7, 8, 1},
-                            "IX"};
-    Table1<double> VOL{{2.0, 3.0, 5.0}, "VOL"};
-    Table1<std::int32_t> IH{{1, 1, 1}, "IH"};
-    Table1<std::int32_t> KHEAT{{1, 2}, "KHEAT"};
-    Table1<double> T{{10, 10, 10, 10, 20, 20, 20, 20}, "T"};
-    Table2<double> HLAT{8, 2, "HLAT"};
-    std::array<std::int8_t, 3> states{1, 1, -1};
-
-    HeatModel() {
-        RUNCTL = RunControl{};
-        RUNCTL.NHEAT = 2;
-        RUNCTL.NMAT = 2;
-        RUNCTL.NCONT = 3;
-        RUNCTL.DT = 0.5;
-        RUNCTL.TNOW = 1.0;
-        NELTP = platform::View1<std::int8_t>(states.data(), 3, "NELTP");
-    }
-    void run() {
-        HEAT_GEN({Q.view(), TIF.view(), ID.view(), IX.view(), VOL.view(), IH.view(), KHEAT.view(), T.view(),
-                  HLAT.view()});
-    }
-    double hlat(int i, int m) { return HLAT.view()(i, m); }
-};
+loads_test::HeatModel hexahedron_and_wedge() {
+    return {Table2<std::int32_t>{9,
+                                 {1, 2, 3, 4, 5, 6, 7, 8, 1,  //
+                                  1, 2, 3, 0, 5, 6, 7, 0, 2,  //
+                                  1, 2, 3, 4, 5, 6, 7, 8, 1},
+                                 "IX"},
+            {10, 10, 10, 10, 20, 20, 20, 20}};
+}
 
 TEST(HeatGen, OpenWindowsShareThePowerAndCountTheEnergy) {
-    HeatModel m;  // both windows 0, 0: always open
+    auto m = hexahedron_and_wedge();  // both windows 0, 0: always open
     m.run();
     // Material sums: volume and the volume-weighted mean of the element means.
     EXPECT_EQ(m.hlat(4, 1), 2.0);
@@ -84,7 +61,7 @@ TEST(HeatGen, WindowOnTheMaterialMeanTemperature) {
                           {0.0, 0.0, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "window " << c.low << ".." << c.high);
-        HeatModel m;
+        auto m = hexahedron_and_wedge();
         m.HLAT.view()(1, 1) = c.low;
         m.HLAT.view()(2, 1) = c.high;
         m.run();
@@ -95,7 +72,7 @@ TEST(HeatGen, WindowOnTheMaterialMeanTemperature) {
 }
 
 TEST(HeatGen, PrescribedNodesGetNothingAndTheEnergyStaysWhole) {
-    HeatModel m;
+    auto m = hexahedron_and_wedge();
     m.ID.view()(4) = 1;
     m.run();
     EXPECT_EQ(m.Q.view()(4), 0.0);
@@ -104,7 +81,7 @@ TEST(HeatGen, PrescribedNodesGetNothingAndTheEnergyStaysWhole) {
 }
 
 TEST(HeatGen, RateFollowsTheTimeFunction) {
-    HeatModel m;
+    auto m = hexahedron_and_wedge();
     m.IH.values = {2, 2, 2};
     RUNCTL.TNOW = 25.0;  // function 2 = 25
     m.run();
@@ -113,7 +90,7 @@ TEST(HeatGen, RateFollowsTheTimeFunction) {
 }
 
 TEST(HeatGen, NoHeatElementsLeavesTheRecordAlone) {
-    HeatModel m;
+    auto m = hexahedron_and_wedge();
     RUNCTL.NHEAT = 0;
     m.HLAT.values.assign(16, 7.0);
     m.TIF = Table2<double>(3, 0, "TIF");
@@ -123,7 +100,7 @@ TEST(HeatGen, NoHeatElementsLeavesTheRecordAlone) {
 }
 
 TEST(HeatGen, MaterialWithoutActiveHeatElementsHasNoVolume) {
-    HeatModel m;
+    auto m = hexahedron_and_wedge();
     m.states = {1, -1, -1};
     RUNCTL.NHEAT = 1;
     m.HLAT.view()(5, 2) = 99.0;

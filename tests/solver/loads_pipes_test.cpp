@@ -15,61 +15,9 @@ namespace zolt {
 using namespace edition3d;
 namespace {
 
-using loads_test::Table1;
 using loads_test::Table2;
 
-// Wall nodes 1..NUMNP on the x axis at x = 0, 1, 2, ...; one fluid set; the
-// pipes given as wall-node lists.  Function 1 is 80 throughout.
-struct PipeModel {
-    int NUMNP;
-    Table1<double> X, Y, Z, T, Q;
-    loads_test::BandTable A;
-    Table1<double> FVOL{{2.0}, "FVOL"}, SPHL{{3.0}, "SPHL"}, ROL{{5.0}, "ROL"};
-    Table1<double> HCL{{4.0}, "HCL"}, DOL{{0.5}, "DOL"}, PRL{{0.5 * PI}, "PRL"};
-    Table1<double> FMP;
-    Table1<std::int32_t> MATP, IDFNP, NODP;
-    Table2<std::int32_t> NODEP;
-    Table2<double> TIF{2, {0.0, 80.0, 100.0, 80.0}, "TIF"};
-
-    PipeModel(int numnp, const std::vector<std::vector<std::int32_t>>& pipes, double wall = 20.0)
-        : NUMNP(numnp), X(std::vector<double>(numnp), "X"), Y(std::vector<double>(numnp), "Y"),
-          Z(std::vector<double>(numnp), "Z"), T(std::vector<double>(numnp, wall), "T"),
-          Q(std::vector<double>(numnp), "Q"), A(numnp, numnp),
-          FMP(std::vector<double>(pipes.size(), 1.0), "FMP"),
-          MATP(std::vector<std::int32_t>(pipes.size(), 1), "MATP"),
-          IDFNP(std::vector<std::int32_t>(pipes.size(), 1), "IDFNP"), NODP(std::vector<std::int32_t>(), "NODP"),
-          NODEP(1, 0, "NODEP") {
-        std::size_t maxnodp = 1;
-        for (const auto& p : pipes) maxnodp = std::max(maxnodp, p.size());
-        NODEP = Table2<std::int32_t>(static_cast<std::int64_t>(maxnodp),
-                                     static_cast<std::int64_t>(pipes.size()), "NODEP");
-        int points = 0;
-        for (std::size_t p = 0; p < pipes.size(); ++p) {
-            NODP.values.push_back(static_cast<std::int32_t>(pipes[p].size()));
-            for (std::size_t s = 0; s < pipes[p].size(); ++s) {
-                NODEP.values[p * maxnodp + s] = pipes[p][s];
-                T.values.push_back(-1.0 - points++);  // start values: -1, -2, ...
-            }
-        }
-        for (int n = 0; n < numnp; ++n) X.values[n] = n;
-        RUNCTL = RunControl{};
-        RUNCTL.NUMNP = numnp;
-        RUNCTL.NPIPE = static_cast<std::int32_t>(pipes.size());
-        RUNCTL.NPTS = points;
-        RUNCTL.IFORM = 1;
-        RUNCTL.TNOW = 1.0;
-    }
-    void flow() {
-        FLOW_PIPE({A.view(), Q.view(), T.view(), MATP.view(), NODP.view(), HCL.view(), PRL.view(), NODEP.view(),
-                   X.view(), Y.view(), Z.view()});
-    }
-    void march() {
-        UPDATE_PIPE_TEMPERATURE({T.view(), FVOL.view(), SPHL.view(), ROL.view(), HCL.view(), DOL.view(),
-                                 FMP.view(), MATP.view(), IDFNP.view(), NODP.view(), NODEP.view(), X.view(),
-                                 Y.view(), Z.view(), TIF.view()});
-    }
-    double point(int k) { return T.view()(NUMNP + k); }
-};
+using loads_test::PipeModel;
 
 TEST(PipeMarch, WallHeldAtOneTemperatureGivesTheDiscreteExponential) {
     PipeModel m(6, {{1, 2, 3, 4, 5, 6}});
