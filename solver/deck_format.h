@@ -9,10 +9,19 @@
 // Integers are written in widened fields (never asterisks); reals in
 // exponent form.
 //
-// Table rows: the deck carries NTROWS rows of NTIMF + 1 values when NTROWS is
-// at least 1 (also with NTIMF 0), and max(NTFROWS, 1) rows of 2 NTEMF + 1
-// values when NTEMF is at least 1 (also with NTFROWS 0); tif_rows and
-// tfun_rows give these counts to both sides.
+// Table rows: the 3D deck carries NTROWS rows of NTIMF + 1 values when
+// NTROWS is at least 1 (also with NTIMF 0), and max(NTFROWS, 1) rows of
+// 2 NTEMF + 1 values when NTEMF is at least 1 (also with NTFROWS 0); the 2D
+// deck carries each table only when both of its counts are at least 1.
+// tif_rows and tfun_rows (2D: tif_rows_2d, tfun_rows_2d) give these counts
+// to both sides.
+//
+// The two editions' decks share every record whose layout is the same; where
+// the 2D layout differs (MODEL_CTL opening with IPLANE, BOUND_CTL with the
+// chain counts, nodes without z, elements of four slots, fluid sets written
+// with room for six reals, the boundary node chains) the table holds a 2D row
+// of its own under the record's name.  The 2D deck has no pipe comment line
+// and no boundary-face block.
 #pragma once
 
 #include <algorithm>
@@ -59,6 +68,14 @@ enum class Record {
     CVBS_COMMENT,
     CVBS_ROW,
     DT_REC,
+    // The 2D deck's own rows.
+    MODEL_CTL_2D,
+    BOUND_CTL_2D,
+    NODE_REC_2D,
+    ELEMENT_REC_2D,
+    FLUID_REC_2D,
+    CHAIN_REC,
+    CHAIN_NODES,
     Count
 };
 
@@ -108,7 +125,23 @@ inline constexpr std::array<RecordSpec, static_cast<int>(Record::Count)> kRecord
     {Record::CVBS_COMMENT, "CVBS_BLOCK", "", "(A60)", 60},
     {Record::CVBS_ROW, "CVBS_ROW", "(I5,1X,8(E12.5,1X))", "", 0},
     {Record::DT_REC, "DT_REC", kRealMix, "", 0},
+    {Record::MODEL_CTL_2D, "MODEL_CTL", kIntRow, "", 0},
+    {Record::BOUND_CTL_2D, "BOUND_CTL", kIntRow, "", 0},
+    {Record::NODE_REC_2D, "NODE_REC", "(3(I5,1X),5(E12.5,1X))", "", 0},
+    {Record::ELEMENT_REC_2D, "ELEMENT_REC", kIntRow, "", 0},
+    {Record::FLUID_REC_2D, "FLUID_REC", "(I5,1X,6(E12.5,1X))", "", 0},
+    {Record::CHAIN_REC, "CHAIN_REC", "(4(I5,1X),4(E12.5,1X))", "", 0},
+    {Record::CHAIN_NODES, "CHAIN_GROUP", kNumberList, "", 0},
 }};
+
+// Every row stands at its kind's place.
+constexpr bool rows_in_kind_order() {
+    for (std::size_t k = 0; k < kRecords.size(); ++k) {
+        if (static_cast<std::size_t>(kRecords[k].kind) != k) return false;
+    }
+    return true;
+}
+static_assert(rows_in_kind_order(), "the deck table's rows must follow the Record kinds");
 
 constexpr const RecordSpec& spec(Record kind) { return kRecords[static_cast<int>(kind)]; }
 
@@ -119,6 +152,12 @@ inline constexpr std::string_view kCvbsComment = "Convection Boundary Surface";
 constexpr std::int32_t tif_rows(std::int32_t NTROWS) { return std::max(NTROWS, 0); }
 constexpr std::int32_t tfun_rows(std::int32_t NTEMF, std::int32_t NTFROWS) {
     return NTEMF >= 1 ? std::max(NTFROWS, 1) : 0;
+}
+constexpr std::int32_t tif_rows_2d(std::int32_t NTIMF, std::int32_t NTROWS) {
+    return NTIMF >= 1 ? std::max(NTROWS, 0) : 0;
+}
+constexpr std::int32_t tfun_rows_2d(std::int32_t NTEMF, std::int32_t NTFROWS) {
+    return NTEMF >= 1 ? std::max(NTFROWS, 0) : 0;
 }
 
 // ---- The records ----------------------------------------------------------------------
@@ -242,12 +281,17 @@ struct MaterialRec {
     auto fields() { return std::tie(M, MATFN, XCON, SPH, RO, HLAT[0], HLAT[1], HLAT[2]); }
 };
 
-struct FluidRec {
-    static constexpr Record kind = Record::FLUID_REC;
+// A fluid set: the same values in both decks, written with room for eight
+// reals in 3D and for six in 2D.
+template <Record K>
+struct FluidRecord {
+    static constexpr Record kind = K;
     std::int32_t J = 0;
     double FVOL = 0.0, SPHL = 0.0, ROL = 0.0, HCL = 0.0, DOL = 0.0, PRL = 0.0;
     auto fields() { return std::tie(J, FVOL, SPHL, ROL, HCL, DOL, PRL); }
 };
+using FluidRec = FluidRecord<Record::FLUID_REC>;
+using FluidRec2D = FluidRecord<Record::FLUID_REC_2D>;
 
 // A comment line: the pipe group's "(A60)" line or the boundary-face block's
 // free-format line; the reader drops it.
@@ -281,6 +325,52 @@ struct DtRec {
     double DT = 0.0;
     auto fields() { return std::tie(DT); }
 };
+
+// ---- The 2D deck's own records ------------------------------------------------------------
+
+// MODEL_CTL of the 2D deck: IPLANE (1 plane, 0 axisymmetric with X the
+// radius) where the 3D deck has its in-core switch.
+struct ModelCtl2D {
+    static constexpr Record kind = Record::MODEL_CTL_2D;
+    std::int32_t IPLANE = 0, NUMNP = 0, NCONT = 0, IRENUM = 0, IBATCH = 0, IELTEMP = 0;
+    auto fields() { return std::tie(IPLANE, NUMNP, NCONT, IRENUM, IBATCH, IELTEMP); }
+};
+
+// BOUND_CTL of the 2D deck: materials, boundary node chains and the largest
+// node count of one chain.
+struct BoundCtl2D {
+    static constexpr Record kind = Record::BOUND_CTL_2D;
+    std::int32_t NMAT = 0, NCONV = 0, MAXNODC = 0;
+    auto fields() { return std::tie(NMAT, NCONV, MAXNODC); }
+};
+
+struct NodeRec2D {
+    static constexpr Record kind = Record::NODE_REC_2D;
+    std::int32_t N = 0, ID = 0, IDF = 0;
+    double X = 0.0, Y = 0.0, T = 0.0, CF = 0.0;
+    auto fields() { return std::tie(N, ID, IDF, X, Y, T, CF); }
+};
+
+// A 2D element: four node slots (slot 4 = 0: a triangle), the material and
+// the heat-generation function.
+struct ElementRec2D {
+    static constexpr Record kind = Record::ELEMENT_REC_2D;
+    std::int32_t M = 0;               // negative: inactive or absent element |M|
+    std::array<std::int32_t, 4> I{};  // node slots I1..I4
+    std::int32_t MATNO = 0, IDH = 0;
+    auto fields() { return std::tie(M, I[0], I[1], I[2], I[3], MATNO, IDH); }
+};
+
+// A boundary node chain: its type (< 0 radiation, > 0 convection, 0 heat
+// flux), the time functions of its constant and of the ambient temperature,
+// its node count and the two multipliers; its nodes follow in ChainNodes.
+struct ChainRec {
+    static constexpr Record kind = Record::CHAIN_REC;
+    std::int32_t IDC = 0, IDFNC = 0, IDFNT = 0, NODC = 0;
+    double FMC = 0.0, FMT = 0.0;
+    auto fields() { return std::tie(IDC, IDFNC, IDFNT, NODC, FMC, FMT); }
+};
+using ChainNodes = ListRec<Record::CHAIN_NODES, std::int32_t>;
 
 // ---- Writing and reading through the table ----------------------------------------------
 
