@@ -326,6 +326,7 @@ PlanCounts plan_counts(const MainValues& run, const ElementLayout& layout) {
     c.MAXNODP = run.MAXNODP;
     c.NPTS = RUNCTL.NPTS;
     c.NCONV = RUNCTL.NCONV;
+    c.MAXNODC = run.MAXNODC;
     c.NTIMF = run.NTIMF;
     c.NTROWS = RUNCTL.NTROWS;
     c.NTEMF = run.NTEMF;

@@ -76,7 +76,7 @@ struct RunControl {
     double TNOW = 0.0;   // current time
     double TFRAC = 0.0;  // time-function interpolation fraction (scratch)
     double DT = 0.0;     // current time step
-    double XOFF = 0.0;   // offset record value; the 3D solver ignores it
+    double XOFF = 0.0;   // x offset: the 2D model reader adds it to every X; the 3D solver ignores it
     std::int32_t IFORM = 0;    // 1: this pass rebuilds the band matrices
     std::int32_t NUMNP = 0;    // nodes (= equations)
     std::int32_t NCONT = 0;    // elements
@@ -88,7 +88,7 @@ struct RunControl {
     std::int32_t NPIPE = 0;    // cooling pipes
     std::int32_t NPTS = 0;     // pipe points
     std::int32_t NMAT = 0;     // materials
-    std::int32_t NCONV = 0;    // boundary-face rows
+    std::int32_t NCONV = 0;    // boundary-face rows (2D: boundary node chains)
     std::int32_t NTEMP = 0;    // nodes with a prescribed temperature
     std::int32_t NREFORM = 0;  // passes between rebuilds of the band matrices
     std::int32_t NTROWS = 0;   // rows of the time-function table
@@ -102,7 +102,8 @@ extern RunControl RUNCTL;
 // The run switches.
 struct RunSwitches {
     std::int32_t ISCHEME = 0;  // 1: three-level scheme, else two-level
-    std::int32_t INCORE = 0;   // 1: keep every element's matrix record
+    std::int32_t INCORE = 0;   // 1: keep every element's matrix record (3D)
+    std::int32_t IPLANE = 0;   // 2D: 1 plane, 0 axisymmetric with X the radius
     std::int32_t IDT = 0;      // time-step mode: 1 every event, < 0 every hundredth, else constant
 };
 extern RunSwitches SWITCHES;

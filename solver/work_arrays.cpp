@@ -6,6 +6,8 @@
 #include <limits>
 #include <new>
 
+#include "solver/core/time_functions.h"
+
 
 namespace zolt {
 
@@ -63,16 +65,24 @@ bool WorkPlan::fits_32bit() const {
 WorkPlan plan_work_arrays(const PlanCounts& c) {
     WorkPlan plan;
     const std::int64_t jnt = c.IRENUM == 1 ? c.NUMNP : 0;
+    const bool faces = c.layout.BOUNDARY == BoundaryTables::Faces;
+    const std::int64_t face_records = faces ? c.NCONT : 0;
+    const std::int64_t chains = faces ? 0 : c.NCONV;
     plan.N_IA4 = lay_out(plan.ia4, {jnt, c.NUMNP, c.NUMNP, c.NUMNP, c.layout.IX_ROWS * c.NCONT, c.NCONT, c.NMAT,
-                                    c.NCONT, c.NPIPE, c.NPIPE, c.NPIPE, c.NPIPE, c.MAXNODP * c.NPIPE});
+                                    face_records, c.NPIPE, c.NPIPE, c.NPIPE, c.NPIPE, c.MAXNODP * c.NPIPE,
+                                    chains, chains, chains, chains, c.MAXNODC * chains});
 
+    const std::int64_t z = c.layout.AGRAD_COMPONENTS >= 3 ? c.NUMNP : 0;
     const std::int64_t temps = c.NUMNP + c.NPTS;
+    const std::int64_t face_rows = faces ? CVBS_VALUES * c.NCONV : 0;
+    const std::int64_t tif = tif_row_length(c.NTIMF) * c.NTROWS;
     const std::int64_t tfun = (2 * c.NTEMF + 1) * c.NTFROWS;
-    const std::int64_t daaa = c.INCORE == 1 ? c.layout.DAAA_RECORD * c.NCONT : c.layout.DAAA_RECORD;
+    const bool every_element = c.layout.DAAA_EVERY_ELEMENT || c.INCORE == 1;
+    const std::int64_t daaa = every_element ? c.layout.DAAA_RECORD * c.NCONT : c.layout.DAAA_RECORD;
     const std::int64_t phase = c.NPC >= 1 ? c.NCONT : 0;
-    plan.N_RA8 = lay_out(plan.ra8, {c.NUMNP, c.NUMNP, c.NUMNP, temps, temps, c.NUMNP, c.NMAT, c.NMAT, c.NMAT,
+    plan.N_RA8 = lay_out(plan.ra8, {c.NUMNP, c.NUMNP, z, temps, temps, c.NUMNP, c.NMAT, c.NMAT, c.NMAT,
                                     HLAT_VALUES * c.NMAT, c.NPSET, c.NPSET, c.NPSET, c.NPSET, c.NPSET, c.NPSET,
-                                    c.NPIPE, CVBS_VALUES * c.NCONV, (c.NTIMF + 1) * c.NTROWS, tfun, tfun,
+                                    c.NPIPE, face_rows, chains, chains, tif, tfun, tfun,
                                     c.NUMNP, c.NCONT, daaa, phase, phase});
 
     plan.N_IB4 = lay_out(plan.ib4, {c.NFLOW, c.NTEMP, c.NHEAT});
@@ -108,6 +118,11 @@ void bind_model_tables(const WorkPlan& plan, const PlanCounts& c, WorkArrays& wo
     m.IDFNP = view1(ia, plan[IA4Part::IDFNP], "IDFNP");
     m.NODP = view1(ia, plan[IA4Part::NODP], "NODP");
     m.NODEP = view2(ia, plan[IA4Part::NODEP], c.MAXNODP, c.NPIPE, "NODEP");
+    m.IDC = view1(ia, plan[IA4Part::IDC], "IDC");
+    m.IDFNC = view1(ia, plan[IA4Part::IDFNC], "IDFNC");
+    m.IDFNT = view1(ia, plan[IA4Part::IDFNT], "IDFNT");
+    m.NODC = view1(ia, plan[IA4Part::NODC], "NODC");
+    m.NODEC = view2(ia, plan[IA4Part::NODEC], c.MAXNODC, plan[IA4Part::NODC].length, "NODEC");
 
     double* ra = work.RA8.get();
     m.X = view1(ra, plan[RA8Part::X], "X");
@@ -127,8 +142,10 @@ void bind_model_tables(const WorkPlan& plan, const PlanCounts& c, WorkArrays& wo
     m.DOL = view1(ra, plan[RA8Part::DOL], "DOL");
     m.PRL = view1(ra, plan[RA8Part::PRL], "PRL");
     m.FMP = view1(ra, plan[RA8Part::FMP], "FMP");
-    m.CVBS = view2(ra, plan[RA8Part::CVBS], CVBS_VALUES, c.NCONV, "CVBS");
-    m.TIF = view2(ra, plan[RA8Part::TIF], c.NTIMF + 1, c.NTROWS, "TIF");
+    m.CVBS = view2(ra, plan[RA8Part::CVBS], CVBS_VALUES, plan[RA8Part::CVBS].length / CVBS_VALUES, "CVBS");
+    m.FMC = view1(ra, plan[RA8Part::FMC], "FMC");
+    m.FMT = view1(ra, plan[RA8Part::FMT], "FMT");
+    m.TIF = view2(ra, plan[RA8Part::TIF], tif_row_length(c.NTIMF), c.NTROWS, "TIF");
     m.TFUN = view2(ra, plan[RA8Part::TFUN], c.NTFROWS, 2 * c.NTEMF + 1, "TFUN");
     m.GHFUN = view2(ra, plan[RA8Part::GHFUN], c.NTFROWS, 2 * c.NTEMF + 1, "GHFUN");
     m.Q = view1(ra, plan[RA8Part::Q], "Q");

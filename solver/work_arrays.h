@@ -17,9 +17,15 @@ namespace zolt {
 
 // ---- Partition names, in plan order ------------------------------------------------
 
-enum class IA4Part { JNT, JNP, ID, IDF, IX, IH, MATFN, ICVB, IDP, MATP, IDFNP, NODP, NODEP, Count };
+// One order serves both editions: a partition the edition does not have
+// (3D: the chain tables; 2D: Z, ICVB, CVBS) has length 0, occupies nothing
+// and passes its start on, so each edition's arrays hold exactly its own
+// partitions in its own order.
+enum class IA4Part {
+    JNT, JNP, ID, IDF, IX, IH, MATFN, ICVB, IDP, MATP, IDFNP, NODP, NODEP, IDC, IDFNC, IDFNT, NODC, NODEC, Count
+};
 enum class RA8Part {
-    X, Y, Z, T, T_OLD, CF, XCON, SPH, RO, HLAT, FVOL, SPHL, ROL, HCL, DOL, PRL, FMP, CVBS, TIF, TFUN,
+    X, Y, Z, T, T_OLD, CF, XCON, SPH, RO, HLAT, FVOL, SPHL, ROL, HCL, DOL, PRL, FMP, CVBS, FMC, FMT, TIF, TFUN,
     GHFUN, Q, VOL, DAAA, TIME_FR, TIME_TH, Count
 };
 enum class IB4Part { KFLOW, KTEMP, KHEAT, Count };
@@ -34,11 +40,14 @@ struct Partition {
 
 // The counts that size the partitions, and the edition's element layout.
 // The IA4 and RA8 lengths need only the control records; NFLOW, NTEMP, NHEAT
-// and MBAND come from the model reader and size IB4 and RC8.
+// and MBAND come from the model reader and size IB4 and RC8.  NCONV counts
+// boundary-face rows (3D) or boundary node chains (2D); MAXNODC, the
+// largest node count of one chain, is read only with chains.  NTIMF is the
+// number of time functions: a row of TIF is one longer (tif_row_length).
 struct PlanCounts {
     ElementLayout layout;
     std::int64_t NUMNP = 0, NCONT = 0, IRENUM = 0, NMAT = 0, NPSET = 0, NPIPE = 0, MAXNODP = 1,
-                 NPTS = 0, NCONV = 0, NTIMF = 0, NTROWS = 0, NTEMF = 0, NTFROWS = 1, INCORE = 0,
+                 NPTS = 0, NCONV = 0, MAXNODC = 1, NTIMF = 0, NTROWS = 0, NTEMF = 0, NTFROWS = 1, INCORE = 0,
                  NPC = 0;
     std::int64_t NFLOW = 0, NTEMP = 0, NHEAT = 0, MBAND = 0;
 };
@@ -103,9 +112,10 @@ void bind_solution_tables(const WorkPlan& plan, const PlanCounts& counts, WorkAr
 
 // Values of the main program that size the tables and go to DATIN and SOLVE.
 struct MainValues {
-    std::int32_t NTIMF = 0;    // time functions
+    std::int32_t NTIMF = 0;    // time functions (a TIF row holds one more value: the time)
     std::int32_t NTEMF = 0;    // temperature functions
     std::int32_t MAXNODP = 1;  // largest wall-node count of one pipe (at least 1)
+    std::int32_t MAXNODC = 1;  // largest node count of one boundary chain (2D; at least 1)
     std::int32_t IBATCH = 0;   // run option for progress lines and beeps
     std::int32_t NEQ = 0;      // equations (= NUMNP)
     std::int32_t NSYM = 0;     // memory-check code parts

@@ -27,7 +27,11 @@ static_assert(DAAA_RECORD == 168);
 
 // The 3D element layout of the model tables: eight node slots and the
 // material, the record above, three gradient components.
-inline constexpr ElementLayout ELEMENT_LAYOUT{.IX_ROWS = 8 + 1, .DAAA_RECORD = DAAA_RECORD, .AGRAD_COMPONENTS = 3};
+inline constexpr ElementLayout ELEMENT_LAYOUT{.IX_ROWS = 8 + 1,
+                                              .DAAA_RECORD = DAAA_RECORD,
+                                              .AGRAD_COMPONENTS = 3,
+                                              .DAAA_EVERY_ELEMENT = false,
+                                              .BOUNDARY = BoundaryTables::Faces};
 
 using SlotMatrix = FixedArray<double, 8, 8>;
 

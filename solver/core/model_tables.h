@@ -22,10 +22,14 @@ inline constexpr int CVBS_VALUES = 8;
 
 // Every model-sized table as a 1-based view into its work array.  2D tables
 // are stored column by column: IX(slot, element), HLAT(value, material),
-// NODEP(slot, pipe), CVBS(value, row), TIF(column, row) (one time row after
-// the other), TFUN(row, column) and GHFUN(row, column) (one column after the
-// other), DAAA(value, element), ASTEMP(equation, prescribed node),
-// AGRAD(component, node).  The band matrices A and B are addressed
+// NODEP(slot, pipe), NODEC(slot, chain), CVBS(value, row), TIF(column, row)
+// (one time row after the other), TFUN(row, column) and GHFUN(row, column)
+// (one column after the other), DAAA(value, element), ASTEMP(equation,
+// prescribed node), AGRAD(component, node).
+//
+// A table the edition does not have is an empty view: Z, ICVB and CVBS in
+// the 2D edition (no z coordinate, boundary node chains instead of element
+// faces), the chain tables IDC .. NODEC, FMC and FMT in the 3D edition.  The band matrices A and B are addressed
 // A(equation, band column) through BandView, whose layout is the band
 // solver's (solver/core/band_solver.h).
 struct ModelTables {
@@ -34,10 +38,13 @@ struct ModelTables {
     platform::View2<std::int32_t> IX;
     platform::View1<std::int32_t> IH, MATFN, ICVB, IDP, MATP, IDFNP, NODP;
     platform::View2<std::int32_t> NODEP;
+    platform::View1<std::int32_t> IDC, IDFNC, IDFNT, NODC;  // chain type, its two functions, node count
+    platform::View2<std::int32_t> NODEC;
     // RA8
     platform::View1<double> X, Y, Z, T, T_OLD, CF, XCON, SPH, RO;
     platform::View2<double> HLAT;
     platform::View1<double> FVOL, SPHL, ROL, HCL, DOL, PRL, FMP;
+    platform::View1<double> FMC, FMT;  // chain multipliers
     platform::View2<double> CVBS, TIF, TFUN, GHFUN;
     platform::View1<double> Q, VOL;
     platform::View2<double> DAAA;
@@ -49,14 +56,23 @@ struct ModelTables {
     platform::View2<double> ASTEMP, AGRAD;
 };
 
+// How an edition's model meets its boundary: element faces (3D: the face
+// record ICVB of every element and the face rows CVBS) or boundary node
+// chains (2D: IDC, IDFNC, IDFNT, NODC, NODEC, FMC, FMT).
+enum class BoundaryTables { Faces, Chains };
+
 // The element layout of an edition, which the work-array plan takes as an
 // input: the rows of the element table IX (node slots and the material), the
-// values of one element-matrix record in DAAA, and the gradient components
-// of a node in AGRAD.
+// values of one element-matrix record in DAAA and whether every element
+// keeps one (2D) or only an in-core run does (3D), the gradient components
+// of a node in AGRAD (which are also the node's coordinates: X, Y and, in
+// 3D, Z), and the boundary tables.
 struct ElementLayout {
     std::int32_t IX_ROWS = 0;
     std::int32_t DAAA_RECORD = 0;
     std::int32_t AGRAD_COMPONENTS = 0;
+    bool DAAA_EVERY_ELEMENT = false;
+    BoundaryTables BOUNDARY = BoundaryTables::Faces;
 };
 
 // ---- Fixed tables by element and node number ----------------------------------------------

@@ -12,6 +12,12 @@
 
 namespace zolt {
 
+// The length of one row of TIF: the time, then one value per time function.
+// The table's views carry it as their first extent, so that every lookup
+// takes its row length from the table it is given, whatever count the
+// edition's main program keeps.
+constexpr std::int64_t tif_row_length(std::int64_t NTIMF) { return NTIMF + 1; }
+
 // The interval of TIF that holds one time, and the fraction of the way
 // through it.  TIF(c, r) is column c of row r: column 1 the time, column
 // f + 1 time function f, so that function 0 is the time itself.

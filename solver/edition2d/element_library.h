@@ -12,12 +12,22 @@
 
 #include "platform/view.h"
 #include "solver/core/fixed_array.h"
+#include "solver/core/model_tables.h"
 
 namespace zolt::edition2d {
 
 // Values of one element record: the capacity and conduction matrices and
 // the centre derivatives.
 inline constexpr int ELMAT_LENGTH = 40;
+
+// The 2D element layout of the model tables: four node slots and the
+// material, the 40-value record kept for every element, two gradient
+// components (x, y), boundary node chains.
+inline constexpr ElementLayout ELEMENT_LAYOUT{.IX_ROWS = 4 + 1,
+                                              .DAAA_RECORD = ELMAT_LENGTH,
+                                              .AGRAD_COMPONENTS = 2,
+                                              .DAAA_EVERY_ELEMENT = true,
+                                              .BOUNDARY = BoundaryTables::Chains};
 
 // The element block ELMAT, valid for the element of the last ELEMT4 or
 // ELEMT3 call, in record order:
