@@ -121,6 +121,15 @@ void CHECK_NOT_NEGATIVE(std::string_view what, float value) {
     if (value < 0.0f) CARD_ERROR(" " + std::string(what) + " " + SHOWN_VALUE(value) + " BELOW 0");
 }
 
+void CHECK_INTEGER_FIELDS(std::initializer_list<int> fields) {
+    const platform::View1<float> VALUES = VALUES_VIEW();
+    for (const int field : fields) {
+        const float value = VALUES(field);
+        if (value >= 2147483648.0f || value < -2147483648.0f)
+            CARD_ERROR(" FIELD " + std::to_string(field) + " VALUE " + SHOWN_VALUE(value) + " BEYOND THE INTEGER RANGE");
+    }
+}
+
 void CHECK_LATER(LaterBound bound, std::string_view what, long long value, long long lowest) {
     // The low end is known now.  Of the rest only a number above every one
     // kept before can be the first to pass the bound, so only those are kept.

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,10 +68,15 @@ std::string SHOWN_VALUE(float value);
 // value something is divided by) or, for the second, not below 0.
 void CHECK_POSITIVE(std::string_view what, float value);
 void CHECK_NOT_NEGATIVE(std::string_view what, float value);
+// Ends the run with CARD_ERROR when one of the card's `fields` that are
+// taken as integers holds a value beyond the 32-bit range, which no integer
+// of the decks can carry.
+void CHECK_INTEGER_FIELDS(std::initializer_list<int> fields);
 
 // A number that can only be checked once a later card has given its bound:
 // kept with its card's place until CHECK_LATER_NUMBERS.
 enum class LaterBound {
+    Nodes,                 // a node number where the node count follows: 1 to NUMNP
     TimeFunctions,         // a time-function number, lowest to NTIMF
     TimeTable,             // a number whose load looks the time table up, even 0: needs table rows
     TemperatureFunctions,  // a temperature-function number, lowest to NTEMF

@@ -1,25 +1,61 @@
 // What distinguishes one edition of the input reader from the other: the
 // debug control and trace file names, the console banner, the program folder,
-// the scale record of the card deck, the head card of a mesh or contour plot
+// how manual mode finds the project file, where the node count stands, the
+// scale record of the card deck, the forms of the node and element cards, the
+// fluid-set record and group 9.3 of the model, the head card of a mesh or contour plot
 // request and the dimension file written before it.
 // The routines shared by both editions take these as parameters.
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
+#include "preprocessor/card_deck.h"
 #include "preprocessor/dimension_file.h"
 
 namespace rzolt {
+
+// The node and element cards of the mesh file.  A short node card holds the
+// node number, ID, IDF, the coordinates, T and CF in this order; a long one
+// holds the node number and ID in fields 1 and 2, IDF and the coordinates at
+// fields of their own, and takes T from InitialTemp.dat and CF as 1.0.  An
+// element card holds the element number, its node slots, the material number
+// and IDH; the long form has the material and IDH at fields of their own.
+struct MeshCardForms {
+    int dimensions;             // coordinates of a node
+    int node_short_fields;      // the field count of the short node form
+    int node_long_fields;       // the field count of the long node form
+    int long_idf_field;         // IDF in the long node form
+    int long_first_coordinate;  // the first coordinate in the long node form
+    int node_slots;             // node numbers of an element card
+    int element_short_fields;
+    int element_long_fields;
+    int long_material_field;    // MATNO in the long element form, IDH after it
+    kurvo::DeckRecord node_record;
+    kurvo::DeckRecord element_record;
+};
 
 struct ReaderEdition {
     std::string_view debug_control;          // trace level and stop value
     std::string_view trace_file;             // trace in the working directory
     std::array<std::string_view, 5> banner;  // five free-format console lines
     std::string_view program_folder;         // InitialTemp.dat when the project has none
+    // Manual mode: the project file name, through FILEPATH.
+    std::string (*manual_project)();
+    // The node count of the model: nullptr where the mesh header gives it
+    // (its counts then bind the node and element cards); else the routine
+    // that reads the node-count card after card group 3, labelled
+    // `node_count_label`.
+    int (*node_count_card)();
+    std::string_view node_count_label;
     // Writes the scale record of the card deck (scale factor, x offset) after
     // the node count: the 3D reader writes a fixed pair.
     void (*scale_record)();
+    MeshCardForms mesh;
+    kurvo::DeckRecord fluid_set_record;  // card 9.1.2.2
+    // Group 9.3 of the model: convection surfaces or boundary node chains.
+    void (*boundary_group)();
     // Card 11.1: 3 fields (NPTYPE, IHOR, IVER) written as three values, or
     // NPTYPE alone written as one.
     int plot_head_fields;

@@ -1,8 +1,10 @@
 #include "reader/model_cards.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -16,9 +18,10 @@
 #include "reader/echo_formats.h"
 #include "reader/edition.h"
 #include "reader/reader_state.h"
+#include "reader/run.h"
 #include "reader/status.h"
 
-namespace rzolt::edition3d {
+namespace rzolt {
 
 namespace {
 
@@ -38,8 +41,9 @@ void skip_mesh_headings(std::string_view label) {
     READ_TEXT_LINE(CH_MESH_COPY, label, heading);
 }
 
-// Title, card groups 2 and 3.
-void read_run_control() {
+// Title, card groups 2 and 3.  The nodes of card 3.4 are checked at once
+// when the node count is known before the model cards.
+void read_run_control(bool node_count_known) {
     const platform::View1<float> VALUES = VALUES_VIEW();
 
     ECHO_TEXT_LINE(CH_CARDS, CH_DECK, "1");
@@ -111,7 +115,13 @@ void read_run_control() {
         CHECK_COUNT("3.4", nodes);
         if (nodes > 0) {
             DECK_LIST(CH_CARDS, "3.4", nodes, DeckRecord::NodeCheckList, ListValues::Integers);
-            for (int k = 1; k <= nodes; ++k) CHECK_RANGE("3.4", "NODE", CARD_INT(k), 1, MESHHD.NUMNP);
+            // Where the node count follows card group 3, the nodes wait for it.
+            for (int k = 1; k <= nodes; ++k) {
+                if (node_count_known)
+                    CHECK_RANGE("3.4", "NODE", CARD_INT(k), 1, COUNTS.NUMNP);
+                else
+                    CHECK_LATER(LaterBound::Nodes, "NODE", CARD_INT(k), 1);
+            }
         }
     }
 }
@@ -136,51 +146,61 @@ void look_up_initial_temperature(std::string_view program_folder) {
     if (!std::isfinite(COUNTS.TINIT)) SIZE_LIMIT_STOP(" InitialTemp.dat: TEMPERATURE NOT A NUMBER OR TOO LARGE");
 }
 
-// The node cards from the mesh copy, in the short form (8 fields) or the
-// long form (16 fields) chosen by the first card.  In the second pass a
-// short-form node that an element card marked is written with a prescribed
-// temperature following the time function of the mark.
+// The node cards from the mesh copy, in the short or the long form chosen
+// by the field count of the first card.  In the second pass a short-form
+// node that an element card marked is written with a prescribed temperature
+// following the time function of the mark.
 void read_node_cards(const ReaderEdition& edition) {
+    const MeshCardForms& form = edition.mesh;
     const platform::View1<float> VALUES = VALUES_VIEW();
     skip_mesh_headings("4.3");
 
     PASSCTL.capture = false;
-    CKNVAR(CH_MESH_COPY, "4.3", 8, 16, VALUES);
+    CKNVAR(CH_MESH_COPY, "4.3", form.node_short_fields, form.node_long_fields, VALUES);
     PASSCTL.capture = true;
     platform::backspace_channel(CH_MESH_COPY);
     WDEBUG(4.0f, 1);
 
-    if (PASSCTL.NFNODE > 8) look_up_initial_temperature(edition.program_folder);
+    if (PASSCTL.NFNODE > form.node_short_fields) look_up_initial_temperature(edition.program_folder);
     WDEBUG(4.03f, 2);
 
-    const bool short_form = PASSCTL.NFNODE == 8;
+    const bool short_form = PASSCTL.NFNODE == form.node_short_fields;
+    const std::size_t reals = static_cast<std::size_t>(form.dimensions) + 2;  // coordinates, T, CF
+    const int cf_field = form.node_short_fields;
     WDEBUG(short_form ? 4.04f : 4.05f, 2);
-    NumbersSeen nodes(MESHHD.NUMNP);
-    for (int card = 1; card <= MESHHD.NUMNP; ++card) {
+    NumbersSeen nodes(COUNTS.NUMNP);
+    for (int card = 1; card <= COUNTS.NUMNP; ++card) {
         int node = 0, id = 0, idf = 0;
+        std::array<float, 5> node_reals{};
         bool marked = false;
         if (short_form) {
-            CKNVAR(CH_MESH_COPY, "4.3", 8, 8, VALUES);
+            CKNVAR(CH_MESH_COPY, "4.3", form.node_short_fields, form.node_short_fields, VALUES);
+            CHECK_INTEGER_FIELDS({1, 2, 3});
             node = CARD_INT(1);
             id = CARD_INT(2);
             idf = CARD_INT(3);
             if (PASSCTL.IPASS == 1 && node >= 1 && node <= MAXNODE && PASSCTL.NODEMARK[node - 1] > 0) {
                 VALUES(2) = 1.0f;
                 VALUES(3) = static_cast<float>(PASSCTL.NODEMARK[node - 1]);
-                VALUES(8) = 1.0f;
+                VALUES(cf_field) = 1.0f;
                 marked = true;
             }
-            DECK(DeckRecord::Node, node, CARD_INT(2), CARD_INT(3), CARD_REAL(4), CARD_REAL(5), CARD_REAL(6),
-                 CARD_REAL(7), CARD_REAL(8));
+            for (std::size_t k = 0; k < reals; ++k) node_reals[k] = CARD_REAL(4 + static_cast<int>(k));
         } else {
-            CKNVAR(CH_MESH_COPY, "4.3", 16, 16, VALUES);
+            CKNVAR(CH_MESH_COPY, "4.3", form.node_long_fields, form.node_long_fields, VALUES);
+            CHECK_INTEGER_FIELDS({1, 2, form.long_idf_field});
             node = CARD_INT(1);
             id = CARD_INT(2);
-            idf = CARD_INT(5);
-            DECK(DeckRecord::Node, CARD_INT(1), CARD_INT(2), CARD_INT(5), CARD_REAL(14), CARD_REAL(15), CARD_REAL(16),
-                 COUNTS.TINIT, 1.0f);
+            idf = CARD_INT(form.long_idf_field);
+            for (int k = 0; k < form.dimensions; ++k)
+                node_reals[static_cast<std::size_t>(k)] = CARD_REAL(form.long_first_coordinate + k);
+            node_reals[reals - 2] = COUNTS.TINIT;
+            node_reals[reals - 1] = 1.0f;
         }
-        CHECK_RANGE("4.3", "NODE", node, 1, MESHHD.NUMNP);
+        // The card's own ID and IDF are checked below; a mark replaces them.
+        DECK(form.node_record, node, CARD_INT(2), short_form ? CARD_INT(3) : idf,
+             std::span<const float>(node_reals.data(), reals));
+        CHECK_RANGE("4.3", "NODE", node, 1, COUNTS.NUMNP);
         nodes.note("NODE", node);
         // A code other than 0 (free) and 1 (held) would be taken as free.
         CHECK_RANGE("4.3", "ID", id, 0, 1);
@@ -191,8 +211,8 @@ void read_node_cards(const ReaderEdition& edition) {
 }
 
 // After the last node card the element block's two heading lines follow; a
-// node card standing there is one the mesh header's node count left out.
-void refuse_uncounted_node_card() {
+// node card standing there is one the node count left out.
+void refuse_uncounted_node_card(const ReaderEdition& edition) {
     const CardPlace place = NEXT_PLACE(CH_MESH_COPY);
     CardColumns line;
     if (READ_CARD_COLUMNS(CH_MESH_COPY, line) != platform::IoStatus::Ok) return;
@@ -201,36 +221,46 @@ void refuse_uncounted_node_card() {
     std::string text(line.data(), line.size());
     std::vector<float> values(static_cast<std::size_t>(PASSCTL.NFNODE));
     if (platform::read_list_from(text, std::span<float>(values)) != platform::IoStatus::Ok) return;
-    CARD_ERROR_AT("4.3", place,
-                  " NODE CARDS BEYOND THE HEADER'S " + std::to_string(MESHHD.NUMNP));
+    const std::string counted_by =
+        edition.node_count_card ? "CARD " + std::string(edition.node_count_label) + "'S " : "THE HEADER'S ";
+    CARD_ERROR_AT("4.3", place, " NODE CARDS BEYOND " + counted_by + std::to_string(COUNTS.NUMNP));
 }
 
 // The element cards from the mesh copy.  In the first pass a short-form
-// card with a negative eleventh value marks its nodes with the time
-// function of that value; the deck gets 0 in its place.
-ModelPassEnd read_element_cards() {
+// card with a negative IDH marks its nodes with the time function of that
+// value; the deck gets 0 in its place.  A long-form card never marks.
+ModelPassEnd read_element_cards(const ReaderEdition& edition) {
+    const MeshCardForms& form = edition.mesh;
     const platform::View1<float> VALUES = VALUES_VIEW();
-    refuse_uncounted_node_card();
+    refuse_uncounted_node_card(edition);
     skip_mesh_headings("5.3");
 
-    const bool short_form = PASSCTL.NFNODE == 8;
+    const bool short_form = PASSCTL.NFNODE == form.node_short_fields;
+    const int fields = short_form ? form.element_short_fields : form.element_long_fields;
+    const int material_field = short_form ? form.node_slots + 2 : form.long_material_field;
+    const int last_slot = form.node_slots + 1;
+    const std::size_t record_values = static_cast<std::size_t>(form.node_slots) + 3;
     WDEBUG(short_form ? 5.05f : 5.06f, 2);
     NumbersSeen elements(COUNTS.NCONT);
     for (int card = 1; card <= COUNTS.NCONT; ++card) {
-        CKNVAR(CH_MESH_COPY, "5.3", short_form ? 11 : 16, short_form ? 11 : 16, VALUES);
-        const int idh = CARD_INT(11);
+        CKNVAR(CH_MESH_COPY, "5.3", fields, fields, VALUES);
+        std::array<std::int32_t, 11> record{};
+        for (int slot = 1; slot <= last_slot; ++slot) record[static_cast<std::size_t>(slot - 1)] = CARD_INT(slot);
+        const int material = CARD_INT(material_field);
+        const int idh = CARD_INT(material_field + 1);
         const bool marking = short_form && idh < 0;
-        DECK(DeckRecord::Element, CARD_INT(1), CARD_INT(2), CARD_INT(3), CARD_INT(4), CARD_INT(5), CARD_INT(6),
-             CARD_INT(7), CARD_INT(8), CARD_INT(9), CARD_INT(10), marking ? 0 : idh);
+        record[record_values - 2] = material;
+        record[record_values - 1] = marking ? 0 : idh;
+        DECK(form.element_record, std::span<const std::int32_t>(record.data(), record_values));
         check_element("5.3", CARD_INT(1));
         elements.note("ELEMENT", std::abs(CARD_INT(1)));
-        for (int slot = 2; slot <= 9; ++slot) CHECK_RANGE("5.3", "NODE", CARD_INT(slot), 0, MESHHD.NUMNP);
+        for (int slot = 2; slot <= last_slot; ++slot) CHECK_RANGE("5.3", "NODE", CARD_INT(slot), 0, COUNTS.NUMNP);
+        CHECK_INTEGER_FIELDS({material_field, material_field + 1});
 
         // An inactive element is written without its values; an active one
         // without a material is skipped by the solver, unless it generates
         // heat, which is looked up in its material's window.
         if (CARD_INT(1) > 0) {
-            const int material = CARD_INT(10);
             CHECK_RANGE("5.3", "MATERIAL", material, 0, COUNTS.NMAT);
             if (!marking) {
                 // A negative IDH of the long form is left to the later programs.
@@ -245,7 +275,7 @@ ModelPassEnd read_element_cards() {
             CHECK_LATER(LaterBound::TimeFunctions, "MARK", mark, 1);
             if (PASSCTL.IPASS == 0) {
                 ++PASSCTL.NMARK;
-                for (int slot = 2; slot <= 9; ++slot) {
+                for (int slot = 2; slot <= last_slot; ++slot) {
                     const int node = CARD_INT(slot);
                     if (node > 0) PASSCTL.NODEMARK[node - 1] = mark;
                 }
@@ -260,22 +290,24 @@ ModelPassEnd read_element_cards() {
 
 }  // namespace
 
-void write_fixed_scale() { DECK(DeckRecord::Scale, 1.0f, 0.0f); }
-
 ModelPassEnd READ_MODEL_PASS(const ReaderEdition& edition) {
     const platform::View1<float> VALUES = VALUES_VIEW();
     FORGET_LATER_NUMBERS();
-    read_run_control();
+    const bool header_counts = edition.node_count_card == nullptr;
+    if (header_counts) COUNTS.NUMNP = MESHHD.NUMNP;
+    read_run_control(header_counts);
 
-    // The node count of the mesh header and its limit; the node marks are
-    // cleared in the first pass only, after the limit is known to hold.
-    DECK(DeckRecord::NodeCount, MESHHD.NUMNP);
+    // The node count and its limit; the node marks are cleared in the first
+    // pass only, after the limit is known to hold.
+    if (!header_counts) COUNTS.NUMNP = edition.node_count_card();
+    DECK(DeckRecord::NodeCount, COUNTS.NUMNP);
     WDEBUG(2.0f, 1);
-    if (MESHHD.NUMNP > MAXNODE) SIZE_LIMIT_STOP(" MAX. NUMBER OF NODES IS LIMITED TO 99990");
-    CHECK_COUNT("MESH HEADER", MESHHD.NUMNP);
+    if (COUNTS.NUMNP > MAXNODE) SIZE_LIMIT_STOP(" MAX. NUMBER OF NODES IS LIMITED TO 99990");
+    CHECK_COUNT(edition.node_count_label, COUNTS.NUMNP);
+    CHECK_LATER_NUMBERS(LaterBound::Nodes, COUNTS.NUMNP);
     if (PASSCTL.IPASS == 0) {
         PASSCTL.NMARK = 0;
-        std::fill_n(PASSCTL.NODEMARK.begin(), MESHHD.NUMNP, 0);
+        std::fill_n(PASSCTL.NODEMARK.begin(), COUNTS.NUMNP, 0);
     }
     WDEBUG(3.0f, 1);
 
@@ -286,13 +318,14 @@ ModelPassEnd READ_MODEL_PASS(const ReaderEdition& edition) {
     // Card 5.1; no elements end the pass here.
     WDEBUG(5.0f, 1);
     CKNVAR(CH_CARDS, "5.1", 1, 1, VALUES);
+    CHECK_INTEGER_FIELDS({1});
     COUNTS.NCONT = CARD_INT(1);
     DECK(DeckRecord::ElementCount, COUNTS.NCONT);
     if (COUNTS.NCONT == 0) return ModelPassEnd::NoElements;
     CHECK_COUNT("5.1", COUNTS.NCONT);
     // The mesh header's second integer, where given, counts the elements too.
     const int header_elements = MESHHD.unused[0];
-    if (header_elements > 0 && header_elements != COUNTS.NCONT)
+    if (header_counts && header_elements > 0 && header_elements != COUNTS.NCONT)
         CARD_ERROR(" " + std::to_string(COUNTS.NCONT) + " ELEMENTS, THE MESH HEADER COUNTS " +
                    std::to_string(header_elements));
     WDEBUG(5.01f, 2);
@@ -327,7 +360,17 @@ ModelPassEnd READ_MODEL_PASS(const ReaderEdition& edition) {
     }
     WDEBUG(5.04f, 2);
 
-    return read_element_cards();
+    return read_element_cards(edition);
 }
 
-}  // namespace rzolt::edition3d
+void READ_MODEL_PASSES(const ReaderEdition& edition) {
+    for (PASSCTL.IPASS = 0;;) {
+        if (PASSCTL.IPASS == 1) START_SECOND_PASS();
+        const ModelPassEnd pass_end = READ_MODEL_PASS(edition);
+        if (pass_end != ModelPassEnd::ShortElements) break;
+        ++PASSCTL.IPASS;
+        if (!(PASSCTL.IPASS == 1 && PASSCTL.NMARK > 0)) break;
+    }
+}
+
+}  // namespace rzolt

@@ -1,6 +1,6 @@
 // The head of the model, read once per model pass: the title, card groups 2
 // and 3, the node count and scale record, the node cards, card 5.1 and, with
-// elements, the materials and the element cards.
+// elements, the materials and the element cards, in the edition's forms.
 #pragma once
 
 namespace rzolt {
@@ -14,16 +14,12 @@ enum class ModelPassEnd {
     LongElements,   // element cards in the long form
 };
 
-namespace edition3d {
-
 // One model pass from channel 5 (model cards) and the mesh copy (node and
-// element cards in the 3D forms), echoed into the card deck.
+// element cards), echoed into the card deck.
 ModelPassEnd READ_MODEL_PASS(const ReaderEdition& edition);
 
-// The scale record of the 3D reader: the coordinates are taken as they stand,
-// scale factor 1.0 and x offset 0.0.
-void write_fixed_scale();
-
-}  // namespace edition3d
+// The model passes: a second pass follows only after short-form element
+// cards that marked nodes, so that the deck carries the marks.
+void READ_MODEL_PASSES(const ReaderEdition& edition);
 
 }  // namespace rzolt

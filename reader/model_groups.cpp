@@ -11,6 +11,7 @@
 #include "reader/model_cards.h"
 #include "reader/deck_records.h"
 #include "reader/echo_formats.h"
+#include "reader/edition.h"
 #include "reader/reader_state.h"
 #include "reader/status.h"
 
@@ -29,7 +30,7 @@ struct FluidFlow {
 };
 
 // Card group 9.1: pipe fluid property sets.
-void read_fluid_sets(std::vector<FluidFlow>& flows) {
+void read_fluid_sets(std::vector<FluidFlow>& flows, DeckRecord record) {
     const platform::View1<float> VALUES = VALUES_VIEW();
     WDEBUG(8.0f, 1);
     CKNVAR(CH_CARDS, "9.1.1", 1, 1, VALUES);
@@ -43,7 +44,7 @@ void read_fluid_sets(std::vector<FluidFlow>& flows) {
     for (int set = 1; set <= COUNTS.NPSET; ++set) {
         ECHO_TEXT_LINE(CH_CARDS, CH_DECK, "9.1.2.2");
         CKNVAR(CH_CARDS, "9.1.2.2", 7, 7, VALUES);
-        DECK(DeckRecord::FluidSet, CARD_INT(1), CARD_REAL(2), CARD_REAL(3), CARD_REAL(4), CARD_REAL(5), CARD_REAL(6),
+        DECK(record, CARD_INT(1), CARD_REAL(2), CARD_REAL(3), CARD_REAL(4), CARD_REAL(5), CARD_REAL(6),
              CARD_REAL(7));
         const int number = CARD_INT(1);
         CHECK_RANGE("9.1.2.2", "FLUID SET", number, 1, COUNTS.NPSET);
@@ -79,44 +80,10 @@ void read_pipes(const std::vector<FluidFlow>& flows) {
         const FluidFlow& flow = flows[static_cast<std::size_t>(set)];
         if (!(flow.FVOL > 0.0f && flow.SPHL > 0.0f && flow.ROL > 0.0f))
             CARD_ERROR(" SET " + std::to_string(set) + " HAS FVOL, SPHL OR ROL <= 0");
-        CHECK_LATER(LaterBound::TimeFunctions, "IDFNP", CARD_INT(3), 0);
-        CHECK_LATER(LaterBound::TimeTable, "IDFNP", CARD_INT(3), LLONG_MIN);
+        CHECK_TIME_FUNCTION("IDFNP", CARD_INT(3));
         COUNTS.MAXNODP = std::max(COUNTS.MAXNODP, nodes);
         DECK_LIST(CH_CARDS, "9.2.2.2-1", nodes, DeckRecord::PipeNodes, ListValues::Integers);
-        for (int k = 1; k <= nodes; ++k) CHECK_RANGE("9.2.2.2-1", "NODE", CARD_INT(k), 1, MESHHD.NUMNP);
-    }
-}
-
-// Card group 9.3: convection surfaces, each with its element list.  A
-// negative element count adds no rows.
-void read_convection_surfaces() {
-    const platform::View1<float> VALUES = VALUES_VIEW();
-    WDEBUG(10.0f, 1);
-    CKNVAR(CH_CARDS, "9.3.1", 1, 1, VALUES);
-    const int groups = CARD_INT(1);
-    DECK(DeckRecord::ConvectionCount, groups);
-    CHECK_COUNT("9.3.1", groups);
-    COUNTS.NCVROW = 0;
-    if (groups == 0) return;
-    WDEBUG(10.01f, 2);
-    for (int group = 1; group <= groups; ++group) {
-        ECHO_TEXT_LINE(CH_CARDS, CH_DECK, "9.3.2.2-1");
-        CKNVAR(CH_CARDS, "9.3.2.2-1", 5, 5, VALUES);
-        const int elements = CARD_INT(5);
-        DECK(DeckRecord::ConvectionHead, CARD_INT(1), CARD_INT(2), CARD_INT(3), CARD_INT(4), elements);
-        CHECK_RANGE("9.3.2.2-1", "FACE", CARD_INT(4), 1, 6);
-        for (const int function : {CARD_INT(2), CARD_INT(3)}) {
-            CHECK_LATER(LaterBound::TimeFunctions, "FUNCTION", function, 0);
-            CHECK_LATER(LaterBound::TimeTable, "FUNCTION", function, LLONG_MIN);
-        }
-        if (elements > 0) {
-            CHECK_RANGE("9.3.2.2-1", "ROWS", elements, 0, INT_MAX - COUNTS.NCVROW);
-            COUNTS.NCVROW += elements;
-        }
-        CKNVAR(CH_CARDS, "9.3.2.2-2", 2, 2, VALUES);
-        DECK(DeckRecord::ConvectionFactors, CARD_REAL(1), CARD_REAL(2));
-        DECK_LIST(CH_CARDS, "9.3.2.2-2", elements, DeckRecord::ConvectionElements, ListValues::Integers);
-        for (int k = 1; k <= elements; ++k) CHECK_RANGE("9.3.2.2-2", "ELEMENT", CARD_INT(k), 1, COUNTS.NCONT);
+        for (int k = 1; k <= nodes; ++k) CHECK_RANGE("9.2.2.2-1", "NODE", CARD_INT(k), 1, COUNTS.NUMNP);
     }
 }
 
@@ -273,11 +240,16 @@ void check_output_times_met(float start, const CardPlace& place) {
                       " TIME " + SHOWN_VALUE(shown[next]) + " MET BY NO STEP");
 }
 
-void READ_GROUPS_9_10() {
+void CHECK_TIME_FUNCTION(std::string_view what, int function) {
+    CHECK_LATER(LaterBound::TimeFunctions, what, function, 0);
+    CHECK_LATER(LaterBound::TimeTable, what, function, LLONG_MIN);
+}
+
+void READ_GROUPS_9_10(const ReaderEdition& edition) {
     std::vector<FluidFlow> flows;
-    read_fluid_sets(flows);
+    read_fluid_sets(flows, edition.fluid_set_record);
     read_pipes(flows);
-    read_convection_surfaces();
+    edition.boundary_group();
     const TableRows time_rows =
         read_function_table(TableCard{"9.4.1", false, DeckRecord::TimeFunctionCounts, DeckRecord::TimeFunctionRow,
                                       11.0f, 11.01f, 12.0f, 12.01f, "TimeFunction.dat", 1},
@@ -307,7 +279,7 @@ void READ_GROUPS_9_10() {
     OUTLST.NLELEM = read_output_list("10.2.1", DeckRecord::ElementHistoryCount, DeckRecord::ElementHistoryList,
                                      OUTLST.LELEM, 1, COUNTS.NCONT);
     OUTLST.NLNODE = read_output_list("10.3.1", DeckRecord::NodeHistoryCount, DeckRecord::NodeHistoryList, OUTLST.LNODE,
-                                     1, MESHHD.NUMNP);
+                                     1, COUNTS.NUMNP);
     OUTLST.NLTIME =
         read_output_list("10.4.1", DeckRecord::OutputTimeCount, DeckRecord::OutputTimeList, OUTLST.LTIME, 0, 0);
     check_output_times_met(COUNTS.NTIMF > 0 && COUNTS.NTROWS > 0 ? time_rows.first : 0.0f, CURRENT_CARD.place);
@@ -318,7 +290,7 @@ void READ_GROUPS_9_10() {
 
 kurvo::DimensionCounts DIMENSION_COUNTS() {
     kurvo::DimensionCounts counts;
-    counts.NUMNP = MESHHD.NUMNP;
+    counts.NUMNP = COUNTS.NUMNP;
     counts.NCONT = COUNTS.NCONT;
     counts.NPSET = COUNTS.NPSET;
     counts.NDTV = COUNTS.NDTVAL;
@@ -326,6 +298,8 @@ kurvo::DimensionCounts DIMENSION_COUNTS() {
     counts.NPIPE = COUNTS.NPIPE;
     counts.MAXNODP = COUNTS.MAXNODP;
     counts.NumCVBS = COUNTS.NCVROW;
+    counts.NCONV = COUNTS.NCONV;
+    counts.MAXNODC = COUNTS.MAXNODC;
     counts.NTIMF = COUNTS.NTIMF;
     counts.NTROWS = COUNTS.NTROWS;
     counts.NTEMF = COUNTS.NTEMF;

@@ -75,6 +75,7 @@ extern MeshHeader MESHHD;
 // Counts of the model cards; they size the preprocessor's arrays through
 // KEYDIM.TMP.
 struct ModelCounts {
+    int NUMNP = 0;                           // nodes: the mesh header's count, or card 4.1's
     int NCONT = 0;                           // continuum elements, card 5.1
     int NMAT = 0;                            // materials, card 5.2.1
     int NDTVAL = 0;                          // time-step values, card 3.2.2-1
@@ -83,6 +84,7 @@ struct ModelCounts {
     int NPIPE = 0;                           // cooling pipes, card 9.2.1
     int MAXNODP = 0;                         // longest pipe node list
     int NCVROW = 0;                          // convection-surface rows
+    int NCONV = 0, MAXNODC = 0;              // boundary node chains, card 9.3.1; longest chain
     int NTIMF = 0, NTROWS = 0, ITFILE = 0;   // time functions, card 9.4.1
     int NTEMF = 0, NTFROWS = 0, IFFILE = 0;  // temperature functions, card 9.5.1
 };

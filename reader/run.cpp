@@ -4,6 +4,8 @@
 #include "platform/io.h"
 #include "reader/card_reading.h"
 #include "reader/debug_trace.h"
+#include "reader/model_cards.h"
+#include "reader/model_groups.h"
 #include "reader/plot_requests.h"
 #include "reader/project_files.h"
 #include "reader/reader_state.h"
@@ -70,6 +72,19 @@ void START_SECOND_PASS() {
     READ_MESH_HEADER(CH_MESH_COPY);
 }
 
+void READ_USER_FILES(const ReaderEdition& edition) {
+    OPEN_RUN_FILES();
+    READ_MODEL_PASSES(edition);
+    READ_GROUPS_9_10(edition);
+
+    platform::close_channel(CH_CARDS);
+    platform::open_channel(CH_CARDS, "TEMPPOST.TMP", platform::OpenMode::Old);
+    DEFAULT_XYPLOT();
+    PLOTFL.IPLT2D = 0;
+    PLOTFL.IPLTXY = 0;
+    READ_PLOT_REQUESTS(edition);
+}
+
 void END_RUN() {
     platform::close_channel(CH_CARDS);
     platform::close_channel(CH_DECK);
@@ -78,6 +93,14 @@ void END_RUN() {
     END_TRACE();
     END_PROG(CH_STATUS, 0);
     platform::stop_normally();
+}
+
+void RZOLT(const ReaderEdition& edition) {
+    START_RUN(edition);
+    FILES.mode = READ_MODE();
+    FILES.project = FILES.mode == 1 ? edition.manual_project() : READ_TFNAME();
+    READ_USER_FILES(edition);
+    END_RUN();
 }
 
 }  // namespace rzolt

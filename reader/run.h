@@ -1,6 +1,7 @@
 // The steps of the input reader's road, from start-up to the end status, that
-// both editions take unchanged; each edition's road (RZOLT_T3 in rzolt_t3.h)
-// is a short sequence of them around its own model pass.
+// both editions take unchanged, and the road itself (RZOLT), which each
+// edition's main routine runs with its descriptor: the edition's own cards
+// come in through the descriptor's forms and hooks.
 #pragma once
 
 #include <string>
@@ -34,5 +35,9 @@ void START_SECOND_PASS();
 // The end of a normal run from the closing of the deck: checkpoint 20.0,
 // PLOTI.DAT, the end of the trace, status 0, exit status 0.
 [[noreturn]] void END_RUN();
+
+// The whole run: start, mode, project file name (manual mode through the
+// edition, else TFNAME.TMP), the user's files, the end.
+[[noreturn]] void RZOLT(const ReaderEdition& edition);
 
 }  // namespace rzolt

@@ -1,18 +1,31 @@
 // The 3D input reader: its edition descriptor and its road, the shared steps
-// of run.h with the 3D model pass in between.
+// of run.h with the 3D model's own cards.
 #pragma once
 
 #include "reader/edition.h"
-#include "reader/model_cards.h"
+#include "reader/run.h"
 
 namespace rzolt::edition3d {
+
+// The scale record of the 3D reader: the coordinates are taken as they stand,
+// scale factor 1.0 and x offset 0.0.
+void write_fixed_scale();
+
+// Group 9.3: the convection surfaces.
+void READ_CONVECTION_SURFACES();
 
 inline constexpr ReaderEdition EDITION_T3{
     "C:\\ZOLT\\QV\\QVDATA\\DEBUG\\Rzolt_T3.dat",
     "Rzolt_T3.deb",
     {"                        ", " Program is running ... ", " Please wait ... ", "  ", "  "},
     "C:\\ZOLT\\ZOLTT3\\PROGRAM",
+    ASK_PROJECT_NAME,
+    nullptr,
+    "MESH HEADER",
     write_fixed_scale,
+    MeshCardForms{3, 8, 16, 5, 14, 8, 11, 16, 10, kurvo::DeckRecord::Node, kurvo::DeckRecord::Element},
+    kurvo::DeckRecord::FluidSet,
+    READ_CONVECTION_SURFACES,
     3,
     kurvo::kKeydim3D,
 };
