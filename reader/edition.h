@@ -16,24 +16,21 @@
 
 namespace rzolt {
 
-// The node and element cards of the mesh file.  A short node card holds the
-// node number, ID, IDF, the coordinates, T and CF in this order; a long one
-// holds the node number and ID in fields 1 and 2, IDF and the coordinates at
-// fields of their own, and takes T from InitialTemp.dat and CF as 1.0.  An
-// element card holds the element number, its node slots, the material number
-// and IDH; the long form has the material and IDH at fields of their own.
+// The node and element cards of the mesh file, whose records the card deck's
+// form of the edition gives.  A short node card holds the node number, ID,
+// IDF, the coordinates, T and CF in this order; a long one holds the node
+// number and ID in fields 1 and 2, IDF and the coordinates at fields of their
+// own, and takes T from InitialTemp.dat and CF as 1.0.  An element card holds
+// the element number, its node slots, the material number and IDH; the long
+// form has the material and IDH at fields of their own.
 struct MeshCardForms {
-    int dimensions;             // coordinates of a node
     int node_short_fields;      // the field count of the short node form
     int node_long_fields;       // the field count of the long node form
     int long_idf_field;         // IDF in the long node form
     int long_first_coordinate;  // the first coordinate in the long node form
-    int node_slots;             // node numbers of an element card
     int element_short_fields;
     int element_long_fields;
     int long_material_field;    // MATNO in the long element form, IDH after it
-    kurvo::DeckRecord node_record;
-    kurvo::DeckRecord element_record;
 };
 
 struct ReaderEdition {
@@ -53,7 +50,8 @@ struct ReaderEdition {
     // the node count: the 3D reader writes a fixed pair.
     void (*scale_record)();
     MeshCardForms mesh;
-    kurvo::DeckRecord fluid_set_record;  // card 9.1.2.2
+    // The card deck's node, element and fluid-set records of the edition.
+    kurvo::DeckForm deck;
     // Group 9.3 of the model: convection surfaces or boundary node chains.
     void (*boundary_group)();
     // Card 11.1: 3 fields (NPTYPE, IHOR, IVER) written as three values, or

@@ -165,7 +165,8 @@ void read_node_cards(const ReaderEdition& edition) {
     WDEBUG(4.03f, 2);
 
     const bool short_form = PASSCTL.NFNODE == form.node_short_fields;
-    const std::size_t reals = static_cast<std::size_t>(form.dimensions) + 2;  // coordinates, T, CF
+    const int dimensions = edition.deck.coordinates;
+    const std::size_t reals = static_cast<std::size_t>(dimensions) + 2;  // coordinates, T, CF
     const int cf_field = form.node_short_fields;
     WDEBUG(short_form ? 4.04f : 4.05f, 2);
     NumbersSeen nodes(COUNTS.NUMNP);
@@ -192,13 +193,13 @@ void read_node_cards(const ReaderEdition& edition) {
             node = CARD_INT(1);
             id = CARD_INT(2);
             idf = CARD_INT(form.long_idf_field);
-            for (int k = 0; k < form.dimensions; ++k)
+            for (int k = 0; k < dimensions; ++k)
                 node_reals[static_cast<std::size_t>(k)] = CARD_REAL(form.long_first_coordinate + k);
             node_reals[reals - 2] = COUNTS.TINIT;
             node_reals[reals - 1] = 1.0f;
         }
         // The card's own ID and IDF are checked below; a mark replaces them.
-        DECK(form.node_record, node, CARD_INT(2), short_form ? CARD_INT(3) : idf,
+        DECK(edition.deck.node, node, CARD_INT(2), short_form ? CARD_INT(3) : idf,
              std::span<const float>(node_reals.data(), reals));
         CHECK_RANGE("4.3", "NODE", node, 1, COUNTS.NUMNP);
         nodes.note("NODE", node);
@@ -237,9 +238,10 @@ ModelPassEnd read_element_cards(const ReaderEdition& edition) {
 
     const bool short_form = PASSCTL.NFNODE == form.node_short_fields;
     const int fields = short_form ? form.element_short_fields : form.element_long_fields;
-    const int material_field = short_form ? form.node_slots + 2 : form.long_material_field;
-    const int last_slot = form.node_slots + 1;
-    const std::size_t record_values = static_cast<std::size_t>(form.node_slots) + 3;
+    const int slots = edition.deck.element_nodes;
+    const int material_field = short_form ? slots + 2 : form.long_material_field;
+    const int last_slot = slots + 1;
+    const std::size_t record_values = static_cast<std::size_t>(slots) + 3;
     WDEBUG(short_form ? 5.05f : 5.06f, 2);
     NumbersSeen elements(COUNTS.NCONT);
     for (int card = 1; card <= COUNTS.NCONT; ++card) {
@@ -251,7 +253,7 @@ ModelPassEnd read_element_cards(const ReaderEdition& edition) {
         const bool marking = short_form && idh < 0;
         record[record_values - 2] = material;
         record[record_values - 1] = marking ? 0 : idh;
-        DECK(form.element_record, std::span<const std::int32_t>(record.data(), record_values));
+        DECK(edition.deck.element, std::span<const std::int32_t>(record.data(), record_values));
         check_element("5.3", CARD_INT(1));
         elements.note("ELEMENT", std::abs(CARD_INT(1)));
         for (int slot = 2; slot <= last_slot; ++slot) CHECK_RANGE("5.3", "NODE", CARD_INT(slot), 0, COUNTS.NUMNP);

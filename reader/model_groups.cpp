@@ -247,7 +247,7 @@ void CHECK_TIME_FUNCTION(std::string_view what, int function) {
 
 void READ_GROUPS_9_10(const ReaderEdition& edition) {
     std::vector<FluidFlow> flows;
-    read_fluid_sets(flows, edition.fluid_set_record);
+    read_fluid_sets(flows, edition.deck.fluid_set);
     read_pipes(flows);
     edition.boundary_group();
     const TableRows time_rows =

@@ -9,6 +9,7 @@
 #include "reader/card_places.h"
 #include "reader/card_reading.h"
 #include "reader/debug_trace.h"
+#include "reader/deck_records.h"
 #include "reader/echo_formats.h"
 #include "reader/model_groups.h"
 #include "reader/plot_cards.h"
@@ -117,9 +118,9 @@ void READ_GROUP_11(const ReaderEdition& edition) {
         const int nptype = CARD_INT(1);
         const int deck_type = nptype == 2 ? 6 : nptype;
         if (head_fields == 1)
-            ECHO(CH_DECK, 'a', deck_type);
+            DECK(DeckRecord::PlotHead, deck_type);
         else
-            ECHO(CH_DECK, 'a', deck_type, CARD_INT(2), CARD_INT(3));
+            DECK(DeckRecord::PlotHead, deck_type, CARD_INT(2), CARD_INT(3));
         if (nptype == 0) return;
 
         WDEBUG(18.0f, 1);
