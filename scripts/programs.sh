@@ -21,6 +21,8 @@ SOLVERS_32_3d="ZoltT3x ZoltT3i ZoltT3L"
 DECK_3d=ZOT3IP.DAT
 EXAMPLES_3d="slab block freeze plate"
 
+READER_2d=RzoltT2
+
 # Every program the runner needs, over all editions.
 runner_programs() {
   local ed list="zolt"

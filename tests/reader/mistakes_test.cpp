@@ -1,5 +1,6 @@
-// Broken projects: the bar of four hexahedra in tests/reader/mistakes with
-// one mistake each, as a new user makes them.  Every one ends the input
+// Broken projects: the bar of four hexahedra in tests/reader/mistakes and the
+// strip of four quadrilaterals in tests/reader/mistakes2d, with one mistake
+// each, as a new user makes them.  Every one ends the input
 // reader at the card that holds it: status 1, and MESSAGE.INP naming the
 // card group, the value and the user's file and line.  Unchanged, the
 // project runs through.
@@ -14,18 +15,18 @@
 
 namespace {
 
+using readertest::LineEdit;
 using readertest::padded;
 
-const std::filesystem::path BAR = std::filesystem::path(ZOLT_SOURCE_DIR) / "tests" / "reader" / "mistakes";
-
-// One line of a user file replaced by `text` (several lines where it holds
-// line ends; none, when it is empty and `remove` is set).
-struct LineEdit {
-    const char* file;
-    int line;
-    std::string text;
-    bool remove = false;
+// A user project as the mistakes are made on it: its folder, its four
+// files, and the input reader of its edition.
+struct UserProject {
+    const char* folder;
+    std::vector<std::string> files;
+    const char* reader;
 };
+const UserProject BAR_3D{"mistakes", {"bar.prj", "bar.msh", "bar.mod", "bar.plt"}, "RzoltT3"};
+const UserProject STRIP_2D{"mistakes2d", {"strip.prj", "strip.msh", "strip.mod", "strip.plt"}, "RzoltT2"};
 
 struct Mistake {
     const char* name;
@@ -33,44 +34,26 @@ struct Mistake {
     int stop;             // the stop code
     std::string refusal;  // the line after the error header, as the deck holds it
     std::string place;    // the line naming the file and the line, as the deck holds it
+    const UserProject* project = &BAR_3D;
 };
 void PrintTo(const Mistake& c, std::ostream* os) { *os << c.name; }
 
-std::vector<std::string> lines_of_file(const std::filesystem::path& file) {
-    return testsupport::lines_of(testsupport::read_file(file));
-}
-
 class BarProject : public readertest::ReaderTest {
 protected:
-    // Copies the bar project into the project directory with the edits made.
-    void write_project(const std::vector<LineEdit>& edits) const {
-        for (const char* name : {"bar.prj", "bar.msh", "bar.mod", "bar.plt"}) {
-            std::vector<std::string> lines = lines_of_file(BAR / name);
-            std::vector<LineEdit> own;
-            for (const LineEdit& edit : edits)
-                if (std::string(edit.file) == name) own.push_back(edit);
-            // Last lines first, so that the line numbers of the others hold.
-            std::sort(own.begin(), own.end(), [](const LineEdit& a, const LineEdit& b) { return a.line > b.line; });
-            for (const LineEdit& edit : own) {
-                const auto at = lines.begin() + (edit.line - 1);
-                if (edit.remove) {
-                    lines.erase(at);
-                } else {
-                    const std::vector<std::string> inserted = testsupport::lines_of(edit.text);
-                    *at = inserted.front();
-                    lines.insert(at + 1, inserted.begin() + 1, inserted.end());
-                }
-            }
-            std::string text;
-            for (const std::string& line : lines) text += line + "\n";
-            run.write(run.project() / name, text);
-        }
-        run.write("TFNAME.TMP", "..\\bar.prj\n");
+    // Copies the project into the project directory with the edits made.
+    void write_project(const std::vector<LineEdit>& edits, const UserProject& project = BAR_3D) {
+        readertest::copy_project(run, std::filesystem::path(ZOLT_SOURCE_DIR) / "tests" / "reader" / project.folder,
+                                 project.files, edits);
+        run.write("TFNAME.TMP", "..\\" + project.files.front() + "\n");
+        reader_ = project.reader;
     }
     testsupport::RunResult run_reader() const {
         set_mode(0);
-        return testsupport::run_program("RzoltT3", run.work(), run.home());
+        return testsupport::run_program(reader_, run.work(), run.home());
     }
+
+private:
+    const char* reader_ = BAR_3D.reader;
 };
 
 class MistakeTest : public BarProject, public ::testing::WithParamInterface<Mistake> {};
@@ -83,10 +66,18 @@ TEST_F(BarProject, TheBarAsItStandsRunsThrough) {
     EXPECT_EQ(status(), 0);
 }
 
+TEST_F(BarProject, TheStripAsItStandsRunsThrough) {
+    set_status(1);
+    write_project({}, STRIP_2D);
+    const testsupport::RunResult result = run_reader();
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(status(), 0);
+}
+
 TEST_P(MistakeTest, EndsAtItsCardNamingTheFileAndLine) {
     const Mistake& c = GetParam();
     set_status(0);
-    write_project(c.edits);
+    write_project(c.edits, *c.project);
     const testsupport::RunResult result = run_reader();
     EXPECT_EQ(result.exit_status, c.stop % 256) << result.err;
     EXPECT_EQ(status(), 1);
@@ -192,6 +183,56 @@ INSTANTIATE_TEST_SUITE_P(
         // Plot requests.
         Mistake{"unit_text_of_81_columns", {{"bar.plt", 2, "1\nMesh\n3\n81\nmm\n1\n0"}}, 100,
                 "  CARD GROUP 11.2.3: UNIT TEXT OF 81 COLUMNS, AT MOST 80", "  IN ..\\bar.plt, LINE 5"}),
+    [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
+
+// The same mistakes on the 2D cards: the node count and scale of the model
+// file, the node and element forms, the boundary node chains, the one-field
+// plot head.
+const UserProject* const STRIP = &STRIP_2D;
+INSTANTIATE_TEST_SUITE_P(
+    Strip, MistakeTest,
+    ::testing::Values(
+        Mistake{"scale_card_with_one_field", {{"strip.mod", 13, "1.0"}}, 300,
+                " Card Group No: 4.2         requires     2 data entry", " IN ..\\strip.mod, LINE 13", STRIP},
+        Mistake{"scale_factor_0", {{"strip.mod", 13, "0.0 0.0"}}, 100, "  CARD GROUP 4.2: SCALE FACTOR IS 0",
+                "  IN ..\\strip.mod, LINE 13", STRIP},
+        Mistake{"node_above_the_card_4_1_count", {{"strip.msh", 16, "11 0 0 0.1000 0.0100 0.0 1.0"}}, 100,
+                "  CARD GROUP 4.3: NODE 11 NOT IN 1 TO 10", "  IN ..\\strip.msh, LINE 16", STRIP},
+        Mistake{"node_card_beyond_card_4_1", {{"strip.mod", 11, "9"}}, 100,
+                "  CARD GROUP 4.3: NODE CARDS BEYOND CARD 4.1'S 9", "  IN ..\\strip.msh, LINE 16", STRIP},
+        Mistake{"node_count_one_too_high", {{"strip.mod", 11, "11"}}, 300,
+                " Card Group No: 4.3         requires     7 data entry", " IN ..\\strip.msh, LINE 17", STRIP},
+        Mistake{"node_given_twice", {{"strip.msh", 16, "9 0 0 0.1000 0.0100 0.0 1.0"}}, 100,
+                "  CARD GROUP 4.3: NODE 9 GIVEN TWICE", "  IN ..\\strip.msh, LINE 16", STRIP},
+        Mistake{"first_node_card_of_8_fields", {{"strip.msh", 7, "1 1 1 0.0000 0.0000 100.0 100.0 0"}}, 300,
+                " Card Group No: 4.3         requires    10 data entry", " IN ..\\strip.msh, LINE 7", STRIP},
+        Mistake{"element_card_of_8_fields", {{"strip.msh", 19, "1 1 2 7 6 1 0 0"}}, 300,
+                " Card Group No: 5.3         requires     7 data entry", " IN ..\\strip.msh, LINE 19", STRIP},
+        Mistake{"element_card_beyond_card_5_1", {{"strip.mod", 15, "3"}}, 100,
+                "  CARD GROUP 5.3: ELEMENT CARDS BEYOND CARD 5.1'S 3", "  IN ..\\strip.msh, LINE 22", STRIP},
+        Mistake{"material_above_the_count", {{"strip.msh", 19, "1 1 2 7 6 2 0"}}, 100,
+                "  CARD GROUP 5.3: MATERIAL 2 NOT IN 0 TO 1", "  IN ..\\strip.msh, LINE 19", STRIP},
+        Mistake{"material_beyond_the_integer_range", {{"strip.msh", 19, "1 1 2 7 6 3E10 0"}}, 100,
+                "  CARD GROUP 5.3: FIELD 6 VALUE 3.00000E+10 BEYOND THE INTEGER RANGE", "  IN ..\\strip.msh, LINE 19",
+                STRIP},
+        Mistake{"mark_above_the_table", {{"strip.msh", 22, "4 4 5 10 9 1 -2"}}, 100,
+                "  CARD GROUP 5.3: MARK 2 NOT IN 1 TO 1", "  IN ..\\strip.msh, LINE 22", STRIP},
+        Mistake{"convergence_node_above_the_card_4_1_count",
+                {{"strip.mod", 5, "20 1 1 0 0.001 0 1 1.0"}, {"strip.mod", 9, "0 10.0\n1\n11"}}, 100,
+                "  CARD GROUP 3.4: NODE 11 NOT IN 1 TO 10", "  IN ..\\strip.mod, LINE 11", STRIP},
+        Mistake{"chain_node_above_the_count", {{"strip.mod", 29, "5 11"}}, 100,
+                "  CARD GROUP 9.3.2.2-1: NODE 11 NOT IN 1 TO 10", "  IN ..\\strip.mod, LINE 29", STRIP},
+        Mistake{"negative_chain_node_count", {{"strip.mod", 28, "1 1 1 -2 10.0 20.0"}}, 100,
+                "  CARD GROUP 9.3.2.2-1: COUNT -2 NOT IN 0 TO 2147483647", "  IN ..\\strip.mod, LINE 28", STRIP},
+        Mistake{"chain_function_above_the_table", {{"strip.mod", 28, "1 2 1 2 10.0 20.0"}}, 100,
+                "  CARD GROUP 9.3.2.2-1: IDFNC 2 NOT IN 0 TO 1", "  IN ..\\strip.mod, LINE 28", STRIP},
+        Mistake{"chain_list_longer_than_its_count", {{"strip.mod", 29, "5 10 9"}}, 100,
+                "  CARD GROUP 9.3.2.2-1: 2 VALUES LISTED, THE LINES HOLD 3", "  IN ..\\strip.mod, LINE 29", STRIP},
+        Mistake{"chain_type_beyond_the_integer_range", {{"strip.mod", 28, "-1E12 1 1 2 10.0 20.0"}}, 100,
+                "  CARD GROUP 9.3.2.2-1: FIELD 1 VALUE -1.00000E+12 BEYOND THE INTEGER RANGE",
+                "  IN ..\\strip.mod, LINE 28", STRIP},
+        Mistake{"plot_head_with_two_fields", {{"strip.plt", 2, "0 0"}}, 300,
+                " Card Group No: 11.1        requires     1 data entry", " IN ..\\strip.plt, LINE 2", STRIP}),
     [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
 
 // Faults the file layer meets (a file that is not there) end the run on its

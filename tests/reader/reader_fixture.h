@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -58,6 +59,42 @@ platform::ProgramExit run_to_end(Body&& body) {
     }
     ADD_FAILURE() << "the routine returned instead of ending the program";
     return platform::ProgramExit{-1, -1, ""};
+}
+
+// One line of a user file replaced by `text` (several lines where it holds
+// line ends; none, when it is empty and `remove` is set).
+struct LineEdit {
+    const char* file;
+    int line;
+    std::string text;
+    bool remove = false;
+};
+
+// Copies the user files `names` of the folder `from` into the project
+// directory of `run`, with the edits made.
+inline void copy_project(const testsupport::TempRun& run, const std::filesystem::path& from,
+                         const std::vector<std::string>& names, const std::vector<LineEdit>& edits) {
+    for (const std::string& name : names) {
+        std::vector<std::string> lines = testsupport::lines_of(testsupport::read_file(from / name));
+        std::vector<LineEdit> own;
+        for (const LineEdit& edit : edits)
+            if (edit.file == name) own.push_back(edit);
+        // Last lines first, so that the line numbers of the others hold.
+        std::sort(own.begin(), own.end(), [](const LineEdit& a, const LineEdit& b) { return a.line > b.line; });
+        for (const LineEdit& edit : own) {
+            const auto at = lines.begin() + (edit.line - 1);
+            if (edit.remove) {
+                lines.erase(at);
+            } else {
+                const std::vector<std::string> inserted = testsupport::lines_of(edit.text);
+                *at = inserted.front();
+                lines.insert(at + 1, inserted.begin() + 1, inserted.end());
+            }
+        }
+        std::string text;
+        for (const std::string& line : lines) text += line + "\n";
+        run.write(run.project() / name, text);
+    }
 }
 
 // A line padded with blanks to `width` columns, as an "(An)" record holds it.

@@ -1,0 +1,93 @@
+#include "reader/edition2d/rzolt_t2.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "platform/host.h"
+#include "platform/io.h"
+#include "reader/card_places.h"
+#include "reader/card_reading.h"
+#include "reader/debug_trace.h"
+#include "reader/deck_records.h"
+#include "reader/echo_formats.h"
+#include "reader/model_groups.h"
+#include "reader/project_files.h"
+#include "reader/reader_state.h"
+#include "reader/run.h"
+#include "reader/status.h"
+
+namespace rzolt::edition2d {
+
+namespace {
+constexpr int CH_CONTROL = 67;
+constexpr std::string_view PROJECT_CONTROL = "..\\ControlT2.dat";
+constexpr std::string_view AUTOMATIC_PROJECT = "..\\TRUX.DAT";
+}  // namespace
+
+std::string CONTROL_PROJECT_NAME() {
+    const std::string program_control = std::string(EDITION_T2.program_folder) + "\\ControlT2.dat";
+    std::string control;
+    if (platform::file_exists(PROJECT_CONTROL))
+        control = PROJECT_CONTROL;
+    else if (platform::file_exists(program_control))
+        control = program_control;
+    int automatic = 0;
+    if (!control.empty()) {
+        platform::open_channel(CH_CONTROL, control, platform::OpenMode::Old);
+        platform::read_list(CH_CONTROL, automatic);
+        platform::close_channel(CH_CONTROL);
+    }
+    if (automatic != 1) return ASK_PROJECT_NAME();
+    std::string name = columns_132(AUTOMATIC_PROJECT);
+    FILEPATH(name);
+    return name;
+}
+
+int READ_NODE_COUNT_CARD() {
+    CKNVAR(CH_CARDS, "4.1", 1, 1, VALUES_VIEW());
+    CHECK_INTEGER_FIELDS({1});
+    return CARD_INT(1);
+}
+
+void READ_SCALE_CARD() {
+    CKNVAR(CH_CARDS, "4.2", 2, 2, VALUES_VIEW());
+    DECK(DeckRecord::Scale, CARD_REAL(1), CARD_REAL(2));
+    // A scale of 0 would lay every node on the y axis at the origin.
+    if (CARD_REAL(1) == 0.0f) CARD_ERROR(" SCALE FACTOR IS 0");
+}
+
+void READ_BOUNDARY_CHAINS() {
+    const platform::View1<float> VALUES = VALUES_VIEW();
+    WDEBUG(10.0f, 1);
+    CKNVAR(CH_CARDS, "9.3.1", 1, 1, VALUES);
+    CHECK_INTEGER_FIELDS({1});
+    COUNTS.NCONV = CARD_INT(1);
+    DECK(DeckRecord::ChainCount, COUNTS.NCONV);
+    CHECK_COUNT("9.3.1", COUNTS.NCONV);
+    COUNTS.MAXNODC = 0;
+    if (COUNTS.NCONV == 0) return;
+    WDEBUG(10.01f, 2);
+    for (int chain = 1; chain <= COUNTS.NCONV; ++chain) {
+        ECHO_TEXT_LINE(CH_CARDS, CH_DECK, "9.3.2.2-1");
+        VALUES(5) = 1.0f;
+        VALUES(6) = 1.0f;
+        CKNVAR(CH_CARDS, "9.3.2.2-1", 4, 6, VALUES);
+        CHECK_INTEGER_FIELDS({1, 2, 3, 4});
+        const int type = CARD_INT(1);
+        const int nodes = CARD_INT(4);
+        DECK(DeckRecord::ChainHead, type, CARD_INT(2), CARD_INT(3), nodes, CARD_REAL(5), CARD_REAL(6));
+        CHECK_COUNT("9.3.2.2-1", nodes);
+        // The coefficient's function, and for convection and radiation the
+        // ambient temperature's; a heat-flux chain has none.
+        CHECK_TIME_FUNCTION("IDFNC", CARD_INT(2));
+        if (type != 0) CHECK_TIME_FUNCTION("IDFNT", CARD_INT(3));
+        COUNTS.MAXNODC = std::max(COUNTS.MAXNODC, nodes);
+        DECK_LIST(CH_CARDS, "9.3.2.2-1", nodes, DeckRecord::ChainNodes, ListValues::Integers);
+        for (int k = 1; k <= nodes; ++k) CHECK_RANGE("9.3.2.2-1", "NODE", CARD_INT(k), 1, COUNTS.NUMNP);
+    }
+}
+
+void RZOLT_T2(const ReaderEdition& edition) { RZOLT(edition); }
+
+}  // namespace rzolt::edition2d

@@ -1,0 +1,48 @@
+// The 2D input reader: its edition descriptor and its own cards (the control
+// file of manual mode, the node-count and scale cards 4.1 and 4.2, the
+// boundary node chains of group 9.3); everything else is the shared road of
+// run.h with the 2D card forms.
+#pragma once
+
+#include <string>
+
+#include "reader/edition.h"
+
+namespace rzolt::edition2d {
+
+// Manual mode: ControlT2.dat of the project directory, else of the program
+// folder, holding 1 names the project file "..\TRUX.DAT"; without such a
+// file, or with another value, the name is asked for as in 3D.
+std::string CONTROL_PROJECT_NAME();
+
+// Card 4.1: the node count of the model.
+int READ_NODE_COUNT_CARD();
+
+// Card 4.2: the scale factor and x offset the preprocessor applies to the
+// node coordinates, written as the deck's scale record.
+void READ_SCALE_CARD();
+
+// Group 9.3: the boundary node chains, each a heading, its card 9.3.2.2-1
+// (type, two time functions, node count, two multipliers) and its nodes.
+void READ_BOUNDARY_CHAINS();
+
+inline constexpr ReaderEdition EDITION_T2{
+    "C:\\ZOLT\\QV\\QVDATA\\DEBUG\\Rzolt_T2.dat",
+    "Rzolt_T2.deb",
+    {"  ", "Program is running ... ", "Please wait ... ", "  ", "  "},
+    "C:\\ZOLT\\ZOLTT2\\PROGRAM",
+    CONTROL_PROJECT_NAME,
+    READ_NODE_COUNT_CARD,
+    "4.1",
+    READ_SCALE_CARD,
+    MeshCardForms{7, 10, 4, 9, 7, 15, 10},
+    kurvo::kDeckForm2D,
+    READ_BOUNDARY_CHAINS,
+    1,
+    kurvo::kKeydim2D,
+};
+
+// The whole run of the 2D input reader.
+[[noreturn]] void RZOLT_T2(const ReaderEdition& edition);
+
+}  // namespace rzolt::edition2d
