@@ -15,18 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::TempRun;
 
-struct ExampleCase {
-    const char* name;
-    std::vector<const char*> results;  // result files the run must leave beside the project file
-    // Bounds every nodal temperature of DISPLT.DAT must keep: the lowest and
-    // highest of the start, boundary and inlet temperatures (the heater of
-    // the freezing bar switches off below the start temperature).
-    double lowest, highest;
-};
-
-void PrintTo(const ExampleCase& example, std::ostream* out) { *out << example.name; }
-
-class ExampleRun : public ::testing::TestWithParam<ExampleCase> {};
+using zoltrun::ExampleCase;
+using zoltrun::ExampleRun;
 
 TEST_P(ExampleRun, AllThreeProgramsEndWithStatusZeroAndLeaveTheirResults) {
     const ExampleCase& example = GetParam();
@@ -36,8 +26,17 @@ TEST_P(ExampleRun, AllThreeProgramsEndWithStatusZeroAndLeaveTheirResults) {
     for (const char* status : {"RZOLT.DAT", "KURVO.DAT", "ZOLTMS.DAT"}) {
         EXPECT_EQ(testsupport::read_status(run.data_dir() / status), 0) << status;
     }
-    EXPECT_TRUE(fs::exists(run.project() / "work" / "ZOT3IP.DAT"));
-    for (const char* file : example.results) EXPECT_TRUE(fs::exists(run.project() / file)) << file;
+    // The edition's own programs ran, and its own solver deck is there.
+    const bool edition2d = std::string(example.edition) == "2d";
+    for (const char* program : edition2d ? std::vector<const char*>{"input reader RzoltT2", "preprocessor KurvoT2i", "solver ZoltT2i"}
+                                     : std::vector<const char*>{"input reader RzoltT3", "preprocessor KurvoT3i", "solver ZoltT3i"})
+        EXPECT_NE(result.out.find(std::string("running the ") + program), std::string::npos) << result.out;
+    EXPECT_TRUE(fs::exists(run.project() / "work" / (edition2d ? "ZOT2IP.DAT" : "ZOT3IP.DAT")));
+    EXPECT_FALSE(fs::exists(run.project() / "work" / (edition2d ? "ZOT3IP.DAT" : "ZOT2IP.DAT")));
+    for (const char* file : example.results) {
+        EXPECT_TRUE(fs::exists(run.project() / file)) << file;
+        EXPECT_NE(result.out.find(std::string("  ") + file + "  "), std::string::npos) << file << " in the result list";
+    }
 
     // Every node temperature of every DISPLT.DAT block.
     int records = 0;
@@ -53,9 +52,9 @@ TEST_P(ExampleRun, AllThreeProgramsEndWithStatusZeroAndLeaveTheirResults) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, ExampleRun,
-    ::testing::Values(ExampleCase{"slab", {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT"}, 0.0, 100.0},
-                      ExampleCase{"block", {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT", "THPWD.DAT"}, 15.0, 100.0},
-                      ExampleCase{"freeze", {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT", "THPWD.DAT"}, -10.0, 5.0}),
+    ::testing::Values(ExampleCase{"slab", "3d", {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT"}, 0.0, 100.0},
+                      ExampleCase{"block", "3d", {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT", "THPWD.DAT"}, 15.0, 100.0},
+                      ExampleCase{"freeze", "3d", {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT", "THPWD.DAT"}, -10.0, 5.0}),
     [](const ::testing::TestParamInfo<ExampleCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

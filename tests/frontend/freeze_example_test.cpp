@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/frontend/soil_enthalpy.h"
 #include "tests/frontend/zolt_run.h"
 #include "tests/support/temp_run.h"
 
@@ -19,6 +20,8 @@ namespace {
 
 using testsupport::read_file;
 using testsupport::TempRun;
+using zoltrun::Enthalpy;
+using zoltrun::Soil;
 
 // The bar of examples/freeze: 0.2 m of wet soil at 5 C, the end x = 0 held at
 // -10 C, all other faces insulated; between -0.5 and 0 C the soil releases
@@ -27,38 +30,8 @@ using testsupport::TempRun;
 struct Bar {
     double length = 0.2;
     double t_start = 5.0, t_cold = -10.0;
-    double c_frozen = 1.8e6, c_thawed = 2.5e6;  // J/(m3 K), below -0.5 C and above 0 C, linear between
-    double k_frozen = 2.0, k_thawed = 1.5;      // W/(m K), the same
-    double t_solidus = -0.5, t_liquidus = 0.0, latent = 5.0e7;  // J/m3, released evenly over the range
+    Soil soil;
     double heater_from = 0.125, heater_to = 0.15, power = 8000.0, window_low = -100.0, window_high = 2.0;
-};
-
-// Heat content per volume above frozen soil at the solidus, and its inverse.
-class Enthalpy {
-public:
-    explicit Enthalpy(const Bar& bar) : b_(bar) {}
-    double of(double T) const {
-        if (T <= b_.t_solidus) return b_.c_frozen * (T - b_.t_solidus);
-        if (T >= b_.t_liquidus) return at_liquidus() + b_.c_thawed * (T - b_.t_liquidus);
-        const double s = T - b_.t_solidus;
-        return b_.c_frozen * s + (b_.c_thawed - b_.c_frozen) * s * s / (2.0 * mush()) + b_.latent * s / mush();
-    }
-    double temperature(double h) const {
-        if (h <= 0.0) return b_.t_solidus + h / b_.c_frozen;
-        if (h >= at_liquidus()) return b_.t_liquidus + (h - at_liquidus()) / b_.c_thawed;
-        const double a = (b_.c_thawed - b_.c_frozen) / (2.0 * mush()), lin = b_.c_frozen + b_.latent / mush();
-        return b_.t_solidus + 2.0 * h / (lin + std::sqrt(lin * lin + 4.0 * a * h));
-    }
-    double conductivity(double T) const {
-        if (T <= b_.t_solidus) return b_.k_frozen;
-        if (T >= b_.t_liquidus) return b_.k_thawed;
-        return b_.k_frozen + (b_.k_thawed - b_.k_frozen) * (T - b_.t_solidus) / mush();
-    }
-
-private:
-    double mush() const { return b_.t_liquidus - b_.t_solidus; }
-    double at_liquidus() const { return 0.5 * (b_.c_frozen + b_.c_thawed) * mush() + b_.latent; }
-    const Bar& b_;
 };
 
 struct BarSolution {
@@ -72,7 +45,7 @@ struct BarSolution {
 // step of 0.4 of the stability limit; the heater's thermostat looks at the
 // layer's mean temperature before every step.
 BarSolution solve_bar(const Bar& bar, std::vector<double> times) {
-    const Enthalpy enthalpy(bar);
+    const Enthalpy enthalpy(bar.soil);
     BarSolution out;
     out.dx = 1.0e-3;
     const double dx = out.dx;
@@ -83,7 +56,8 @@ BarSolution solve_bar(const Bar& bar, std::vector<double> times) {
     for (int i = 0; i <= n; ++i) h[i] = enthalpy.of(T[i]);
     const int first = static_cast<int>(std::lround(bar.heater_from / dx)), last = static_cast<int>(std::lround(bar.heater_to / dx));
     for (int i = first; i <= last; ++i) heated[i] = (i == first || i == last) ? dx / 2.0 : dx;
-    const double stable = dx * dx * std::min(bar.c_frozen, bar.c_thawed) / (2.0 * std::max(bar.k_frozen, bar.k_thawed));
+    const double stable =
+        dx * dx * std::min(bar.soil.c_frozen, bar.soil.c_thawed) / (2.0 * std::max(bar.soil.k_frozen, bar.soil.k_thawed));
     std::sort(times.begin(), times.end());
     double t = 0.0, generated = 0.0;
     for (double until : times) {
@@ -107,20 +81,6 @@ BarSolution solve_bar(const Bar& bar, std::vector<double> times) {
         out.generated[until] = generated;
     }
     return out;
-}
-
-// THDIS.DAT: a time line, then a line per listed node with its number and temperature.
-std::map<double, std::map<int, double>> history_records(const std::string& text) {
-    std::map<double, std::map<int, double>> records;
-    double time = -1.0;
-    for (const std::string& line : testsupport::lines_of(text)) {
-        std::istringstream in(line);
-        std::vector<double> fields;
-        for (double v = 0.0; in >> v;) fields.push_back(v);
-        if (fields.size() == 1) time = fields[0];
-        if (fields.size() == 2 && time >= 0.0) records[time][static_cast<int>(fields[0])] = fields[1];
-    }
-    return records;
 }
 
 // THPWD.DAT records of the heater material 2: time, then mean temperature,
@@ -178,7 +138,7 @@ TEST(FreezeExample, FollowsAFineEnthalpyComputationOfTheBar) {
     const auto result = zoltrun::run_example(run, "freeze");
     ASSERT_EQ(result.exit_status, 0) << result.out << result.err;
     const auto blocks = zoltrun::result_blocks(read_file(run.project() / "DISPLT.DAT"));
-    const auto histories = history_records(read_file(run.project() / "THDIS.DAT"));
+    const auto histories = zoltrun::history_records(read_file(run.project() / "THDIS.DAT"));
     const auto reports = heater_reports(read_file(run.project() / "THPWD.DAT"));
     ASSERT_FALSE(reports.empty());
     const std::vector<double> output_times{3600.0, 7200.0, 14400.0, 28800.0, 43200.0};

@@ -2,13 +2,16 @@
 // ZOLT_HOME, and copy an example model into a test's project directory.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/temp_run.h"
 
@@ -46,11 +49,12 @@ inline void copy_example(const std::string& name, const std::filesystem::path& t
     }
 }
 
-// The blocks of a result file that lists one number and one value a line
-// under an "at Time =" head (DISPLT.DAT: node and temperature; CONTSS.DAT:
-// element and mean temperature), by the block's time.
-inline std::map<double, std::map<int, double>> result_blocks(const std::string& text) {
-    std::map<double, std::map<int, double>> blocks;
+// The blocks of a result file under "at Time =" heads, by the block's time:
+// each record's number and the values after it (DISPLT.DAT: node,
+// temperature and the heat-flux components; CONTSS.DAT: element and mean
+// temperature).
+inline std::map<double, std::map<int, std::vector<double>>> result_records(const std::string& text) {
+    std::map<double, std::map<int, std::vector<double>>> blocks;
     double time = -1.0;
     for (const std::string& line : testsupport::lines_of(text)) {
         const auto at = line.find("at Time =");
@@ -60,10 +64,35 @@ inline std::map<double, std::map<int, double>> result_blocks(const std::string& 
         }
         std::istringstream in(line);
         int number = 0;
-        double value = 0.0;
-        if (time >= 0.0 && line.size() > 10 && (in >> number >> value)) blocks[time][number] = value;
+        std::vector<double> values;
+        if (time < 0.0 || line.size() <= 10 || !(in >> number)) continue;
+        for (double value = 0.0; in >> value;) values.push_back(value);
+        if (!values.empty()) blocks[time][number] = values;
     }
     return blocks;
+}
+
+// The first value of each record of result_records: DISPLT.DAT's nodal
+// temperatures, CONTSS.DAT's element mean temperatures.
+inline std::map<double, std::map<int, double>> result_blocks(const std::string& text) {
+    std::map<double, std::map<int, double>> blocks;
+    for (const auto& [time, records] : result_records(text))
+        for (const auto& [number, values] : records) blocks[time][number] = values.front();
+    return blocks;
+}
+
+// THDIS.DAT: a time line, then a line per listed node with its number and temperature.
+inline std::map<double, std::map<int, double>> history_records(const std::string& text) {
+    std::map<double, std::map<int, double>> records;
+    double time = -1.0;
+    for (const std::string& line : testsupport::lines_of(text)) {
+        std::istringstream in(line);
+        std::vector<double> fields;
+        for (double v = 0.0; in >> v;) fields.push_back(v);
+        if (fields.size() == 1) time = fields[0];
+        if (fields.size() == 2 && time >= 0.0) records[time][static_cast<int>(fields[0])] = fields[1];
+    }
+    return records;
 }
 
 // Runs an example copied into the test's project directory through zolt and
@@ -72,5 +101,23 @@ inline testsupport::RunResult run_example(const testsupport::TempRun& run, const
     copy_example(name, run.project());
     return run_zolt(run, "run '" + (run.project() / (name + ".prj")).string() + "'", zolt_exe());
 }
+
+// An example model under examples/ as the example-run tests take it.
+struct ExampleCase {
+    const char* name;
+    const char* edition;               // "3d" or "2d"
+    std::vector<const char*> results;  // result files the run must leave beside the project file
+    // Bounds every nodal temperature of DISPLT.DAT must keep: the lowest and
+    // highest of the start, boundary, ambient and inlet temperatures (or what
+    // a heat source can reach, as each case says).
+    double lowest, highest;
+};
+inline void PrintTo(const ExampleCase& example, std::ostream* out) { *out << example.name; }
+
+// Each example run from the user's files through the three programs of its
+// edition by `zolt`: every program ends with status 0 and the result files
+// are there; the test bodies are in example_runs_test.cpp, the cases beside
+// each edition's tests.
+class ExampleRun : public ::testing::TestWithParam<ExampleCase> {};
 
 }  // namespace zoltrun
