@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/frontend/zolt_run.h"
 #include "tests/support/temp_run.h"
@@ -182,24 +183,35 @@ TEST_P(ZoltInterrupt, StopsTheRunningSolverAndExitsNonZero) {
 }
 
 // Stand-in programs beside a copy of the runner: the input reader waits, the
-// preprocessor and the solver only leave a mark that they were started.
-TEST_P(ZoltInterrupt, NeverStartsTheNextProgram) {
+// preprocessor and the solver only leave a mark that they were started.  The
+// example's project file decides the edition whose programs the runner starts.
+void never_starts_the_next_program(const std::string& example, const std::vector<std::string>& programs,
+                                   const InterruptCase& c) {
     TempRun run;
     const fs::path bin = run.root() / "bin";
     fs::create_directories(bin);
     fs::copy_file(zoltrun::zolt_exe(), bin / "zolt");
     const fs::path mark = run.root() / "started";
-    run.write(bin / "RzoltT3", "#!/bin/sh\nexec sleep 60\n");
-    for (const char* later : {"KurvoT3i", "ZoltT3i"}) {
-        run.write(bin / later, "#!/bin/sh\ntouch '" + mark.string() + "'\n");
+    run.write(bin / programs[0], "#!/bin/sh\nexec sleep 60\n");
+    for (std::size_t later = 1; later < programs.size(); ++later) {
+        run.write(bin / programs[later], "#!/bin/sh\ntouch '" + mark.string() + "'\n");
     }
-    for (const char* program : {"RzoltT3", "KurvoT3i", "ZoltT3i"}) {
+    for (const std::string& program : programs) {
         fs::permissions(bin / program, fs::perms::owner_all, fs::perm_options::add);
     }
-    zoltrun::copy_example("slab", run.project());
-    interrupt_while_running(run, bin / "zolt", run.project() / "slab.prj", "sleep", GetParam());
+    zoltrun::copy_example(example, run.project());
+    interrupt_while_running(run, bin / "zolt", run.project() / (example + ".prj"), "sleep", c);
     EXPECT_FALSE(fs::exists(mark)) << "a program after the interrupted one was started";
     EXPECT_EQ(read_file(run.root() / "zolt.out").find("running the preprocessor"), std::string::npos);
+    EXPECT_NE(read_file(run.root() / "zolt.out").find("running the input reader " + programs[0]), std::string::npos);
+}
+
+TEST_P(ZoltInterrupt, NeverStartsTheNextProgram) {
+    never_starts_the_next_program("slab", {"RzoltT3", "KurvoT3i", "ZoltT3i"}, GetParam());
+}
+
+TEST_P(ZoltInterrupt, NeverStartsTheNextProgramOfThe2DEdition) {
+    never_starts_the_next_program("wall", {"RzoltT2", "KurvoT2i", "ZoltT2i"}, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ZoltInterrupt,

@@ -62,16 +62,16 @@ std::string materials_and_counts() {
     return out.str();
 }
 const char* const kFunctionsAndLists =
-    "* 9.4.1: 1 constant, 2 heat generation\n2 2\n0.0 1.0 2.0E5\n1.0E9 1.0 2.0E5\n"
+    "* 9.4.1: 1 constant, 2 heat generation\n2 2\n0.0 1.0 5.0E4\n1.0E9 1.0 5.0E4\n"
     "* 9.5.1\n1 4\n-100.0 2.0 1.8E6\n-0.5 2.0 1.8E6\n0.0 1.5 2.5E6\n100.0 1.5 2.5E6\n"
     "* 10.1 to 10.4\n1\n2\n3 10\n3\n1 8 15\n4\n600.0 1800.0 3600.0 6000.0\n";
 
-// Node (i, j) of the cross-section: the left edge held at 60 C, the rest at 5 C.
+// Node (i, j) of the cross-section, all at 5 C, the left edge held there.
 std::string node_card(int i, int j, int number, double z, bool with_z) {
     std::ostringstream out;
     out << number << (i == 0 ? " 1 1 " : " 0 0 ") << kCell * i << ' ' << kCell * j;
     if (with_z) out << ' ' << z;
-    out << (i == 0 ? " 60.0 60.0\n" : " 5.0 1.0\n");
+    out << (i == 0 ? " 5.0 5.0\n" : " 5.0 1.0\n");
     return out.str();
 }
 
@@ -89,7 +89,7 @@ void write_2d(const TempRun& run) {
     }
     auto chain = [&](const char* heading, const char* card, std::vector<int> nodes) {
         model << heading << '\n' << card << ' ' << nodes.size();
-        model << (card[0] == '0' ? " 200.0 1.0\n" : card[0] == '1' ? " 30.0 -10.0\n" : " 5.103E-8 -20.0\n");
+        model << (card[0] == '0' ? " 200.0 1.0\n" : card[0] == '1' ? " 50.0 -20.0\n" : " 5.103E-8 -20.0\n");
         for (int n : nodes) model << n << ' ';
         model << '\n';
     };
@@ -98,7 +98,7 @@ void write_2d(const TempRun& run) {
     std::vector<int> right, top, bottom;
     for (int j = 0; j <= NY; ++j) right.push_back(node(NX, j));
     for (int i = 0; i <= NX; ++i) top.push_back(node(i, NY)), bottom.push_back(node(i, 0));
-    chain("Right edge: air at -10 C", "1 1 1", right);
+    chain("Right edge: air at -20 C", "1 1 1", right);
     chain("Top edge: radiation to -20 C", "-1 1 1", top);
     chain("Bottom edge: 200 W/m2 in", "0 1 1", bottom);
     model << kFunctionsAndLists;
@@ -142,7 +142,7 @@ void write_3d(const TempRun& run) {
         model << '\n';
     };
     model << "Extruded cross-section\n* 2.1\n1 1 0 0 0\n" << kRunControl << materials_and_counts() << "* 9.3.1\n4\n";
-    group("Right face: air at -10 C", "1", 2, right, "30.0 -10.0");
+    group("Right face: air at -20 C", "1", 2, right, "50.0 -20.0");
     group("Top face of the hexahedra: radiation", "-1", 3, top_quads, "5.103E-8 -20.0");
     group("Top face of the wedges: radiation", "-1", 2, top_triangles, "5.103E-8 -20.0");
     group("Bottom face: 200 W/m2 in", "0", 1, bottom, "200.0 1.0");

@@ -1,0 +1,126 @@
+// What the runner does for a 3D project it does for a 2D one: the data
+// directory's defaults, TFNAME.TMP, each status file removed before its
+// program, the failing program's messages, the previous results kept when the
+// solver fails, the result list.  Stand-in programs beside a copy of the
+// runner play the 2D programs, so these tests need none of them built: each
+// stand-in reports through the same files as the program it stands for.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "tests/frontend/zolt_run.h"
+#include "tests/support/temp_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::read_file;
+using testsupport::TempRun;
+
+// The status file of each 2D program in the data directory.
+const std::map<std::string, std::string> kStatusFiles = {
+    {"RzoltT2", "RZOLT.DAT"}, {"KurvoT2i", "KURVO.DAT"}, {"ZoltT2i", "ZOLTMS.DAT"}};
+
+// A stand-in that notes a status file still there when it starts (a stale one
+// the runner should have removed), runs `body` and ends with `exit_code`.
+std::string stand_in(const std::string& program, const std::string& body, int exit_code = 0) {
+    const std::string status = "\"$ZOLT_HOME/QV/QVDATA/" + kStatusFiles.at(program) + "\"";
+    return "#!/bin/sh\n[ -e " + status + " ] && echo " + program + " >> ../stale.txt\n" + body + "\nexit " +
+           std::to_string(exit_code) + "\n";
+}
+std::string ends_well(const std::string& program) {
+    return "echo 0 > \"$ZOLT_HOME/QV/QVDATA/" + kStatusFiles.at(program) + "\"";
+}
+
+// A runner copy with the three stand-ins beside it, the wall example in the
+// project directory and a stale 0 in every status file.
+fs::path setting(const TempRun& run, const std::map<std::string, std::string>& scripts) {
+    const fs::path bin = run.root() / "bin";
+    fs::create_directories(bin);
+    fs::copy_file(zoltrun::zolt_exe(), bin / "zolt");
+    for (const auto& [program, script] : scripts) {
+        run.write(bin / program, script);
+        fs::permissions(bin / program, fs::perms::owner_all, fs::perm_options::add);
+    }
+    zoltrun::copy_example("wall", run.project());
+    for (const auto& [program, status] : kStatusFiles) run.write(run.data_dir() / status, "0\n");
+    return bin / "zolt";
+}
+
+const char* const kSolverResults = "echo first > ../DISPLT.DAT; echo first > ../CONTSS.DAT; echo first > ../Phase_Change_Info.out";
+
+testsupport::RunResult run_wall(const TempRun& run, const fs::path& zolt) {
+    return zoltrun::run_zolt(run, "run '" + (run.project() / "wall.prj").string() + "'", zolt);
+}
+
+TEST(ZoltRoad2D, RunsTheThreeProgramsInTheirSettingAndListsTheResults) {
+    TempRun run;
+    const fs::path zolt = setting(run, {{"RzoltT2", stand_in("RzoltT2", ends_well("RzoltT2"))},
+                                        {"KurvoT2i", stand_in("KurvoT2i", ends_well("KurvoT2i"))},
+                                        {"ZoltT2i", stand_in("ZoltT2i", ends_well("ZoltT2i") + "; " + kSolverResults)}});
+    const auto result = run_wall(run, zolt);
+    ASSERT_EQ(result.exit_status, 0) << result.out << result.err;
+    EXPECT_FALSE(fs::exists(run.project() / "stale.txt")) << read_file(run.project() / "stale.txt");
+    for (const char* line : {"zolt: running the input reader RzoltT2", "zolt: running the preprocessor KurvoT2i",
+                             "zolt: running the solver ZoltT2i", "  DISPLT.DAT  6 bytes", "  CONTSS.DAT  6 bytes",
+                             "  Phase_Change_Info.out  6 bytes"})
+        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
+    EXPECT_EQ(read_file(run.project() / "work" / "TFNAME.TMP"), "..\\wall.prj\n");
+    EXPECT_EQ(read_file(run.data_dir() / "MANUAL.DAT"), "0\n");
+    EXPECT_TRUE(fs::exists(run.data_dir() / "Kurvo" / "Kurvo_T2.dat"));
+    EXPECT_TRUE(fs::exists(run.data_dir() / "UNIT.DAT"));
+}
+
+TEST(ZoltRoad2D, FailingInputReaderShowsItsMessagesAndStopsTheRun) {
+    TempRun run;
+    const std::string fails = "echo 1 > \"$ZOLT_HOME/QV/QVDATA/RZOLT.DAT\"\n"
+                              "printf '2\\n ERROR IN CARD GROUP 4.2\\n the second line\\n' > MESSAGE.INP\n"
+                              "echo 'STOP 300' >&2";
+    const fs::path zolt = setting(run, {{"RzoltT2", stand_in("RzoltT2", fails, 300 % 256)},
+                                        {"KurvoT2i", stand_in("KurvoT2i", "touch ../started")},
+                                        {"ZoltT2i", stand_in("ZoltT2i", "touch ../started")}});
+    const auto result = run_wall(run, zolt);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_NE(result.err.find("the input reader RzoltT2 failed (stop code 300, end status 1)"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("   ERROR IN CARD GROUP 4.2\n   the second line\n"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(run.project() / "started"));
+    EXPECT_FALSE(fs::exists(run.project() / "stale.txt"));
+}
+
+// A program that ends without writing its status fails the run, however the
+// status file read before it started.
+TEST(ZoltRoad2D, StaleStatusNeverPassesForThisRunsOwn) {
+    TempRun run;
+    const fs::path zolt = setting(run, {{"RzoltT2", stand_in("RzoltT2", ends_well("RzoltT2"))},
+                                        {"KurvoT2i", stand_in("KurvoT2i", "true")},
+                                        {"ZoltT2i", stand_in("ZoltT2i", "touch ../started")}});
+    const auto result = run_wall(run, zolt);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_NE(result.err.find("the preprocessor KurvoT2i failed (stop code 0, end status none)"), std::string::npos)
+        << result.err;
+    EXPECT_FALSE(fs::exists(run.project() / "started"));
+}
+
+TEST(ZoltRoad2D, FailedSolverKeepsThePreviousResults) {
+    TempRun run;
+    const fs::path zolt = setting(run, {{"RzoltT2", stand_in("RzoltT2", ends_well("RzoltT2"))},
+                                        {"KurvoT2i", stand_in("KurvoT2i", ends_well("KurvoT2i"))},
+                                        {"ZoltT2i", stand_in("ZoltT2i", ends_well("ZoltT2i") + "; " + kSolverResults)}});
+    ASSERT_EQ(run_wall(run, zolt).exit_status, 0);
+    // The rerun's solver writes half its files and fails.
+    run.write(run.root() / "bin" / "ZoltT2i",
+              stand_in("ZoltT2i", "echo second > ../DISPLT.DAT; echo second > ../THDIS.DAT; echo 1 > \"$ZOLT_HOME/QV/QVDATA/ZOLTMS.DAT\"; "
+                                  "printf '1\\n NEGATIVE VOLUME IN ELEMENT NO :     12\\n' > MESSAGE.INP"));
+    const auto result = run_wall(run, zolt);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_NE(result.err.find("the solver ZoltT2i failed"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("the previous result files are kept"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("NEGATIVE VOLUME IN ELEMENT NO :     12"), std::string::npos) << result.err;
+    EXPECT_EQ(read_file(run.project() / "DISPLT.DAT"), "first\n");
+    EXPECT_EQ(read_file(run.project() / "Phase_Change_Info.out"), "first\n");
+    EXPECT_FALSE(fs::exists(run.project() / "THDIS.DAT"));
+}
+
+}  // namespace
