@@ -82,8 +82,7 @@ void read_pipes(const std::vector<FluidFlow>& flows) {
             CARD_ERROR(" SET " + std::to_string(set) + " HAS FVOL, SPHL OR ROL <= 0");
         CHECK_TIME_FUNCTION("IDFNP", CARD_INT(3));
         COUNTS.MAXNODP = std::max(COUNTS.MAXNODP, nodes);
-        DECK_LIST(CH_CARDS, "9.2.2.2-1", nodes, DeckRecord::PipeNodes, ListValues::Integers);
-        for (int k = 1; k <= nodes; ++k) CHECK_RANGE("9.2.2.2-1", "NODE", CARD_INT(k), 1, COUNTS.NUMNP);
+        READ_NODE_LIST("9.2.2.2-1", nodes, DeckRecord::PipeNodes);
     }
 }
 
@@ -238,6 +237,11 @@ void check_output_times_met(float start, const CardPlace& place) {
     if (next < times.size())
         CARD_ERROR_AT("10.4.1", place,
                       " TIME " + SHOWN_VALUE(shown[next]) + " MET BY NO STEP");
+}
+
+void READ_NODE_LIST(std::string_view label, int nodes, DeckRecord record) {
+    DECK_LIST(CH_CARDS, label, nodes, record, ListValues::Integers);
+    for (int k = 1; k <= nodes; ++k) CHECK_RANGE(label, "NODE", CARD_INT(k), 1, COUNTS.NUMNP);
 }
 
 void CHECK_TIME_FUNCTION(std::string_view what, int function) {

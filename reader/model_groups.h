@@ -5,11 +5,17 @@
 
 #include <string_view>
 
+#include "preprocessor/card_deck.h"
 #include "preprocessor/dimension_file.h"
 
 namespace rzolt {
 
 struct ReaderEdition;
+
+// The node list of a pipe or a boundary node chain: one free-format read of
+// `nodes` values from channel 5 (a line even for none), written as list
+// record `record`, each a node number of the model.
+void READ_NODE_LIST(std::string_view label, int nodes, kurvo::DeckRecord record);
 
 // Card groups 9 and 10 from channel 5, echoed into the card deck, with the
 // edition's fluid-set record and group 9.3.

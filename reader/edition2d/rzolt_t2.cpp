@@ -83,8 +83,7 @@ void READ_BOUNDARY_CHAINS() {
         CHECK_TIME_FUNCTION("IDFNC", CARD_INT(2));
         if (type != 0) CHECK_TIME_FUNCTION("IDFNT", CARD_INT(3));
         COUNTS.MAXNODC = std::max(COUNTS.MAXNODC, nodes);
-        DECK_LIST(CH_CARDS, "9.3.2.2-1", nodes, DeckRecord::ChainNodes, ListValues::Integers);
-        for (int k = 1; k <= nodes; ++k) CHECK_RANGE("9.3.2.2-1", "NODE", CARD_INT(k), 1, COUNTS.NUMNP);
+        READ_NODE_LIST("9.3.2.2-1", nodes, DeckRecord::ChainNodes);
     }
 }
 
