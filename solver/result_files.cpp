@@ -1,8 +1,10 @@
 #include "solver/result_files.h"
 
+#include <array>
 #include <cmath>
 
 #include "platform/io.h"
+#include "solver/core/constants.h"
 #include "solver/eltemp_format.h"
 #include "solver/run_data.h"
 #include "solver/status_files.h"
@@ -16,6 +18,43 @@ ReportedNode reported_node(std::int32_t i, const ModelTables& tables) {
 }
 
 void write_form_feed(std::int32_t IU) { platform::write_fmt(IU, RESULT_FORM_FEED, std::string_view("\f")); }
+
+void write_element_block(double TT, std::int32_t NCONT, const ModelTables& tables, std::int32_t IU,
+                         ElementGradient ADD_GRADIENT) {
+    write_form_feed(IU);
+    platform::write_fmt(IU, CONTSS_BLOCK_HEAD, TT);
+    platform::write_fmt(IU, CONTSS_COLUMN_HEAD);
+    for (std::int32_t e = 1; e <= NCONT; ++e) {
+        const std::int32_t m = element_material(tables.IX, e);
+        double mean = 0.0;
+        if (NELTP(e) > 0 && m >= 1) {
+            ADD_GRADIENT(e, tables.XCON(m), tables);
+            mean = element_mean(tables.IX, tables.T, e);
+        }
+        platform::write_fmt(IU, CONTSS_RECORD, e, mean);
+    }
+}
+
+void NODETP(std::int32_t NUMNP, double TNOW, std::int32_t IU, const ModelTables& tables) {
+    write_form_feed(IU);
+    platform::write_fmt(IU, DISPLT_BLOCK_HEAD, TNOW);
+    platform::write_fmt(IU, DISPLT_COLUMN_HEAD);
+    const int components = static_cast<int>(tables.AGRAD.rows());
+    for (std::int32_t i = 1; i <= NUMNP; ++i) {
+        const ReportedNode node = reported_node(i, tables);
+        const std::int32_t count = NGRAD(node.n);
+        std::array<double, 3> flux{0.0, 0.0, 0.0};
+        for (int c = 1; c <= components; ++c) {
+            double& sum = tables.AGRAD(c, node.n);
+            if (count > 1) sum /= count;
+            if (std::abs(sum) < GRADIENT_ZERO) sum = 0.0;
+            // The flux is minus conductivity times gradient; 0 - 0 keeps a
+            // zero component positive.
+            flux[static_cast<std::size_t>(c - 1)] = 0.0 - sum;
+        }
+        platform::write_fmt(IU, DISPLT_RECORD, i, tables.T(node.k), flux[0], flux[1], flux[2]);
+    }
+}
 
 void write_eltemp_header(int unit) {
     platform::write_fmt(unit, ELTEMP_TITLE, fixed_width(TITLE, 49));

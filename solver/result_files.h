@@ -45,6 +45,23 @@ ReportedNode reported_node(std::int32_t i, const ModelTables& tables);
 // The form feed that opens a result block.
 void write_form_feed(std::int32_t IU);
 
+// An edition's gradient sum of element e at an output time: its conductivity
+// times temperature gradient at each of its nodes added to AGRAD and NGRAD.
+using ElementGradient = void (*)(std::int32_t e, double COND, const ModelTables& tables);
+// One CONTSS.DAT block on channel IU for the time TT, the body of both
+// editions' ELEMTP: every element's mean temperature (0.0 for one that is
+// not active or has no material); every active element with a material
+// also hands its gradients at its nodes to ADD_GRADIENT with the
+// conductivity its material holds now (AGRAD and NGRAD cleared by the caller).
+void write_element_block(double TT, std::int32_t NCONT, const ModelTables& tables, std::int32_t IU,
+                         ElementGradient ADD_GRADIENT);
+// One DISPLT.DAT block on channel IU from the sums the element block left in
+// AGRAD and NGRAD, for both editions: per input node number its reported
+// temperature and the heat flux, minus the mean of the sums; AGRAD is
+// averaged and its small components zeroed in place.  The flux has as many
+// components as AGRAD has rows; a plane model's qz is 0.0.
+void NODETP(std::int32_t NUMNP, double TNOW, std::int32_t IU, const ModelTables& tables);
+
 // The header of the element-temperature file: the run title and the fixed lines.
 void write_eltemp_header(int unit);
 

@@ -25,6 +25,7 @@ inline constexpr int IU_THSTR = 13;    // ..\THSTR.DAT
 inline constexpr int IU_THDIS = 14;    // ..\THDIS.DAT
 inline constexpr int IU_THPWD = 15;    // ..\THPWD.DAT
 inline constexpr int IU_CONTSS = 21;   // ..\CONTSS.DAT
+inline constexpr int IU_PHASE_INFO = 77;  // ..\Phase_Change_Info.out
 inline constexpr int IU_PHASE = 88;    // ..\Phase_Change_Info.inp
 inline constexpr int IU_LABEL = 678;   // TITLE.DAT, ZOLTTIME.DAT, Memory.Dat
 inline constexpr int IU_MEMCK = 800;   // MemoryCheck.inp

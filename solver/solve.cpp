@@ -2,17 +2,15 @@
 // 3D assembly set, result blocks, freeze and thaw rule and phase-change file.
 #include "solver/solve.h"
 
-#include "platform/io.h"
 #include "solver/core/assembly.h"
 #include "solver/core/boundary_faces.h"
 #include "solver/pass_loads.h"
 #include "solver/result_blocks.h"
+#include "solver/result_files.h"
 
 namespace zolt::edition3d {
 
 namespace {
-
-constexpr int kPhaseChangeOut = 77;
 
 // The boundary terms of the 3D edition: its element faces.
 void face_terms(const MainValues& run, const ModelTables& m) { FLOW_CONV(m, run.NEQ, run.NTIMF); }
@@ -39,13 +37,7 @@ void freeze_and_thaw(const ModelTables& m, LoopState&) {
 }
 
 // ..\Phase_Change_Info.out: every element's freeze and thaw times.
-void write_phase_change(const ModelTables& m, const LoopState&) {
-    platform::open_channel(kPhaseChangeOut, "..\\Phase_Change_Info.out", platform::OpenMode::New);
-    platform::write_fmt(kPhaseChangeOut, "(' Element   Frozen Time    Thawed Time ')");
-    for (std::int32_t e = 1; e <= RUNCTL.NCONT; ++e)
-        platform::write_fmt(kPhaseChangeOut, "(1X,I6,3X,E12.5,3X,E12.5)", e, m.TIME_FR(e), m.TIME_TH(e));
-    platform::close_channel(kPhaseChangeOut);
-}
+void write_phase_change(const ModelTables& m, const LoopState& s) { write_phase_change_info(m, s, false); }
 
 constexpr LoopHooks kLoop3D = {
     .assemble = assemble,

@@ -483,6 +483,15 @@ void end_of_run(const ModelTables& m, const LoopState& s, const LoopHooks& hooks
     if (PHASE.NPC > 0) hooks.write_phase_change(m, s);
 }
 
+void write_phase_change_info(const ModelTables& m, const LoopState& s, bool FROST_DEPTH) {
+    platform::open_channel(IU_PHASE_INFO, "..\\Phase_Change_Info.out", platform::OpenMode::New);
+    if (FROST_DEPTH) platform::write_fmt(IU_PHASE_INFO, "('   Frost Depth',/,1X,E12.5)", s.frost_depth);
+    platform::write_fmt(IU_PHASE_INFO, "(' Element   Frozen Time    Thawed Time ')");
+    for (std::int32_t e = 1; e <= RUNCTL.NCONT; ++e)
+        platform::write_fmt(IU_PHASE_INFO, "(1X,I6,3X,E12.5,3X,E12.5)", e, m.TIME_FR(e), m.TIME_TH(e));
+    platform::close_channel(IU_PHASE_INFO);
+}
+
 void run_time_loop(const MainValues& run, const ModelTables& m, const LoopHooks& hooks) {
     LoopState s;
     start_time_loop(run, m, s);

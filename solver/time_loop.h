@@ -98,6 +98,9 @@ struct LoopState {
     // before.
     std::vector<double> tstep_store, tstep_old_store;
     platform::View1<double> TSTEP, TSTEP_OLD;
+    // The largest depth a freezing element has reached (kept by the 2D
+    // freeze rule; the 3D rule leaves it at 0).
+    double frost_depth = 0.0;
 };
 
 
@@ -139,6 +142,10 @@ void accept_pass(const MainValues& run, const ModelTables& m, LoopState& s, cons
 void next_pass_controls(LoopState& s);
 // The end records after the last pass.
 void end_of_run(const ModelTables& m, const LoopState& s, const LoopHooks& hooks);
+
+// ..\Phase_Change_Info.out on its channel: with FROST_DEPTH the deepest
+// frost first, then every element's freeze and thaw times.
+void write_phase_change_info(const ModelTables& m, const LoopState& s, bool FROST_DEPTH);
 
 // The whole loop of an edition: passes until the single pass of step NSTEP.
 void run_time_loop(const MainValues& run, const ModelTables& m, const LoopHooks& hooks);

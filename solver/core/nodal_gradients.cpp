@@ -2,7 +2,7 @@
 #include "solver/core/nodal_gradients.h"
 
 #include "solver/core/element_geometry.h"
-#include "solver/core/model_tables.h"
+#include "solver/core/gradient_sums.h"
 
 namespace zolt::edition3d {
 
@@ -14,19 +14,7 @@ void TEMP_GRAD(std::int32_t N, const SlotValues& X, const SlotValues& Y, const S
     static GlobalDerivatives B;
     THREEDN(X, Y, Z, SHAPE, 2, 2, 2, B);
 
-    const std::int32_t slots = node_slots(IX);
-    int j = 0;
-    for (int k = 1; k <= slots; ++k) {
-        const std::int32_t nk = IX(k, N);
-        if (nk <= 0) continue;
-        ++j;
-        NGRAD(nk) += 1;
-        for (int i = 1; i <= slots; ++i) {
-            const std::int32_t ni = IX(i, N);
-            if (ni <= 0) continue;
-            for (int c = 1; c <= 3; ++c) AGRAD(c, nk) += (COND * B(c, i, j)) * T(ni);
-        }
-    }
+    add_node_gradients(N, IX, T, COND, B, AGRAD);
 }
 
 }  // namespace zolt::edition3d
