@@ -15,6 +15,8 @@
 #include "solver/status_files.h"
 #include "solver/core/constants.h"
 #include "solver/core/element_matrices.h"
+#include "solver/edition2d/element_library.h"
+#include "solver/edition2d/solve.h"
 #include "solver/work_arrays.h"
 #include "tests/support/temp_run.h"
 
@@ -31,24 +33,32 @@ struct Control {
     std::vector<std::int32_t> NHPRT, NHPM;
     std::int32_t NHSTEP = 1;
     std::string deck_steps;         // the DT_REC records after the model
-    bool cube = false;              // the element is an active unit cube
-    std::vector<double> T_start;    // initial temperatures of the eight nodes
+    bool cube = false;              // the element is an active unit cube (unit square when plane)
+    std::vector<double> T_start;    // initial temperatures of the nodes
+    bool plane = false;             // the 2D edition: four nodes, one quadrilateral
 };
 
-// A model of eight nodes and one element.  Without `cube` the element is
-// inactive and there is no band: every equation keeps its temperature, so
-// the tests steer convergence by the initial temperature (0: the relative
-// test never decides; else it accepts at once).  With `cube` the element is
-// an active insulated unit cube of unit properties.
+// The two editions every schedule test runs.
+constexpr bool kEditions[] = {false, true};
+const char* edition_name(bool plane) { return plane ? "2D edition" : "3D edition"; }
+
+// A model of eight nodes and one element (3D), or four nodes and one
+// quadrilateral (2D, plane).  Without `cube` the element is inactive and
+// there is no band: every equation keeps its temperature, so the tests
+// steer convergence by the initial temperature (0: the relative test never
+// decides; else it accepts at once).  With `cube` the element is an active
+// insulated unit cube (unit square) of unit properties.
 class LoopRun {
 public:
-    explicit LoopRun(const Control& c) {
+    explicit LoopRun(const Control& c) : plane_(c.plane) {
         zolt::reset_run_data();
         zolt::reset_work_arrays();
-        zolt::RUNCTL.NUMNP = 8;
+        const std::int32_t nodes = c.plane ? 4 : 8;
+        zolt::RUNCTL.NUMNP = nodes;
         zolt::RUNCTL.NCONT = 1;
         zolt::RUNCTL.NMAT = 1;
-        const std::int32_t mband = c.cube ? 8 : 0;
+        zolt::SWITCHES.IPLANE = 1;
+        const std::int32_t mband = c.cube ? nodes : 0;
         zolt::RUNCTL.MBAND = mband;
         zolt::RUNCTL.NSTEP = c.NSTEP;
         zolt::RUNCTL.NREFORM = c.NREFORM;
@@ -72,11 +82,11 @@ public:
         for (std::size_t k = 0; k < c.NHPM.size(); ++k) zolt::OUTLST.NHPM(k + 1) = c.NHPM[k];
         zolt::OUTLST.NHSTEP = c.NHSTEP;
         main_.IBATCH = c.IBATCH;
-        main_.NEQ = 8;
+        main_.NEQ = nodes;
 
         zolt::PlanCounts counts;
-        counts.layout = zolt::edition3d::ELEMENT_LAYOUT;
-        counts.NUMNP = 8;
+        counts.layout = c.plane ? zolt::edition2d::ELEMENT_LAYOUT : zolt::edition3d::ELEMENT_LAYOUT;
+        counts.NUMNP = nodes;
         counts.NCONT = 1;
         counts.NMAT = 1;
         counts.MBAND = mband;
@@ -87,9 +97,19 @@ public:
         EXPECT_TRUE(zolt::allocate_reals(zolt::WORK.RC8, plan.N_RC8, plan.N_RC8));
         zolt::bind_model_tables(plan, counts, zolt::WORK, tables_);
         zolt::bind_solution_tables(plan, counts, zolt::WORK, tables_);
-        for (int i = 1; i <= 8; ++i) tables_.T(i) = c.T_start.empty() ? c.T0 : c.T_start[i - 1];
+        for (int i = 1; i <= nodes; ++i) tables_.T(i) = c.T_start.empty() ? c.T0 : c.T_start[i - 1];
         zolt::NELTP(1) = -1;
-        if (c.cube) {
+        if (c.cube && c.plane) {
+            // slots 1-2 on the top side, 3-4 below them, counted anticlockwise
+            const double corner[4][2] = {{1, 1}, {0, 1}, {0, 0}, {1, 0}};
+            for (int i = 1; i <= 4; ++i) {
+                tables_.X(i) = corner[i - 1][0], tables_.Y(i) = corner[i - 1][1];
+                tables_.IX(i, 1) = i;
+            }
+            tables_.IX(5, 1) = 1;
+            tables_.XCON(1) = 1.0, tables_.SPH(1) = 1.0, tables_.RO(1) = 1.0;
+            zolt::NELTP(1) = 1;
+        } else if (c.cube) {
             // slots 1-4 on the top face, 5-8 below them, counted clockwise
             const double corner[8][3] = {{1, 1, 1}, {0, 1, 1}, {0, 0, 1}, {1, 0, 1},
                                          {1, 1, 0}, {0, 1, 0}, {0, 0, 0}, {1, 0, 0}};
@@ -119,13 +139,20 @@ public:
         zolt::reset_run_data();
     }
 
-    void run() { zolt::edition3d::SOLVE(main_, tables_); }
+    void run() {
+        if (plane_) {
+            zolt::edition2d::SOLVE(main_, tables_);
+        } else {
+            zolt::edition3d::SOLVE(main_, tables_);
+        }
+    }
     const zolt::ModelTables& tables() const { return tables_; }
     const testsupport::TempRun& dir() const { return dir_; }
 
     std::vector<PassRecord> passes;
 
 private:
+    bool plane_;
     testsupport::TempRun dir_;
     zolt::MainValues main_;
     zolt::ModelTables tables_;
@@ -194,8 +221,11 @@ TEST(TimeStepLoop, StateMachine) {
         c.expected = {{1, 1, 1.0, 1.0, 1}, {2, 1, 2.0, 1.0, 0}};
         cases.push_back(c);
     }
-    for (const Case& c : cases) {
+    for (const bool plane : kEditions)
+    for (Case c : cases) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(edition_name(plane));
+        c.control.plane = plane;
         LoopRun run(c.control);
         run.run();
         ASSERT_EQ(run.passes.size(), c.expected.size());
@@ -216,37 +246,46 @@ TEST(TimeStepLoop, StateMachine) {
 // MAXITER passes, outside it the second pass is accepted, the last step
 // makes one pass.
 TEST(TimeStepLoop, StepRangesDecideThePassesPerStep) {
-    Control c;
-    c.NSTEP = 10, c.MAXITER = 10, c.IRANGE = 1, c.T0 = 0.0;
-    c.ranges = {{5.0, 8.9}};
-    LoopRun run(c);
-    run.run();
-    EXPECT_EQ(passes_per_step(run.passes), (std::vector<int>{2, 2, 2, 2, 10, 10, 10, 10, 2, 1}));
+    for (const bool plane : kEditions) {
+        SCOPED_TRACE(edition_name(plane));
+        Control c;
+        c.NSTEP = 10, c.MAXITER = 10, c.IRANGE = 1, c.T0 = 0.0, c.plane = plane;
+        c.ranges = {{5.0, 8.9}};
+        LoopRun run(c);
+        run.run();
+        EXPECT_EQ(passes_per_step(run.passes), (std::vector<int>{2, 2, 2, 2, 10, 10, 10, 10, 2, 1}));
+    }
 }
 
 // A time step read at every hundredth time-step event; after the end of the
 // deck no further record is read.
 TEST(TimeStepLoop, EveryHundredthEventReadsATimeStep) {
-    Control c;
-    c.NSTEP = 250, c.IDT = -1, c.deck_steps = "2.0\n";
-    LoopRun run(c);
-    run.run();
-    ASSERT_EQ(run.passes.size(), 250u);
-    EXPECT_DOUBLE_EQ(run.passes[99].TNOW, 100.0);
-    EXPECT_DOUBLE_EQ(run.passes[100].TNOW, 102.0);
-    EXPECT_DOUBLE_EQ(run.passes[249].TNOW, 400.0);
+    for (const bool plane : kEditions) {
+        SCOPED_TRACE(edition_name(plane));
+        Control c;
+        c.NSTEP = 250, c.IDT = -1, c.deck_steps = "2.0\n", c.plane = plane;
+        LoopRun run(c);
+        run.run();
+        ASSERT_EQ(run.passes.size(), 250u);
+        EXPECT_DOUBLE_EQ(run.passes[99].TNOW, 100.0);
+        EXPECT_DOUBLE_EQ(run.passes[100].TNOW, 102.0);
+        EXPECT_DOUBLE_EQ(run.passes[249].TNOW, 400.0);
+    }
 }
 
 // Nodes without a pivot (here every node: the model has no band) keep their
 // temperatures exactly, whatever the relaxation.
 TEST(TimeStepLoop, EquationsWithoutPivotKeepTheirTemperature) {
-    Control c;
-    c.NSTEP = 3, c.T0 = 0.1, c.RELAX = 0.7;
-    LoopRun run(c);
-    run.run();
-    for (int i = 1; i <= 8; ++i) {
-        EXPECT_EQ(run.tables().T(i), 0.1);
-        EXPECT_EQ(run.tables().T_OLD(i), 0.1);
+    for (const bool plane : kEditions) {
+        SCOPED_TRACE(edition_name(plane));
+        Control c;
+        c.NSTEP = 3, c.T0 = 0.1, c.RELAX = 0.7, c.plane = plane;
+        LoopRun run(c);
+        run.run();
+        for (int i = 1; i <= (plane ? 4 : 8); ++i) {
+            EXPECT_EQ(run.tables().T(i), 0.1);
+            EXPECT_EQ(run.tables().T_OLD(i), 0.1);
+        }
     }
 }
 
@@ -256,13 +295,18 @@ TEST(TimeStepLoop, EquationsWithoutPivotKeepTheirTemperature) {
 // (heat is kept) and the mode's amplitude a follows the scheme:
 // two-level a_n = a_(n-1) / (1 + 12 DT); three-level, after a two-level
 // first step, (1/(2 DT) + 4) a_(n+1) = -4 a_n + (1/(2 DT) - 4) a_(n-1).
+// The unit square of the 2D edition, top warm and bottom cold, has the same
+// mode phi = 2y - 1 with the same integrals, so the same recursion.
 TEST(TimeStepLoop, InsulatedCubeKeepsItsHeatAndDecaysByTheScheme) {
     const double dt = 0.05;
+    for (const bool plane : kEditions)
     for (std::int32_t scheme : {0, 1}) {
         SCOPED_TRACE(scheme == 1 ? "three-level" : "two-level");
+        SCOPED_TRACE(edition_name(plane));
+        const int nodes = plane ? 4 : 8;
         Control c;
-        c.cube = true, c.ISCHEME = scheme, c.NSTEP = 10, c.DT = dt;
-        c.T_start = {10, 10, 10, 10, 0, 0, 0, 0};
+        c.cube = true, c.ISCHEME = scheme, c.NSTEP = 10, c.DT = dt, c.plane = plane;
+        c.T_start = plane ? std::vector<double>{10, 10, 0, 0} : std::vector<double>{10, 10, 10, 10, 0, 0, 0, 0};
         LoopRun run(c);
         run.run();
         std::vector<double> amplitude = {5.0, 5.0 / (1.0 + 12.0 * dt)};
@@ -273,10 +317,10 @@ TEST(TimeStepLoop, InsulatedCubeKeepsItsHeatAndDecaysByTheScheme) {
                                                   (0.5 / dt + 4.0));
         }
         double sum = 0.0;
-        for (int i = 1; i <= 8; ++i) sum += run.tables().T(i);
-        EXPECT_NEAR(sum / 8.0, 5.0, 1e-12);
-        for (int i = 1; i <= 8; ++i) {
-            const double expected = 5.0 + (i <= 4 ? 1.0 : -1.0) * amplitude[10];
+        for (int i = 1; i <= nodes; ++i) sum += run.tables().T(i);
+        EXPECT_NEAR(sum / nodes, 5.0, 1e-12);
+        for (int i = 1; i <= nodes; ++i) {
+            const double expected = 5.0 + (i <= nodes / 2 ? 1.0 : -1.0) * amplitude[10];
             EXPECT_NEAR(run.tables().T(i), expected, 1e-5 * std::fabs(amplitude[10])) << "node " << i;
         }
         EXPECT_NEAR(run.tables().VOL(1), 1.0, 1e-6);
@@ -317,8 +361,11 @@ TEST(TimeStepLoop, OutputSchedules) {
         c.control.NHPRT = {1}, c.control.NHPM = {1};
         cases.push_back(c);
     }
-    for (const Case& c : cases) {
+    for (const bool plane : kEditions)
+    for (Case c : cases) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(edition_name(plane));
+        c.control.plane = plane;
         LoopRun run(c.control);
         run.run();
         std::vector<int> element_results, node_results, element_history, node_history;
@@ -461,10 +508,12 @@ TEST(TimeStepLoop, ProgressLines) {
         {-11, 21, 0, "", "", ""},
         {-12, 101, 0, "", "", ""},
     };
+    for (const bool plane : kEditions)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "IBATCH " << c.IBATCH << " NSTEP " << c.NSTEP);
+        SCOPED_TRACE(edition_name(plane));
         Control control;
-        control.IBATCH = c.IBATCH, control.NSTEP = c.NSTEP;
+        control.IBATCH = c.IBATCH, control.NSTEP = c.NSTEP, control.plane = plane;
         LoopRun run(control);
         testing::internal::CaptureStdout();
         run.run();
