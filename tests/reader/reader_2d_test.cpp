@@ -95,6 +95,24 @@ TEST_F(Reader2D, AFluidSetIsOneRecord) {
               "    1  0.20000E-05  0.41860E+04  0.10000E+04  0.50000E+03  0.10000E-01  0.31416E-01");
 }
 
+// The 2D banner's texts begin without the 3D texts' blank; the trace takes
+// the 2D control and trace file names.
+TEST_F(Reader2D, BannerAndTraceAreThe2DOnes) {
+    write_strip({});
+    run.write(run.data_dir() / "DEBUG" / "Rzolt_T2.dat", "2 100.0\n");
+    run.write(run.data_dir() / "DEBUG" / "Rzolt_T3.dat", "2 100.0\n");
+    const testsupport::RunResult result = run_reader();
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(result.out, "   \n Program is running ... \n Please wait ... \n   \n   \n");
+    EXPECT_FALSE(std::filesystem::exists(run.work() / "Rzolt_T3.deb"));
+    const std::vector<std::string> trace = work_lines("Rzolt_T2.deb");
+    ASSERT_GE(trace.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(trace.begin(), trace.begin() + 4),
+              (std::vector<std::string>{" Start Debugging ... ", " Pass   1.", " Pass   2.", " Pass   3."}));
+    EXPECT_NE(std::find(trace.begin(), trace.end(), " Pass   4.04"), trace.end());  // the short node form
+    EXPECT_EQ(trace.back(), " Pass  End ");
+}
+
 // The mesh header's node count is read and not used.
 TEST_F(Reader2D, Card41CountsTheNodesWhateverTheMeshHeaderSays) {
     write_strip({{"strip.msh", 4, "99 7 0 0"}});
