@@ -196,6 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
                 " Card Group No: 4.2         requires     2 data entry", " IN ..\\strip.mod, LINE 13", STRIP},
         Mistake{"scale_factor_0", {{"strip.mod", 13, "0.0 0.0"}}, 100, "  CARD GROUP 4.2: SCALE FACTOR IS 0",
                 "  IN ..\\strip.mod, LINE 13", STRIP},
+        Mistake{"negative_node_count", {{"strip.mod", 11, "-1"}}, 100,
+                "  CARD GROUP 4.1: COUNT -1 NOT IN 0 TO 2147483647", "  IN ..\\strip.mod, LINE 11", STRIP},
         Mistake{"node_above_the_card_4_1_count", {{"strip.msh", 16, "11 0 0 0.1000 0.0100 0.0 1.0"}}, 100,
                 "  CARD GROUP 4.3: NODE 11 NOT IN 1 TO 10", "  IN ..\\strip.msh, LINE 16", STRIP},
         Mistake{"node_card_beyond_card_4_1", {{"strip.mod", 11, "9"}}, 100,

@@ -236,6 +236,19 @@ TEST_F(Reader2D, ChainsGiveTheLongestChainToTheDimensionFile) {
               "           0           0           3          12");
 }
 
+// A chain of no nodes still takes its list's line, and writes it empty.
+TEST_F(Reader2D, AChainOfNoNodesTakesOneLine) {
+    write_strip({{"strip.mod", 26, "2\nEmpty\n1 1 1 0\n "}});  // a blank line for the list
+    const testsupport::RunResult result = run_reader();
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+    const std::vector<std::string> lines = deck();
+    EXPECT_EQ(line_after(lines, "Empty"), "    1     1     1     0  0.10000E+01  0.10000E+01");
+    EXPECT_EQ(line_after(lines, "    1     1     1     0  0.10000E+01  0.10000E+01"), "");
+    EXPECT_EQ(line_after(lines, ""), "Cooled end");
+    EXPECT_EQ(testsupport::lines_of(testsupport::read_file(run.work() / "KEYDIM.TMP"))[3],
+              "           0           0           2           2");
+}
+
 // Card 11.1 holds NPTYPE alone; a contour request (2) is written as 6.
 TEST_F(Reader2D, AContourRequestHeadIsWrittenAsSix) {
     write_strip({{"strip.plt", 2, "2"}});
