@@ -18,6 +18,7 @@
 #include "solver/edition2d/element_library.h"
 #include "solver/edition2d/solve.h"
 #include "solver/work_arrays.h"
+#include "tests/solver/plane_model.h"
 #include "tests/support/temp_run.h"
 
 namespace {
@@ -90,13 +91,7 @@ public:
         counts.NCONT = 1;
         counts.NMAT = 1;
         counts.MBAND = mband;
-        const zolt::WorkPlan plan = zolt::plan_work_arrays(counts);
-        EXPECT_TRUE(zolt::allocate_ints(zolt::WORK.IA4, plan.N_IA4, plan.N_IA4));
-        EXPECT_TRUE(zolt::allocate_reals(zolt::WORK.RA8, plan.N_RA8, plan.N_RA8));
-        EXPECT_TRUE(zolt::allocate_ints(zolt::WORK.IB4, plan.N_IB4, plan.N_IB4));
-        EXPECT_TRUE(zolt::allocate_reals(zolt::WORK.RC8, plan.N_RC8, plan.N_RC8));
-        zolt::bind_model_tables(plan, counts, zolt::WORK, tables_);
-        zolt::bind_solution_tables(plan, counts, zolt::WORK, tables_);
+        planetest::allocate_tables(counts, tables_);
         for (int i = 1; i <= nodes; ++i) tables_.T(i) = c.T_start.empty() ? c.T0 : c.T_start[i - 1];
         zolt::NELTP(1) = -1;
         if (c.cube && c.plane) {
