@@ -38,4 +38,13 @@ void FLOW_CONV(const ChainData& data, int IPLANE) {
     }
 }
 
+void FLOW_CONV(const ModelTables& t, int IPLANE) {
+    FLOW_CONV(ChainData{.A = t.A, .Q = t.Q, .T = t.T, .IDC = t.IDC, .IDFNC = t.IDFNC, .IDFNT = t.IDFNT,
+                        .NODC = t.NODC, .NODEC = t.NODEC, .FMC = t.FMC, .FMT = t.FMT, .X = t.X, .Y = t.Y,
+                        .TIF = t.TIF},
+              IPLANE);
+}
+
+void chain_terms(const MainValues&, const ModelTables& tables) { FLOW_CONV(tables, SWITCHES.IPLANE); }
+
 }  // namespace zolt::edition2d

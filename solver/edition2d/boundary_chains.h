@@ -12,6 +12,8 @@
 
 #include "platform/view.h"
 #include "solver/core/left_band.h"
+#include "solver/core/model_tables.h"
+#include "solver/work_arrays.h"
 
 namespace zolt::edition2d {
 
@@ -37,5 +39,11 @@ struct ChainData {
 // nodes of Q and, on a re-forming pass and for convection and radiation,
 // (h E / 6) [2 1; 1 2] into A.  A chain of fewer than two nodes adds nothing.
 void FLOW_CONV(const ChainData& data, int IPLANE);
+// The time-step loop's call, with the model tables.
+void FLOW_CONV(const ModelTables& tables, int IPLANE);
+
+// The boundary terms of the 2D edition in a pass's loads (add_pass_loads):
+// its chains, plane or axisymmetric as the run's IPLANE says.
+void chain_terms(const MainValues& run, const ModelTables& tables);
 
 }  // namespace zolt::edition2d

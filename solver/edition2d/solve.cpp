@@ -21,14 +21,6 @@ AssemblyTables assembly_tables(const ModelTables& m) {
             .T_OLD = m.T_OLD, .T = m.T, .GHFUN = m.GHFUN, .DAAA = m.DAAA, .VOL = m.VOL, .A = m.A, .B = m.B};
 }
 
-// The boundary terms of the 2D edition: its boundary node chains.
-void chain_terms(const MainValues&, const ModelTables& m) {
-    const ChainData chains{.A = m.A, .Q = m.Q, .T = m.T, .IDC = m.IDC, .IDFNC = m.IDFNC, .IDFNT = m.IDFNT,
-                           .NODC = m.NODC, .NODEC = m.NODEC, .FMC = m.FMC, .FMT = m.FMT, .X = m.X, .Y = m.Y,
-                           .TIF = m.TIF};
-    FLOW_CONV(chains, SWITCHES.IPLANE);
-}
-
 // The 2D assembly set of one pass: the elements' conduction and capacity,
 // then the pass's loads (heat generation, cooling pipes, the boundary node
 // chains, the prescribed heat flows).  Each adds its loads to Q on every
