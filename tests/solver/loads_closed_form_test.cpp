@@ -7,145 +7,16 @@
 #include <cmath>
 #include <vector>
 
-#include "solver/core/element_matrices.h"
 #include "solver/run_data.h"
-#include "solver/solve.h"
-#include "solver/work_arrays.h"
+#include "tests/solver/loads_runs.h"
 
 namespace zolt {
 
 using namespace edition3d;
 namespace {
 
-// A bar of NX hexahedra along x, length L, square cross-section of side a,
-// in ZOLT's own tables, with its time-function table and face rows, run by
-// SOLVE in-process.  Nodes 4i+1..4i+4 form the section at x = i L / NX:
-// (y, z) = (0, 0), (a, 0), (a, a), (0, a).  Face 2 of an element is its x0
-// side, face 4 its x1 side.
-struct BarModel {
-    int NX;
-    PlanCounts counts;
-    WorkPlan plan;
-    WorkArrays work;
-    ModelTables t;
-    MainValues run;
-
-    BarModel(int nx, double L, double a, int ntimf, std::vector<std::vector<double>> tif_rows,
-             std::vector<std::vector<double>> face_rows, std::vector<std::vector<std::int32_t>> pipes = {})
-        : NX(nx) {
-        reset_run_data();
-        reset_work_arrays();
-        counts.layout = ELEMENT_LAYOUT;
-        counts.NUMNP = 4 * (nx + 1);
-        counts.NCONT = nx;
-        counts.NMAT = 1;
-        counts.NTIMF = ntimf;
-        counts.NTROWS = static_cast<std::int64_t>(tif_rows.size());
-        counts.NCONV = static_cast<std::int64_t>(face_rows.size());
-        counts.NPSET = pipes.empty() ? 0 : 1;
-        counts.NPIPE = static_cast<std::int64_t>(pipes.size());
-        counts.MAXNODP = 1;
-        for (const auto& p : pipes) {
-            counts.MAXNODP = std::max<std::int64_t>(counts.MAXNODP, static_cast<std::int64_t>(p.size()));
-            counts.NPTS += static_cast<std::int64_t>(p.size());
-        }
-        plan = plan_work_arrays(counts);
-        EXPECT_TRUE(allocate_ints(work.IA4, plan.N_IA4, plan.N_IA4));
-        EXPECT_TRUE(allocate_reals(work.RA8, plan.N_RA8, plan.N_RA8));
-        bind_model_tables(plan, counts, work, t);
-
-        RUNCTL.NUMNP = static_cast<std::int32_t>(counts.NUMNP);
-        RUNCTL.NCONT = nx;
-        RUNCTL.NMAT = 1;
-        RUNCTL.NTROWS = static_cast<std::int32_t>(counts.NTROWS);
-        RUNCTL.NTFROWS = 1;
-        RUNCTL.NCONV = static_cast<std::int32_t>(counts.NCONV);
-        RUNCTL.NPSET = static_cast<std::int32_t>(counts.NPSET);
-        RUNCTL.NPIPE = static_cast<std::int32_t>(counts.NPIPE);
-        RUNCTL.NPTS = static_cast<std::int32_t>(counts.NPTS);
-        RUNCTL.NREFORM = 1;
-        run.NTIMF = ntimf;
-        run.MAXNODP = static_cast<std::int32_t>(counts.MAXNODP);
-        run.NEQ = RUNCTL.NUMNP;
-        run.IBATCH = -12;
-
-        for (int i = 0; i <= nx; ++i) {
-            const double x = L * i / nx;
-            const double y[4] = {0, a, a, 0}, z[4] = {0, 0, a, a};
-            for (int c = 0; c < 4; ++c) {
-                t.X(4 * i + c + 1) = x;
-                t.Y(4 * i + c + 1) = y[c];
-                t.Z(4 * i + c + 1) = z[c];
-                t.JNP(4 * i + c + 1) = 4 * i + c + 1;
-            }
-        }
-        for (int e = 1; e <= nx; ++e) {
-            const int b = 4 * (e - 1), f = 4 * e;  // sections at x0 and x1
-            const int slots[8] = {f + 3, b + 3, b + 4, f + 4, f + 2, b + 2, b + 1, f + 1};
-            for (int s = 0; s < 8; ++s) t.IX(s + 1, e) = slots[s];
-            t.IX(9, e) = 1;
-            NELTP(e) = 1;
-        }
-        RUNCTL.MBAND = 8;
-        for (std::size_t r = 0; r < tif_rows.size(); ++r) {
-            for (std::size_t c = 0; c < tif_rows[r].size(); ++c) t.TIF(c + 1, r + 1) = tif_rows[r][c];
-        }
-        for (std::size_t r = 0; r < face_rows.size(); ++r) {
-            for (std::size_t v = 0; v < 8; ++v) t.CVBS(v + 1, r + 1) = face_rows[r][v];
-        }
-        int point = 0;
-        for (std::size_t p = 0; p < pipes.size(); ++p) {
-            t.MATP(p + 1) = 1;
-            t.IDFNP(p + 1) = 0;
-            t.FMP(p + 1) = 1.0;
-            t.NODP(p + 1) = static_cast<std::int32_t>(pipes[p].size());
-            for (std::size_t s = 0; s < pipes[p].size(); ++s) t.NODEP(s + 1, p + 1) = pipes[p][s];
-            point += static_cast<int>(pipes[p].size());
-        }
-        // No heat-generation report during these runs.
-        t.HLAT(3, 1) = 1.0e30;
-    }
-
-    // Material 1 with constant properties.
-    void material(double k, double rho, double c) {
-        t.MATFN(1) = 0;
-        t.XCON(1) = k;
-        t.RO(1) = rho;
-        t.SPH(1) = c;
-    }
-    void uniform_temperature(double T0) {
-        for (int n = 1; n <= RUNCTL.NUMNP + RUNCTL.NPTS; ++n) t.T(n) = T0;
-    }
-
-    // Counts the load lists, sizes IB4 and RC8, and runs the time-step loop.
-    void solve(int NSTEP, double DT) {
-        RUNCTL.NFLOW = RUNCTL.NTEMP = RUNCTL.NHEAT = 0;
-        for (int n = 1; n <= RUNCTL.NUMNP; ++n) {
-            if (t.IDF(n) > 0 && t.ID(n) == 0) ++RUNCTL.NFLOW;
-            if (t.IDF(n) > 0 && t.ID(n) == 1) ++RUNCTL.NTEMP;
-        }
-        for (int e = 1; e <= NX; ++e) {
-            if (t.IH(e) > 0) ++RUNCTL.NHEAT;
-        }
-        counts.NFLOW = RUNCTL.NFLOW;
-        counts.NTEMP = RUNCTL.NTEMP;
-        counts.NHEAT = RUNCTL.NHEAT;
-        counts.MBAND = RUNCTL.MBAND;
-        plan = plan_work_arrays(counts);
-        EXPECT_TRUE(allocate_ints(work.IB4, plan.N_IB4, plan.N_IB4));
-        EXPECT_TRUE(allocate_reals(work.RC8, plan.N_RC8, plan.N_RC8));
-        bind_solution_tables(plan, counts, work, t);
-
-        RUNCTL.NSTEP = NSTEP;
-        RUNCTL.DT = DT;
-        SWITCHES = RunSwitches{};
-        ITCTL.MAXITER = 1;
-        ITCTL.RELAX = 1.0;
-        ITCTL.TOLER = 1.0e-6;
-        OUTLST.NHSTEP = 1;
-        SOLVE(run, t);
-    }
-};
+using loads_test::BarModel;
+using loads_test::slab_theta;
 
 TEST(LoadsClosedForm, CubeWithConvectionOnAllFacesFollowsTheTwoLevelRecursion) {
     // h 2 on all six faces of a unit cube, ambient 100, rho c 1, DT 0.1:
@@ -227,18 +98,9 @@ TEST(LoadsClosedForm, PipeThroughAWallHeldAtOneTemperatureGivesTheDiscreteExpone
     BarModel m(NX, 1.0, 1.0, 2, {{0.0, 1.0, 80.0}, {1.0e6, 1.0, 80.0}}, {}, {wall});
     m.material(1.0, 1.0, 1.0);
     m.uniform_temperature(20.0);
-    for (int n = 1; n <= 4 * (NX + 1); ++n) {
-        m.t.ID(n) = 1;
-        m.t.IDF(n) = 1;
-        m.t.CF(n) = 20.0;
-    }
+    loads_test::hold_every_node(m.t, 1, 20.0);
     m.t.IDFNP(1) = 2;
-    m.t.FVOL(1) = 2.0;
-    m.t.SPHL(1) = 3.0;
-    m.t.ROL(1) = 5.0;
-    m.t.HCL(1) = 4.0;
-    m.t.DOL(1) = 0.5;
-    m.t.PRL(1) = PI * 0.5;
+    loads_test::set_pipe_fluid(m.t);
     m.solve(2, 1.0);
     const double a = 4.0 * (PI * 0.5) * (1.0 / NX) / 60.0;
     const double ratio = (1.0 - a) / (1.0 + a);
@@ -260,22 +122,9 @@ TEST(LoadsClosedForm, BarWithConvectionAtOneEndFollowsTheSlabSeries) {
     m.uniform_temperature(1.0);
     m.solve(200, 0.0025);
 
-    auto theta = [](double x, double Fo) {
-        double sum = 0.0;
-        for (int n = 0; n < 20; ++n) {
-            double z = n == 0 ? 0.86 : n * PI + 1.0 / (n * PI);  // Newton on z tan z = 1 near the root
-            for (int i = 0; i < 60; ++i) {
-                const double f = z * std::sin(z) - std::cos(z);
-                const double df = 2.0 * std::sin(z) + z * std::cos(z);
-                z -= f / df;
-            }
-            sum += 4.0 * std::sin(z) / (2.0 * z + std::sin(2.0 * z)) * std::exp(-z * z * Fo) * std::cos(z * x);
-        }
-        return sum;
-    };
-    EXPECT_NEAR(m.t.T(1), theta(0.0, 0.5), 5e-3);
-    EXPECT_NEAR(m.t.T(4 * NX + 1), theta(1.0, 0.5), 5e-3);
-    EXPECT_NEAR(m.t.T(4 * (NX / 2) + 3), theta(0.5, 0.5), 5e-3);
+    EXPECT_NEAR(m.t.T(1), slab_theta(0.0, 0.5), 5e-3);
+    EXPECT_NEAR(m.t.T(4 * NX + 1), slab_theta(1.0, 0.5), 5e-3);
+    EXPECT_NEAR(m.t.T(4 * (NX / 2) + 3), slab_theta(0.5, 0.5), 5e-3);
 }
 
 }  // namespace
