@@ -18,7 +18,6 @@
 #include "reader/echo_formats.h"
 #include "reader/edition.h"
 #include "reader/reader_state.h"
-#include "reader/run.h"
 #include "reader/status.h"
 
 namespace rzolt {
@@ -363,16 +362,6 @@ ModelPassEnd READ_MODEL_PASS(const ReaderEdition& edition) {
     WDEBUG(5.04f, 2);
 
     return read_element_cards(edition);
-}
-
-void READ_MODEL_PASSES(const ReaderEdition& edition) {
-    for (PASSCTL.IPASS = 0;;) {
-        if (PASSCTL.IPASS == 1) START_SECOND_PASS();
-        const ModelPassEnd pass_end = READ_MODEL_PASS(edition);
-        if (pass_end != ModelPassEnd::ShortElements) break;
-        ++PASSCTL.IPASS;
-        if (!(PASSCTL.IPASS == 1 && PASSCTL.NMARK > 0)) break;
-    }
 }
 
 }  // namespace rzolt

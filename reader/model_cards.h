@@ -18,8 +18,4 @@ enum class ModelPassEnd {
 // element cards), echoed into the card deck.
 ModelPassEnd READ_MODEL_PASS(const ReaderEdition& edition);
 
-// The model passes: a second pass follows only after short-form element
-// cards that marked nodes, so that the deck carries the marks.
-void READ_MODEL_PASSES(const ReaderEdition& edition);
-
 }  // namespace rzolt

@@ -72,6 +72,16 @@ void START_SECOND_PASS() {
     READ_MESH_HEADER(CH_MESH_COPY);
 }
 
+void READ_MODEL_PASSES(const ReaderEdition& edition) {
+    for (PASSCTL.IPASS = 0;;) {
+        if (PASSCTL.IPASS == 1) START_SECOND_PASS();
+        const ModelPassEnd pass_end = READ_MODEL_PASS(edition);
+        if (pass_end != ModelPassEnd::ShortElements) break;
+        ++PASSCTL.IPASS;
+        if (!(PASSCTL.IPASS == 1 && PASSCTL.NMARK > 0)) break;
+    }
+}
+
 void READ_USER_FILES(const ReaderEdition& edition) {
     OPEN_RUN_FILES();
     READ_MODEL_PASSES(edition);
