@@ -370,4 +370,43 @@ TEST(Loop2D, HistoryFilesToTheColumn) {
     EXPECT_EQ(contss[11], "       2   0.1000E+02");
 }
 
+// The heat-generation report and the element history of an insulated unit
+// square generating 1 per unit volume and time (function 1), T from 0: the
+// temperature rises by exactly DT = 1 per step.  The report interval 2 of
+// the material puts reports at the starts of steps 2 and 4; each shows the
+// mean temperature of the pass before, the power over the interval and the
+// energy so far.  The element history's stream keeps its own energy mark.
+TEST(Loop2D, HeatGenerationReportToTheColumn) {
+    PlaneModel model;
+    model.nodes = {{1, 1}, {0, 1}, {0, 0}, {1, 0}};
+    model.elements = {{1, 2, 3, 4, 1}};
+    model.IH = {1};
+    model.materials = {{.report_interval = 2.0}};
+    model.NSTEP = 5, model.DT = 1.0;
+    model.NHPRT = {1};
+    PlaneRun run(model);
+    run.run();
+    for (std::int32_t n = 1; n <= 4; ++n) EXPECT_NEAR(run.T(n), 5.0, 1e-9);
+    const auto lines = testsupport::lines_of(run.file("THPWD.DAT"));
+    ASSERT_EQ(lines.size(), 4u + 29u + 2u + 2u + 2u);
+    EXPECT_EQ(lines[0], "  Number of Heat Generation Materials   ");
+    EXPECT_EQ(lines[1], "    1");
+    EXPECT_EQ(lines[2], "  Heat Generation Material Numbers      ");
+    EXPECT_EQ(lines[3], "    1");
+    EXPECT_EQ(lines[4], "*                                       ");
+    EXPECT_EQ(lines[32], " *                                      ");
+    EXPECT_EQ(lines[33], "  TIME    ");
+    EXPECT_EQ(lines[34], "  MATNO           TAVG          PAVG          ETOT");
+    EXPECT_EQ(lines[35], "  0.20000E+01");
+    EXPECT_EQ(lines[36], "      1    0.00000E+00   0.10000E+01   0.10000E+01");
+    EXPECT_EQ(lines[37], "  0.40000E+01");
+    EXPECT_EQ(lines[38], "      1    0.20000E+01   0.10000E+01   0.30000E+01");
+    const auto history = testsupport::lines_of(run.file("THSTR.DAT"));
+    ASSERT_EQ(history.size(), 10u);
+    EXPECT_EQ(history[1], "       1   0.0000E+00   0.0000E+00   0.0000E+00   0.0000E+00");
+    EXPECT_EQ(history[3], "       1   0.1000E+01   0.0000E+00   0.1000E+01   0.1000E+01");
+    EXPECT_EQ(history[5], "       1   0.2000E+01   0.1000E+01   0.1000E+01   0.2000E+01");
+    EXPECT_EQ(history[9], "       1   0.4000E+01   0.3000E+01   0.1000E+01   0.4000E+01");
+}
+
 }  // namespace

@@ -27,6 +27,7 @@ namespace planetest {
 
 struct Material {
     double k = 1.0, c = 1.0, rho = 1.0;
+    double report_interval = 0.0;  // HLAT(3): the heat-generation report's interval
 };
 
 struct PlaneModel {
@@ -34,6 +35,7 @@ struct PlaneModel {
     std::vector<std::array<double, 2>> nodes;         // x (the radius when IPLANE = 0), y
     std::vector<std::array<std::int32_t, 5>> elements;  // four slots (slot 4 0: a triangle), material
     std::vector<std::int8_t> state;                     // per element, 1 active (default), -1 inactive
+    std::vector<std::int32_t> IH;                       // per element, heat-generation function (default 0)
     std::vector<Material> materials{Material{}};
     std::vector<double> T0;                             // per node (default 0)
     std::vector<std::pair<std::int32_t, double>> held;  // node, temperature
@@ -102,10 +104,14 @@ public:
         const std::int32_t NUMNP = model.numnp(), NCONT = model.ncont();
         const std::int32_t NMAT = static_cast<std::int32_t>(model.materials.size());
         const std::int32_t NTEMP = static_cast<std::int32_t>(model.held.size());
+        std::int32_t NHEAT = 0;
+        for (std::size_t e = 0; e < model.IH.size(); ++e)
+            if (model.IH[e] > 0 && (model.state.empty() || model.state[e] > 0)) ++NHEAT;
         auto& R = zolt::RUNCTL;
         R.NUMNP = NUMNP, R.NCONT = NCONT, R.NMAT = NMAT, R.MBAND = model.mband(), R.NSTEP = model.NSTEP;
         R.NREFORM = model.NREFORM, R.DT = model.DT, R.NTEMP = NTEMP, R.NTROWS = 2, R.NTFROWS = 0;
         R.IRENUM = model.jnt.empty() ? 0 : 1;
+        R.NHEAT = NHEAT;
         zolt::SWITCHES.IPLANE = model.IPLANE;
         zolt::SWITCHES.ISCHEME = model.ISCHEME;
         zolt::ITCTL.MAXITER = model.MAXITER, zolt::ITCTL.TOLER = 1e-6, zolt::ITCTL.RELAX = 1.0;
@@ -124,7 +130,7 @@ public:
         zolt::PlanCounts counts;
         counts.layout = zolt::edition2d::ELEMENT_LAYOUT;
         counts.NUMNP = NUMNP, counts.NCONT = NCONT, counts.NMAT = NMAT, counts.NTIMF = 1, counts.NTROWS = 2;
-        counts.NTEMP = NTEMP, counts.MBAND = R.MBAND, counts.NPC = model.NPC, counts.IRENUM = R.IRENUM;
+        counts.NTEMP = NTEMP, counts.NHEAT = NHEAT, counts.MBAND = R.MBAND, counts.NPC = model.NPC, counts.IRENUM = R.IRENUM;
         allocate_tables(counts, tables_);
 
         auto& m = tables_;
@@ -143,11 +149,13 @@ public:
         for (std::int32_t e = 1; e <= NCONT; ++e) {
             for (int r = 1; r <= 5; ++r) m.IX(r, e) = model.elements[e - 1][r - 1];
             zolt::NELTP(e) = model.state.empty() ? 1 : model.state[e - 1];
+            m.IH(e) = model.IH.empty() ? 0 : model.IH[e - 1];
         }
         for (std::int32_t k = 1; k <= NMAT; ++k) {
             m.XCON(k) = model.materials[k - 1].k;
             m.SPH(k) = model.materials[k - 1].c;
             m.RO(k) = model.materials[k - 1].rho;
+            m.HLAT(3, k) = model.materials[k - 1].report_interval;
         }
         // Function 1 is 1 at all times; a held node's CF is its temperature.
         m.TIF(1, 1) = 0.0, m.TIF(2, 1) = 1.0, m.TIF(1, 2) = 1e30, m.TIF(2, 2) = 1.0;
