@@ -17,17 +17,13 @@
 #include "preprocessor/sorting.h"
 #include "preprocessor/status.h"
 
-namespace kurvo::edition3d {
+namespace kurvo {
 
 DeckPassState DECKP;
 
 namespace {
-constexpr int kCardDeckChannel = 5;
-constexpr int kEltypeChannel = 37;
-constexpr int kTimeListChannel = 8;
 constexpr int kPlotXYChannel = 70;
 constexpr int kSizeLimit = 99990;
-constexpr int kConvectionRowLimit = 11110;
 constexpr int kCopiedPlotRecords = 30000;
 
 // The three size errors; the earlier builds end them all with stop code 100.
@@ -47,11 +43,13 @@ void open_pass_files() {
 
 // Steps 2 to 9: the head of the deck, the nodes, materials and elements.
 void read_model(const ModelTables& t, PassCounts& n, bool first_pass) {
+    const DeckForm& form = MAINP.build.edition.deck_form;
     WDEBUG(2.0f, 1);
     for (int node = 1; node <= n.NUMNP; ++node) {
         t.ID(node) = 1;
         t.IDF(node) = 0;
-        t.X(node) = t.Y(node) = t.Z(node) = t.T(node) = t.CF(node) = 0.0f;
+        t.X(node) = t.Y(node) = t.T(node) = t.CF(node) = 0.0f;
+        if (form.coordinates == 3) t.Z(node) = 0.0f;
     }
     for (int slot = 1; slot <= n.NELTOT; ++slot) t.IELTYP(slot) = 0;
 
@@ -66,7 +64,8 @@ void read_model(const ModelTables& t, PassCounts& n, bool first_pass) {
         size_error(3.01f, MAINP.build.edition.node_limit_header,
                    " MAX. NUMBER OF NODES IS LIMITED TO 99990", 301);
     WDEBUG(4.0f, 1);
-    n.NUMNP = read_nodes(kCardDeckChannel, node_records, NodeTables{t.ID, t.IDF, t.X, t.Y, t.Z, t.T, t.CF});
+    n.NUMNP =
+        read_nodes(kCardDeckChannel, node_records, NodeTables{t.ID, t.IDF, t.X, t.Y, t.Z, t.T, t.CF}, form);
     if (first_pass) {
         for (int node = 1; node <= n.NUMNP; ++node) t.NODFLG(node) = t.ID(node) == 1 ? -1 : 1;
     } else {
@@ -85,7 +84,7 @@ void read_model(const ModelTables& t, PassCounts& n, bool first_pass) {
                                     MaterialTables{t.MATFN, t.XCON, t.SPH, t.RO, t.HLAT1, t.HLAT2, t.HLAT3},
                                     DECKP.last_title);
     WDEBUG(6.0f, 1);
-    n.NCONT = read_elements(kCardDeckChannel, element_records, t.IELEM, t.IELTYP, n.NUMNP);
+    n.NCONT = read_elements(kCardDeckChannel, element_records, t.IELEM, t.IELTYP, n.NUMNP, form);
     WDEBUG(7.0f, 1);
     for (int element = 1; element <= n.NCONT; ++element)
         if (t.IELTYP(element) == 0) t.IELTYP(element) = -1;
@@ -137,30 +136,17 @@ void end_first_pass(const ModelTables& t, PassCounts& n) {
 }
 
 // Pass 2, steps 10 to 14: card groups 9 and 10, in order.
-void read_loads_and_lists(const ModelTables& t, PassCounts& n) {
+void read_loads_and_lists(const PassHooks& hooks, const ModelTables& t, PassCounts& n) {
     WDEBUG(11.0f, 1);
     DECKP.NPSET = read_fluid_sets(kCardDeckChannel, FluidSetTables{t.FVOL, t.SPHL, t.ROL, t.HCL, t.DOL, t.PRL},
                                   DECKP.last_title);
-    for (int element = 1; element <= n.NCONT; ++element) t.ICVB(element) = 0;
 
     WDEBUG(12.0f, 1);
     DECKP.pipes = read_pipes(kCardDeckChannel, PipeTables{t.IDP, t.MATP, t.IDFNP, t.NODP, t.FMP, t.NODEP},
                              n.NUMNP, DECKP.last_title);
     n.NPIPE = DECKP.pipes.NPIPE;
     n.MAXNODP = DECKP.pipes.MAXNODP;
-
-    const int groups = read_convection_count(kCardDeckChannel);
-    if (groups >= 1 || MAINP.build.checkpoint_13_always) WDEBUG(13.0f, 1);
-    DECKP.NumCVBS =
-        read_convection(kCardDeckChannel, groups, t.CVB_ELEMENTS, t.CVB_ROWS, n.NCONT, DECKP.last_title);
-    if (DECKP.NumCVBS > kConvectionRowLimit) {
-        platform::write_list(kDeckChannel, " NumCVBS exceeds Maximum value of 11110 ");
-        stop_with_error_status(430);
-    }
-    if (groups >= 1) {
-        WDEBUG(13.01f, 2);
-        SORTDATA(t.CVB_ROWS, t.CVB_SORTED, t.ICVB, 9, DECKP.NumCVBS, n.NCONT, 1, 0);
-    }
+    hooks.read_group_9_3(t, n);
 
     WDEBUG(14.0f, 1);
     const FunctionCounts tif = read_function_table(kCardDeckChannel, DeckRecord::TimeFunctionCounts, t.TIF, 1);
@@ -187,10 +173,11 @@ void read_loads_and_lists(const ModelTables& t, PassCounts& n) {
 
 void write_time_list(const ModelTables& t) {
     WDEBUG(17.0f, 1);
-    platform::open_channel(kTimeListChannel, "TimeList.Dat", platform::OpenMode::New);
-    platform::write_fmt(kTimeListChannel, "(I5)", DECKP.lists.NTIME);
-    for (int i = 1; i <= DECKP.lists.NTIME; ++i) platform::write_fmt(kTimeListChannel, "(1X,ES12.5)", t.TIMES(i));
-    platform::close_channel(kTimeListChannel);
+    const int unit = MAINP.build.edition.time_list_channel;
+    platform::open_channel(unit, "TimeList.Dat", platform::OpenMode::New);
+    platform::write_fmt(unit, "(I5)", DECKP.lists.NTIME);
+    for (int i = 1; i <= DECKP.lists.NTIME; ++i) platform::write_fmt(unit, "(1X,ES12.5)", t.TIMES(i));
+    platform::close_channel(unit);
 }
 
 // PLTXYI.DAT: counts and lists for the x-y plots, then the x-y plot requests
@@ -199,7 +186,7 @@ void write_xy_plot_file(const ModelTables& t, const PassCounts& n) {
     const int unit = kPlotXYChannel;
     const HistoryLists& lists = DECKP.lists;
     platform::open_channel(unit, "PLTXYI.DAT", platform::OpenMode::New);
-    platform::write_fmt(unit, "(20(I5,1X))", 6, 1, 1);
+    platform::write_fmt(unit, "(20(I5,1X))", MAINP.build.edition.plot_code, 1, 1);
     platform::write_fmt(unit, "(20(I5,1X))", n.NCONT, n.NUMNP, 0, 0, 0, 0);
     platform::write_fmt_widen(unit, "(20(I5,1X))", DECKP.head.NSTEP + 1, lists.NHSTEP);
     platform::write_fmt(unit, "(20(I5,1X))", lists.N_HPRT);
@@ -225,7 +212,11 @@ void normal_end() {
 }
 }  // namespace
 
-void KURVO(const ModelTables& t, PassCounts& n) {
+void write_element_types(const ModelTables& t, int nslots) {
+    for (int slot = 1; slot <= nslots; ++slot) platform::write_fmt(kEltypeChannel, "(I2)", t.IELTYP(slot));
+}
+
+void KURVO(const PassHooks& hooks, const ModelTables& t, PassCounts& n) {
     const bool first_pass = MAINP.IPASS == 0;
     if (first_pass) {
         WDEBUG(1.0f, 1);
@@ -239,7 +230,7 @@ void KURVO(const ModelTables& t, PassCounts& n) {
         end_first_pass(t, n);
         return;
     }
-    read_loads_and_lists(t, n);
+    read_loads_and_lists(hooks, t, n);
     write_time_list(t);
     WDEBUG(18.0f, 1);
     if (DECKP.head.IBATCH == 2) {
@@ -249,11 +240,11 @@ void KURVO(const ModelTables& t, PassCounts& n) {
     WDEBUG(19.0f, 1);
     WMESH(1, DECKP.head.title, n.NUMNP, n.NCONT, 0, 0, t);
     WDEBUG(20.0f, 1);
-    write_solver_deck(t, n, DECKP);
+    hooks.write_solver_deck(t, n, DECKP);
     WDEBUG(21.0f, 1);
-    WPLTFL(6, n.NUMNP, n.NCONT, DECKP.lists.NTIME, t.TIMES, 1, DECKP.NMAT);
+    WPLTFL(MAINP.build.edition.plot_code, n.NUMNP, n.NCONT, DECKP.lists.NTIME, t.TIMES, 1, DECKP.NMAT);
     write_xy_plot_file(t, n);
     normal_end();
 }
 
-}  // namespace kurvo::edition3d
+}  // namespace kurvo

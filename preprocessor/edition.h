@@ -14,6 +14,26 @@
 
 namespace kurvo {
 
+// The node and element lines of the mesh listing.
+struct ListingLayout {
+    std::string_view node_heading;     // a format of text only
+    std::string_view node_record;      // node, ID, IDF, the coordinates, T, CF
+    std::string_view element_heading;  // one free-format text
+    std::string_view element_record;   // element, its node slots, MATNO, IDH
+};
+inline constexpr ListingLayout kListing3D{
+    "('   NODE   ID  IDF            XC            YC            ZC ','            T            CF ')",
+    "(1X,I6,2I5,1X,5(E13.6,1X))",
+    "   NEL      I1     I2     I3     I4     I5     I6     I7     I8MATNO IDH",
+    "(9(1X,I6),2I5)",
+};
+inline constexpr ListingLayout kListing2D{
+    "('   NODE   ID  IDF            XC            YC             T ','           CF ')",
+    "(1X,I6,2I5,1X,4(E13.6,1X))",
+    "   NEL      I      J      K      L MATNO IDH",
+    "(5(1X,I6),2I5)",
+};
+
 struct Edition {
     std::string_view debug_control;  // debug control card in the data directory's DEBUG folder
     std::string_view trace_file;     // checkpoint trace in the working directory
@@ -33,6 +53,9 @@ struct Edition {
     int time_list_channel = 8;  // TimeList.Dat
     // Checkpoint 20.10 comes before the time-step records of the solver deck.
     bool checkpoint_before_steps = true;
+    // Checkpoint 0.34 follows the fourth array created again before pass 2.
+    bool checkpoint_fourth_array = false;
+    ListingLayout listing = kListing3D;  // the mesh listing's node and element lines
 };
 
 inline constexpr Edition kEdition3D{
@@ -61,6 +84,7 @@ inline constexpr Edition kEdition2D{
     .plot_code = 1,
     .time_list_channel = 89,
     .checkpoint_before_steps = false,
+    .listing = kListing2D,
 };
 
 // The 2D edition as its earlier builds have it: KurvoT2w writes TimeList.Dat
@@ -70,6 +94,7 @@ consteval Edition edition2d_w() {
     Edition e = kEdition2D;
     e.time_list_channel = 8;
     e.checkpoint_before_steps = true;
+    e.checkpoint_fourth_array = true;
     return e;
 }
 consteval Edition edition2d_fixed() {

@@ -1,7 +1,8 @@
-// The main program.  It reads the memory mode, announces itself, sets up the
-// trace, sizes the seven work arrays from KEYDIM.TMP and runs the two deck
-// passes.  In memory mode 0 the renumbering at the end of pass 1 releases
-// IDCODE, IWORK and IELEM; they are created again before pass 2.
+// The main program of both editions.  It reads the memory mode, announces
+// itself, sets up the trace, sizes the seven work arrays from KEYDIM.TMP by
+// the edition's plan and runs the two deck passes.  In memory mode 0 the
+// renumbering at the end of pass 1 releases IDCODE, IWORK and IELEM; they are
+// created again before pass 2.
 #include "preprocessor/main_program.h"
 
 #include <string>
@@ -14,7 +15,7 @@
 #include "preprocessor/model_tables.h"
 #include "preprocessor/work_arrays.h"
 
-namespace kurvo::edition3d {
+namespace kurvo {
 
 namespace {
 constexpr int kSettingsChannel = 7;
@@ -29,30 +30,9 @@ int read_memory_mode(const Build& build) {
     return values[build.memory_mode_value - 1] == 0 ? 0 : 1;
 }
 
-// The fixed table capacities of the build without a dimension file.
-DimensionCounts fixed_capacities() {
-    DimensionCounts d;
-    d.NUMNP = 99990;
-    d.NCONT = 99990;
-    d.NPSET = 100;
-    d.NDTV = 10000;
-    d.NMAT = 1000;
-    d.NPIPE = 100;
-    d.NumCVBS = 11110;
-    d.MAXNODP = 1000;
-    d.NTIMF = 20;
-    d.NTROWS = 1000;
-    d.NTEMF = 20;
-    d.NTFROWS = 1000;
-    d.N_HPRT = 1000;
-    d.N_HPM = 1000;
-    d.NTIME = 1000;
-    return d;
-}
-
 }  // namespace
 
-void KURVO_MAIN(const Build& build) {
+void KURVO_MAIN(const Build& build, const PassHooks& hooks) {
     install_error_hook();
     MAINP = MainValues{};
     MAINP.build = build;
@@ -68,7 +48,7 @@ void KURVO_MAIN(const Build& build) {
     trace_record(idmal_line);
 
     const DimensionCounts dims =
-        build.memory_mode_value == 0 ? fixed_capacities() : read_dimension_counts(build.edition.keydim);
+        build.memory_mode_value == 0 ? hooks.plan.fixed_capacities() : read_dimension_counts(build.edition.keydim);
     const bool release = MAINP.IDMAL == 0;
     WDEBUG(0.20f, 2);
     MAINP.IPASS = 0;
@@ -80,9 +60,9 @@ void KURVO_MAIN(const Build& build) {
     WDEBUG(0.22f, 2);
     create_array(work.IELTYP, static_cast<std::int64_t>(dims.NELTOT()) + 1, "IELTYP");
     WDEBUG(0.23f, 2);
-    create_array(work.IWORK, iwork_length(dims, !release), "IWORK");
+    create_array(work.IWORK, hooks.plan.iwork_length(dims, !release), "IWORK");
     WDEBUG(0.24f, 2);
-    create_array(work.RWORK, rwork_length(dims), "RWORK");
+    create_array(work.RWORK, hooks.plan.rwork_length(dims), "RWORK");
     WDEBUG(0.25f, 2);
     create_array(work.IELEM, ielem_length(dims), "IELEM");
     WDEBUG(0.26f, 2);
@@ -95,10 +75,11 @@ void KURVO_MAIN(const Build& build) {
     counts.NCONT = dims.NCONT;
     counts.NPIPE = dims.NPIPE;
     counts.MAXNODP = dims.MAXNODP;
+    counts.MAXNODC = dims.MAXNODC;
     counts.NTIMF = dims.NTIMF;
     counts.NTEMF = dims.NTEMF;
 
-    KURVO(lay_out_tables(work, dims, dims.NUMNP, !release), counts);
+    KURVO(hooks, hooks.plan.lay_out_tables(work, dims, dims.NUMNP, !release), counts);
     MAINP.IPASS = 1;
     WDEBUG(0.3f, 2);
 
@@ -109,13 +90,16 @@ void KURVO_MAIN(const Build& build) {
         idcode_nodes = counts.NUMNP;
         create_array(work.IDCODE, idcode_length(idcode_nodes), "IDCODE");
         WDEBUG(0.31f, 2);
-        create_array(work.IWORK, iwork_length(dims, true), "IWORK");
+        create_array(work.IWORK, hooks.plan.iwork_length(dims, true), "IWORK");
         WDEBUG(0.32f, 2);
         create_array(work.IELEM, ielem_length(dims), "IELEM");
         WDEBUG(0.33f, 2);
-        if (work.RWORK.empty()) create_array(work.RWORK, rwork_length(dims), "RWORK");
+        if (work.RWORK.empty()) {
+            create_array(work.RWORK, hooks.plan.rwork_length(dims), "RWORK");
+            if (build.edition.checkpoint_fourth_array) WDEBUG(0.34f, 2);
+        }
     }
-    KURVO(lay_out_tables(work, dims, idcode_nodes, true), counts);
+    KURVO(hooks, hooks.plan.lay_out_tables(work, dims, idcode_nodes, true), counts);
 }
 
-}  // namespace kurvo::edition3d
+}  // namespace kurvo

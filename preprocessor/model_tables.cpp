@@ -1,3 +1,4 @@
+// The 3D edition's plan of the work arrays.
 #include "preprocessor/model_tables.h"
 
 #include <algorithm>
@@ -23,7 +24,25 @@ std::int64_t rwork_length(const DimensionCounts& d) {
            (2 * len(d.NTEMF) + 1) * len(d.NTFROWS) + 2 * len(d.NTIME) + 1;
 }
 
-std::int64_t ielem_length(const DimensionCounts& d) { return 10 * len(d.NELTOT()) + 1; }
+DimensionCounts fixed_capacities() {
+    DimensionCounts d;
+    d.NUMNP = 99990;
+    d.NCONT = 99990;
+    d.NPSET = 100;
+    d.NDTV = 10000;
+    d.NMAT = 1000;
+    d.NPIPE = 100;
+    d.NumCVBS = 11110;
+    d.MAXNODP = 1000;
+    d.NTIMF = 20;
+    d.NTROWS = 1000;
+    d.NTEMF = 20;
+    d.NTFROWS = 1000;
+    d.N_HPRT = 1000;
+    d.N_HPM = 1000;
+    d.NTIME = 1000;
+    return d;
+}
 
 ModelTables lay_out_tables(WorkArrays& work, const DimensionCounts& d, int idcode_nodes, bool full_iwork) {
     ModelTables t;

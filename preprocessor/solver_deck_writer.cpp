@@ -16,7 +16,6 @@
 namespace kurvo::edition3d {
 
 namespace {
-constexpr int kEltypeChannel = 37;
 
 // Two exponent fields stand side by side in a range record; a negative value
 // drops its leading zero so that a blank still parts it from the one before.
@@ -113,7 +112,7 @@ void write_solver_deck(const ModelTables& t, const PassCounts& n, const DeckPass
         }
         write_deck_record(unit, rec);
     }
-    for (int slot = 1; slot <= n.NCONT; ++slot) platform::write_fmt(kEltypeChannel, "(I2)", t.IELTYP(slot));
+    write_element_types(t, n.NCONT);
 
     WDEBUG(20.04f, 2);
     for (int m = 1; m <= d.NMAT; ++m)

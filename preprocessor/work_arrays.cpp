@@ -8,6 +8,7 @@
 
 #include "platform/host.h"
 #include "platform/io.h"
+#include "preprocessor/model_tables.h"
 
 namespace kurvo {
 
@@ -65,6 +66,8 @@ DimensionCounts read_dimension_counts(const DimensionLayout& layout) {
 }
 
 std::int64_t idcode_length(int numnp) { return 2 * len(numnp) + 1; }
+
+std::int64_t ielem_length(const DimensionCounts& d) { return 10 * len(d.NELTOT()) + 1; }
 
 void array_refused(const char* name, std::int64_t length) {
     platform::fatal_error("Allocation of array " + std::string(name) + " with " + std::to_string(length) +
