@@ -52,6 +52,11 @@ void KURVO(const PassHooks& hooks, const ModelTables& tables, PassCounts& counts
 // ELTYPE.DAT: one record per element slot, 1 active, -1 inactive or absent.
 void write_element_types(const ModelTables& tables, int nslots);
 
+// WRANGE and WRNODE: the range list and the convergence node list of the
+// solver deck, the nodes as given.
+void WRANGE(int unit, int nrange, std::span<const float> srange);
+void WRNODE(int unit, int nlrnode, std::span<const std::int32_t> lrnode);
+
 }  // namespace kurvo
 
 namespace kurvo::edition3d {
@@ -59,15 +64,12 @@ namespace kurvo::edition3d {
 using kurvo::DECKP;
 using kurvo::DeckPassState;
 using kurvo::PassCounts;
+using kurvo::WRANGE;
+using kurvo::WRNODE;
 
 // The solver deck ZOT3IP.DAT on channel 6, and ELTYPE.DAT right after the
 // element records; pass 2 calls it with the sorted lists.
 void write_solver_deck(const ModelTables& tables, const PassCounts& counts, const DeckPassState& deck);
-
-// WRANGE and WRNODE: the range list and the convergence node list of the
-// solver deck, the nodes in the solver's numbering.
-void WRANGE(int unit, int nrange, std::span<const float> srange);
-void WRNODE(int unit, int nlrnode, std::span<const std::int32_t> lrnode);
 
 // Card group 9.3 of the 3D deck: the convection groups as element-face rows,
 // sorted by element.
