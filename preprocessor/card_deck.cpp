@@ -235,9 +235,11 @@ int read_convection(int unit, int groups, platform::View1<std::int32_t> elements
     return nrows;
 }
 
-ChainCounts read_chains(int unit, const ChainTables& ch, int numnp, std::string& last_title) {
+int read_chain_count(int unit) { return read_count(unit, DeckRecord::ChainCount); }
+
+ChainCounts read_chains(int unit, int nconv, const ChainTables& ch, int numnp, std::string& last_title) {
     ChainCounts c;
-    c.NCONV = read_count(unit, DeckRecord::ChainCount);
+    c.NCONV = std::max(nconv, 0);
     check_count(DeckRecord::ChainCount, "CHAINS", c.NCONV, ch.IDC.size());
     for (int chain = 1; chain <= c.NCONV; ++chain) {
         last_title = read_deck_text(unit, DeckRecord::ChainTitle);

@@ -279,9 +279,9 @@ int read_convection_count(int unit);
 int read_convection(int unit, int groups, platform::View1<std::int32_t> elements,
                     platform::View2<float> rows, int ncont, std::string& last_title);
 
-// Card group 9.3 of the 2D deck: the chain count and, per chain, its title,
-// its record and its node list, stored at the chain's position.  Node numbers
-// must lie in 1..`numnp`.
+// Card group 9.3 of the 2D deck: the chain count (card 9.3.1), then
+// `nconv` chains, each its title, its record and its node list, stored at the
+// chain's position.  Node numbers must lie in 1..`numnp`.
 struct ChainTables {
     platform::View1<std::int32_t> IDC, IDFNC, IDFNT, NODC;
     platform::View1<float> FMC, FMT;
@@ -290,7 +290,8 @@ struct ChainTables {
 struct ChainCounts {
     int NCONV = 0, MAXNODC = 0;
 };
-ChainCounts read_chains(int unit, const ChainTables& chains, int numnp, std::string& last_title);
+int read_chain_count(int unit);
+ChainCounts read_chains(int unit, int nconv, const ChainTables& chains, int numnp, std::string& last_title);
 
 // Card 9.4.1 or 9.5.1 and its rows (row r into column r of `table`); a row
 // holds `values_per_function` x count + 1 values.

@@ -25,22 +25,8 @@ std::int64_t rwork_length(const DimensionCounts& d) {
 }
 
 DimensionCounts fixed_capacities() {
-    DimensionCounts d;
-    d.NUMNP = 99990;
-    d.NCONT = 99990;
-    d.NPSET = 100;
-    d.NDTV = 10000;
-    d.NMAT = 1000;
-    d.NPIPE = 100;
+    DimensionCounts d = shared_fixed_capacities();
     d.NumCVBS = 11110;
-    d.MAXNODP = 1000;
-    d.NTIMF = 20;
-    d.NTROWS = 1000;
-    d.NTEMF = 20;
-    d.NTFROWS = 1000;
-    d.N_HPRT = 1000;
-    d.N_HPM = 1000;
-    d.NTIME = 1000;
     return d;
 }
 

@@ -43,6 +43,10 @@ struct ModelTables {
 // both editions.
 std::int64_t ielem_length(const DimensionCounts& dims);
 
+// The table capacities of a build without a dimension file, for the tables
+// both editions hold; each edition's plan adds its own.
+DimensionCounts shared_fixed_capacities();
+
 // An edition's plan: IWORK's length (`full_iwork` false gives its pass-1
 // length in memory mode 0, material numbers only), RWORK's length, the
 // tables laid out in the arrays as they stand (ID and IDF over

@@ -69,6 +69,25 @@ std::int64_t idcode_length(int numnp) { return 2 * len(numnp) + 1; }
 
 std::int64_t ielem_length(const DimensionCounts& d) { return 10 * len(d.NELTOT()) + 1; }
 
+DimensionCounts shared_fixed_capacities() {
+    DimensionCounts d;
+    d.NUMNP = 99990;
+    d.NCONT = 99990;
+    d.NPSET = 100;
+    d.NDTV = 10000;
+    d.NMAT = 1000;
+    d.NPIPE = 100;
+    d.MAXNODP = 1000;
+    d.NTIMF = 20;
+    d.NTROWS = 1000;
+    d.NTEMF = 20;
+    d.NTFROWS = 1000;
+    d.N_HPRT = 1000;
+    d.N_HPM = 1000;
+    d.NTIME = 1000;
+    return d;
+}
+
 void array_refused(const char* name, std::int64_t length) {
     platform::fatal_error("Allocation of array " + std::string(name) + " with " + std::to_string(length) +
                           " entries was refused");

@@ -140,7 +140,7 @@ TEST(CardDeck2D, PlaneDeckReadsBackThroughTheSharedReaders) {
     const kurvo::ChainTables chains{idc.view("IDC"), idfnc.view("IDFNC"), idfnt.view("IDFNT"), nodc.view("NODC"),
                                     fmc.view("FMC"), fmt.view("FMT"),
                                     platform::View2<std::int32_t>(nodec_values.data(), 3, 2, "NODEC")};
-    const kurvo::ChainCounts counts = kurvo::read_chains(kUnit, chains, 7, last_title);
+    const kurvo::ChainCounts counts = kurvo::read_chains(kUnit, kurvo::read_chain_count(kUnit), chains, 7, last_title);
     EXPECT_EQ(counts.NCONV, 2);
     EXPECT_EQ(counts.MAXNODC, 3);
     EXPECT_EQ(last_title.substr(0, 8), "Nothing ");
