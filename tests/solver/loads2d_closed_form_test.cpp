@@ -225,6 +225,66 @@ TEST(Loads2DClosedForm, StripWithAChainAtOneEndFollowsTheSlabSeriesAndTheBar) {
     }
 }
 
+// A strip 0.1 long held at 727 (1000 K) at its left end and radiating from
+// its right end through a chain, sigma eps = 5.67e-8 x 0.98, to a sink at 27
+// (300 K); k 55.6.  The chain's film is linearised anew at every pass, so
+// the steady end temperature solves (T - T0) k / L + sigma eps (T^4 - Ts^4)
+// = 0 in kelvin, 927.0 K, and the profile between is linear, with
+// quadrilaterals and with triangles alike, to the single precision of the
+// film matrix's sixth and of the triangle rule's weights (a few millionths
+// of a degree here), which the balance the run meets holds to 1e-7.
+TEST(Loads2DClosedForm, StripRadiatingFromItsEndReachesTheSteadyRoot) {
+    const double k = 55.6, L = 0.1, se = 5.67e-8 * 0.98, T0 = 727.0, Ts = 27.0;
+    const int NX = 10;
+    // The end balance in kelvin, and the same with the film matrix as the
+    // chain adds it: h (s T - Ts) with s = 6 x the single-precision sixth
+    // where the load takes h Ts exactly.
+    const double s = 6.0 * ONE_SIXTH;
+    // A triangle's conduction is scaled by its rule's weights, which add up
+    // to a single-precision half.
+    const double triangle_rule = 2.0 * (TRIANGLE_W[0] + TRIANGLE_W[1] + TRIANGLE_W[2] + TRIANGLE_W[3]);
+    auto end_balance = [&](double T, double matrix_sum, double conduction) {
+        const double TK = T + 273.0, TsK = Ts + 273.0;
+        const double h = se * (TK * TK + TsK * TsK) * (TK + TsK);
+        return (T - T0) * conduction * k / L + h * (matrix_sum * T - Ts);
+    };
+    auto solve_end = [&](double matrix_sum, double conduction = 1.0) {
+        double T = T0;  // secant steps from T0 and T0 - 1
+        double previous = T0 - 1.0;
+        for (int i = 0; i < 60 && T != previous; ++i) {
+            const double f = end_balance(T, matrix_sum, conduction);
+            const double g = end_balance(previous, matrix_sum, conduction);
+            if (f == g) break;
+            const double next = T - f * (T - previous) / (f - g);
+            previous = T;
+            T = next;
+        }
+        return T;
+    };
+    const double root = solve_end(1.0);
+    EXPECT_NEAR(root, solve_end(s), 1e-5);
+    for (const bool triangles : {false, true}) {
+        SCOPED_TRACE(triangles ? "triangles" : "quadrilaterals");
+        const std::vector<std::int32_t> end{plate_node(NX, NX, 1), plate_node(NX, NX, 0)};  // top to bottom
+        PlateModel m(NX, 1, L, 0.01, triangles, 3, {{0.0, se, Ts, 1.0}, {1.0e12, se, Ts, 1.0}},
+                     {{-1, 1, 2, 1.0, 1.0, end}});
+        m.material(k, 1.0e-9, 1.0);
+        m.uniform_temperature(T0);
+        for (const int j : {0, 1}) {
+            m.t.ID(m.node(0, j)) = 1;
+            m.t.IDF(m.node(0, j)) = 3;
+            m.t.CF(m.node(0, j)) = T0;
+        }
+        m.solve(40, 1.0e6);
+        const double film_root = solve_end(s, triangles ? triangle_rule : 1.0);
+        EXPECT_NEAR(root + 273.0, 927.0, 0.5);
+        for (const int j : {0, 1}) {
+            EXPECT_NEAR(m.t.T(m.node(NX, j)), film_root, 1e-7);
+            EXPECT_NEAR(m.t.T(m.node(NX / 2, j)), 0.5 * (T0 + film_root), 1e-7);
+        }
+    }
+}
+
 // Heat generation of 50 per unit volume and time into a body of rho c 10
 // with no boundary, DT 0.1: +0.5 per step while the material's mean is at
 // most the window's upper end 3.0; the step that starts above it adds
