@@ -32,87 +32,6 @@ bool slots_fit_a_shape(const std::array<std::int32_t, 8>& nodes) {
     return empty == 2 && nodes[3] == 0 && nodes[7] == 0;
 }
 
-// Largest node-number difference among the used slots of one element.
-std::int32_t node_spread(const std::array<std::int32_t, 8>& nodes) {
-    std::int32_t spread = 0;
-    for (const std::int32_t a : nodes) {
-        for (const std::int32_t b : nodes) {
-            if (a > 0 && b > 0) spread = std::max(spread, std::abs(a - b));
-        }
-    }
-    return spread;
-}
-
-void read_nodes(const MainValues& run, const ModelTables& m) {
-    const std::int32_t numnp = RUNCTL.NUMNP;
-    std::vector<bool> seen(static_cast<std::size_t>(numnp) + 1, false);
-    RUNCTL.NFLOW = 0;
-    RUNCTL.NTEMP = 0;
-    for (std::int32_t k = 1; k <= numnp; ++k) {
-        solverdeck::NodeRec rec;
-        read_deck(rec, k);
-        check_deck_value(Record::NODE_REC, k, "N", rec.N, 1, numnp);
-        check_once(seen, Record::NODE_REC, k, "N", rec.N);
-        check_time_function(run, Record::NODE_REC, k, "IDF", rec.IDF);
-        const std::int32_t n = rec.N;
-        m.ID(n) = rec.ID;
-        m.IDF(n) = rec.IDF;
-        m.X(n) = rec.X;
-        m.Y(n) = rec.Y;
-        m.Z(n) = rec.Z;
-        m.T(n) = rec.T;
-        m.CF(n) = rec.CF;
-        if (rec.IDF > 0) {
-            if (rec.ID == 0) ++RUNCTL.NFLOW;
-            if (rec.ID == 1) ++RUNCTL.NTEMP;
-        }
-    }
-}
-
-void read_elements(const MainValues& run, const ModelTables& m) {
-    const std::int32_t ncont = RUNCTL.NCONT;
-    std::vector<bool> seen(static_cast<std::size_t>(ncont) + 1, false);
-    RUNCTL.MBAND = 0;
-    RUNCTL.NHEAT = 0;
-    for (std::int32_t k = 1; k <= ncont; ++k) {
-        solverdeck::ElementRec rec;
-        read_deck(rec, k);
-        check_deck_value(Record::ELEMENT_REC, k, "|M|", std::llabs(static_cast<std::int64_t>(rec.M)), 1, ncont);
-        const std::int32_t number = std::abs(rec.M);
-        check_once(seen, Record::ELEMENT_REC, k, "|M|", number);
-        const bool active = rec.M > 0;
-        static constexpr std::string_view kSlotNames[8] = {"I1", "I2", "I3", "I4", "I5", "I6", "I7", "I8"};
-        for (int slot = 0; slot < 8; ++slot) {
-            check_deck_value(Record::ELEMENT_REC, k, kSlotNames[slot], rec.I[slot], 0, RUNCTL.NUMNP);
-        }
-        // An active element without a material gets no matrices and writes
-        // 0.0 as its temperature; only its heat generation would look its
-        // material's window up.
-        check_deck_value(Record::ELEMENT_REC, k, "MATNO", rec.MATNO, 0, RUNCTL.NMAT);
-        check_time_function(run, Record::ELEMENT_REC, k, "IDH", rec.IDH);
-        if (active && rec.MATNO == 0 && rec.IDH > 0) {
-            deck_fault(Record::ELEMENT_REC, k, "MATNO=0 WITH HEAT GENERATION IDH=" + std::to_string(rec.IDH));
-        }
-        if (active && !slots_fit_a_shape(rec.I)) {
-            deck_fault(Record::ELEMENT_REC, k, "EMPTY SLOTS OTHER THAN 4 AND 8");
-        }
-        for (int slot = 0; slot < 8; ++slot) m.IX(slot + 1, number) = rec.I[slot];
-        m.IX(material_row(m.IX), number) = rec.MATNO;
-        m.IH(number) = rec.IDH;
-        m.ICVB(number) = rec.ICVB;
-        if (active) {
-            NELTP(number) = 1;
-            if (rec.IDH > 0) ++RUNCTL.NHEAT;
-            RUNCTL.MBAND = std::max(RUNCTL.MBAND, node_spread(rec.I) + 1);
-        } else {
-            NELTP(number) = -1;
-        }
-    }
-    // A model without active elements still gets one band column, so that the
-    // band storage is never empty when there are equations.
-    if (RUNCTL.NUMNP >= 1) RUNCTL.MBAND = std::max(RUNCTL.MBAND, 1);
-}
-
 void read_boundary_faces(const MainValues& run, const ModelTables& m) {
     if (RUNCTL.NCONV <= 0) return;
     solverdeck::CvbsComment comment;
@@ -134,16 +53,23 @@ void read_boundary_faces(const MainValues& run, const ModelTables& m) {
 }  // namespace
 
 void DATIN(const MainValues& run, const ModelTables& m) {
-    read_nodes(run, m);
+    read_node_records<solverdeck::NodeRec>(run, m,
+                                           [&](const solverdeck::NodeRec& rec, std::int32_t n) { m.Z(n) = rec.Z; });
     if (RUNCTL.IRENUM == 1) read_renumbering(m);
-    read_elements(run, m);
+    read_element_records<solverdeck::ElementRec>(
+        run, m,
+        [](const solverdeck::ElementRec& rec, std::int32_t k) {
+            if (!slots_fit_a_shape(rec.I)) deck_fault(Record::ELEMENT_REC, k, "EMPTY SLOTS OTHER THAN 4 AND 8");
+        },
+        [&](const solverdeck::ElementRec& rec, std::int32_t number) { m.ICVB(number) = rec.ICVB; });
     read_materials(run, m);
     if (RUNCTL.NPSET > 0) read_fluid_sets(m);
-    read_function_tables(run, m);
+    read_function_tables(run, m, solverdeck::tif_rows(RUNCTL.NTROWS),
+                         solverdeck::tfun_rows(run.NTEMF, RUNCTL.NTFROWS));
     // A material's temperature function needs a table it can be looked up in.
     CHECK_TEMPERATURE_TABLE(RUNCTL.NMAT, m.MATFN, m.TFUN, RUNCTL.NTFROWS);
     for (std::int32_t n = 1; n <= RUNCTL.NUMNP; ++n) m.JNP(n) = n;
-    if (RUNCTL.NPIPE > 0) read_pipes(run, m);
+    if (RUNCTL.NPIPE > 0) read_pipes(run, m, PipeCommentLine::Present);
     // Reported once the pipes have widened it: the band the matrices get.
     report_bandwidth();
     read_boundary_faces(run, m);

@@ -112,13 +112,14 @@ void read_fluid_sets(const ModelTables& m) {
     }
 }
 
-void read_function_tables(const MainValues& run, const ModelTables& m) {
+void read_function_tables(const MainValues& run, const ModelTables& m, std::int32_t time_rows,
+                          std::int32_t temperature_rows) {
     // Time functions: row r holds the time and one value per function, stored
     // one row after the other.  The times must not go back: the lookup takes
     // the first interval that holds the time and, past the table, the last
     // row, which give the function the user wrote only when the rows follow
     // each other in time.  Equal times (a jump) are allowed.
-    for (std::int32_t r = 1; r <= solverdeck::tif_rows(RUNCTL.NTROWS); ++r) {
+    for (std::int32_t r = 1; r <= time_rows; ++r) {
         solverdeck::TifRow row{m.TIF.column(r)};
         read_deck(row, r);
         if (r >= 2 && !(m.TIF(1, r) >= m.TIF(1, r - 1))) {
@@ -130,7 +131,7 @@ void read_function_tables(const MainValues& run, const ModelTables& m) {
     // Temperature functions: stored one column after the other.
     const std::int32_t columns = 2 * run.NTEMF + 1;
     std::vector<double> values(static_cast<std::size_t>(columns));
-    for (std::int32_t r = 1; r <= solverdeck::tfun_rows(run.NTEMF, RUNCTL.NTFROWS); ++r) {
+    for (std::int32_t r = 1; r <= temperature_rows; ++r) {
         solverdeck::TfunRow row{values};
         read_deck(row, r);
         for (std::int32_t c = 1; c <= columns; ++c) m.TFUN(r, c) = values[static_cast<std::size_t>(c - 1)];
@@ -139,12 +140,14 @@ void read_function_tables(const MainValues& run, const ModelTables& m) {
 
 // Pipes and their wall nodes.  Each segment's coupling widens MBAND when its
 // nodes lie farther apart than the elements' band.
-void read_pipes(const MainValues& run, const ModelTables& m) {
+void read_pipes(const MainValues& run, const ModelTables& m, PipeCommentLine comment) {
     const std::int32_t numnp = RUNCTL.NUMNP;
     std::int32_t point = 0;
     for (std::int32_t p = 1; p <= RUNCTL.NPIPE; ++p) {
-        solverdeck::PipeComment comment;
-        read_deck(comment, p);
+        if (comment == PipeCommentLine::Present) {
+            solverdeck::PipeComment line;
+            read_deck(line, p);
+        }
         solverdeck::PipeRec rec;
         read_deck(rec, p);
         check_deck_value(Record::PIPE_REC, p, "MATP", rec.MATP, 1, RUNCTL.NPSET);
