@@ -41,9 +41,10 @@ void check_time_function(const MainValues& run, solverdeck::Record kind, std::in
 
 // The NUMNP node records of type NodeRecord (NodeRec, NodeRec2D): each
 // number 1..NUMNP once and its function checked before anything is stored
-// under it; ID, IDF, X, Y, T and CF stored, then `store_more` (record,
-// node) stores what the edition's record holds beyond them.  A node with a
-// function counts in NFLOW (ID 0) or NTEMP (ID 1).
+// under it; ID is 0 (free) or 1 (held); ID, IDF, X, Y, T and CF stored,
+// then `store_more` (record, node) stores what the edition's record holds
+// beyond them.  A node with a function counts in NFLOW (ID 0) or NTEMP
+// (ID 1).
 template <class NodeRecord, class StoreMore>
 void read_node_records(const MainValues& run, const ModelTables& m, StoreMore store_more) {
     using solverdeck::Record;
@@ -56,6 +57,7 @@ void read_node_records(const MainValues& run, const ModelTables& m, StoreMore st
         read_deck(rec, k);
         check_deck_value(NodeRecord::kind, k, "N", rec.N, 1, numnp);
         check_once(seen, NodeRecord::kind, k, "N", rec.N);
+        check_deck_value(NodeRecord::kind, k, "ID", rec.ID, 0, 1);
         check_time_function(run, NodeRecord::kind, k, "IDF", rec.IDF);
         const std::int32_t n = rec.N;
         m.ID(n) = rec.ID;

@@ -259,6 +259,7 @@ void read_table_controls(MainValues& run) {
 
     solverdeck::TimeCtl time;
     read_deck(time);
+    check_deck_value(Record::TIME_CTL, 0, "ISCHEME", time.ISCHEME, 0, 1);
     SWITCHES.ISCHEME = time.ISCHEME;
     SWITCHES.IDT = time.IDT;
     RUNCTL.DT = time.DT;

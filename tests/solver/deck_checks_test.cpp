@@ -75,6 +75,10 @@ const BadDeck kBadDecks[] = {
     {"TooManyNodes", [](TestDeck& d) { d.model.NUMNP = 99991; }, "MODEL_CTL: NUMNP=99991 NOT IN 0..99990"},
     {"NegativeElementCount", [](TestDeck& d) { d.model.NCONT = -3; }, "MODEL_CTL: NCONT=-3 NOT IN 0..99990"},
     {"NoSteps", [](TestDeck& d) { d.step.NSTEP = 0; }, "STEP_CTL: NSTEP=0 NOT IN 1..2147483647"},
+    {"SchemeTwo", [](TestDeck& d) { d.time.ISCHEME = 2; }, "TIME_CTL: ISCHEME=2 NOT IN 0..1"},
+    {"SchemeNegative", [](TestDeck& d) { d.time.ISCHEME = -1; }, "TIME_CTL: ISCHEME=-1 NOT IN 0..1"},
+    {"NodeHeldAsTwo", [](TestDeck& d) { d.nodes[4].ID = 2; }, "NODE_REC 5: ID=2 NOT IN 0..1"},
+    {"NodeHeldNegative", [](TestDeck& d) { d.nodes[0].ID = -1; }, "NODE_REC 1: ID=-1 NOT IN 0..1"},
     {"TooManyRanges",
      [](TestDeck& d) {
          d.iter.IRANGE = 1;
