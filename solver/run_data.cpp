@@ -8,8 +8,6 @@ namespace zolt {
 
 namespace {
 
-constexpr std::array<int, 6> kResultChannels3D = {IU_ELTEMP, IU_DECK, IU_DISPLT, IU_THSTR, IU_THDIS, IU_CONTSS};
-
 std::array<double, 2 * MAX_RANGES> srange_store{};
 std::array<std::int32_t, MAX_CHECK_NODES> lrnode_store{};
 std::array<std::int8_t, NRLIST_SIZE> nrlist_store{};
@@ -59,7 +57,7 @@ const Edition EDITION_3D = {
     " Z O L T - T3 (7.05)  Program is running - - - ",
     " ZOLTT3W:   ",
     " RATIO (DT/T) = ",
-    kResultChannels3D,
+    RESULT_CHANNELS,
 };
 }  // namespace edition3d
 const Edition* EDITION = &edition3d::EDITION_3D;

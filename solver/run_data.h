@@ -7,6 +7,7 @@
 // start of the run to its end; the main program fills them in road order.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -45,6 +46,10 @@ inline constexpr int TRACE_LINE = 126;        // TGLINE and TGG line length
 inline constexpr int TRACE_BUFFER = 9;        // TGG lines
 
 inline constexpr double PI = 3.141592653589793;
+
+// The deck and the result files the main program opens, which CLOSE_FILES
+// shuts at the end of a run (..\THPWD.DAT stays open to the program's end).
+inline constexpr std::array<int, 6> RESULT_CHANNELS = {IU_ELTEMP, IU_DECK, IU_DISPLT, IU_THSTR, IU_THDIS, IU_CONTSS};
 
 // ---- Edition parameters ----------------------------------------------------------
 

@@ -51,6 +51,12 @@ void ZERO_JACOBIAN_STOP(int N, double det, const PlaneSlotValues& XX, const Plan
     end_with_error();
 }
 
+void NEGATIVE_VOLUME_STOP(int M) {
+    open_error_file();
+    report("(' NEGATIVE VOLUME IN ELEMENT NO : ',I6)", M);
+    end_with_error();
+}
+
 void TEMPERATURE_NAN_STOP(int N, int node) {
     open_error_file();
     report("(' ERROR, TEMPERATURE NOT A NUMBER IN ELEMENT = ',I5)", N);

@@ -19,6 +19,10 @@ namespace zolt {
 // four slots (a triangle's fourth slot as 0).
 [[noreturn]] void ZERO_JACOBIAN_STOP(int N, double det, const PlaneSlotValues& XX, const PlaneSlotValues& YY);
 
+// Plane element M has no positive area in either node order (collinear or
+// repeated nodes): the line " NEGATIVE VOLUME IN ELEMENT NO : " with M.
+[[noreturn]] void NEGATIVE_VOLUME_STOP(int M);
+
 // A node temperature of element N is not a number where the assembly looks
 // up the element's temperature-dependent properties.
 [[noreturn]] void TEMPERATURE_NAN_STOP(int N, int node);

@@ -1,6 +1,7 @@
-// Small solver decks for the tests, written through the deck's own record
-// table.  A TestDeck holds every record; complete() derives the counts from
-// the lists, and a test may spoil any field afterwards to make a bad deck.
+// Small solver decks for the tests of both editions, written through the
+// deck's own record table.  A TestDeck (3D) or TestDeck2D holds every record;
+// complete() derives the counts from the lists, and a test may spoil any
+// field afterwards to make a bad deck.
 #pragma once
 
 #include <string>
@@ -19,9 +20,33 @@ struct Pipe {
     std::vector<std::int32_t> wall;
 };
 
-struct TestDeck {
+struct Chain {
+    solverdeck::ChainRec rec;
+    std::vector<std::int32_t> nodes;
+};
+
+// The records in which the two decks differ.
+struct Form3D {
+    using Model = solverdeck::ModelCtl;
+    using Bound = solverdeck::BoundCtl;
+    using Node = solverdeck::NodeRec;
+    using Element = solverdeck::ElementRec;
+    using Fluid = solverdeck::FluidRec;
+    static constexpr bool two_d = false;
+};
+struct Form2D {
+    using Model = solverdeck::ModelCtl2D;
+    using Bound = solverdeck::BoundCtl2D;
+    using Node = solverdeck::NodeRec2D;
+    using Element = solverdeck::ElementRec2D;
+    using Fluid = solverdeck::FluidRec2D;
+    static constexpr bool two_d = true;
+};
+
+template <class Form>
+struct BasicDeck {
     std::string title = "TEST MODEL FOR THE SOLVER RUN CONTROL";
-    solverdeck::ModelCtl model{.INCORE = 0, .NUMNP = 0, .NCONT = 0, .IRENUM = 0, .IBATCH = 0, .IELTEMP = 0};
+    typename Form::Model model{};
     // One step: the time-step loop ends at once, the tests here look at the
     // run control around it.
     solverdeck::StepCtl step{.NSTEP = 1, .NREFORM = 1, .MAXITER = 1, .ISPARE = 0};
@@ -31,7 +56,7 @@ struct TestDeck {
     std::int32_t NLRNODE = 0;  // written when INODCK >= 1
     std::vector<std::int32_t> check_nodes;
     solverdeck::PipeCtl pipe_ctl;
-    solverdeck::BoundCtl bound;
+    typename Form::Bound bound;
     solverdeck::TableCtl table;
     solverdeck::TimeCtl time{.ISCHEME = 0, .IDT = 0, .TETA = 0.5, .DT = 0.25};
     solverdeck::OffsetCtl offset;
@@ -39,32 +64,40 @@ struct TestDeck {
     std::int32_t NTIME = 0;
     solverdeck::HistoryCtl history{.N_HPRT = 0, .N_HPM = 0, .NHSTEP = 1};
     std::vector<std::int32_t> history_elements, history_nodes;
-    std::vector<solverdeck::NodeRec> nodes;
+    std::vector<typename Form::Node> nodes;
     std::vector<std::int32_t> jnt;
-    std::vector<solverdeck::ElementRec> elements;
+    std::vector<typename Form::Element> elements;
     std::vector<solverdeck::MaterialRec> materials;
-    std::vector<solverdeck::FluidRec> fluids;
+    std::vector<typename Form::Fluid> fluids;
     std::vector<std::vector<double>> tif_rows, tfun_rows;
     std::vector<Pipe> pipes;
-    std::vector<solverdeck::CvbsRow> cvbs;
+    std::vector<solverdeck::CvbsRow> cvbs;  // 3D: boundary-face rows
+    std::vector<Chain> chains;              // 2D: boundary node chains
     std::vector<double> dts;
 
     // Counts from the lists (NUMNP, NCONT, NMAT, NPSET, NPIPE, MAXNODP, NPTS,
-    // NumCVBS, NTROWS, NTFROWS, list counts).
-    TestDeck& complete();
+    // NumCVBS or NCONV and MAXNODC, NTROWS, NTFROWS, list counts).
+    BasicDeck& complete();
     // Writes the deck to `path` through the record table.
     void write(const std::string& path) const;
 };
 
+using TestDeck = BasicDeck<Form3D>;
+using TestDeck2D = BasicDeck<Form2D>;
+
 // Two hexahedra and a wedge on 16 nodes, one material, no loads.
 TestDeck small_model();
+// The 2D counterpart: a strip of two quadrilaterals and a triangle on 7
+// nodes, counter-clockwise, one material, no loads.
+TestDeck2D small_model_2d();
 
 
 namespace {
 constexpr int kUnit = 61;
 }
 
-inline TestDeck& TestDeck::complete() {
+template <class Form>
+BasicDeck<Form>& BasicDeck<Form>::complete() {
     model.NUMNP = static_cast<std::int32_t>(nodes.size());
     model.NCONT = static_cast<std::int32_t>(elements.size());
     model.IRENUM = jnt.empty() ? 0 : 1;
@@ -79,7 +112,13 @@ inline TestDeck& TestDeck::complete() {
         pipe_ctl.MAXNODP = std::max(pipe_ctl.MAXNODP, static_cast<std::int32_t>(p.wall.size()));
     }
     bound.NMAT = static_cast<std::int32_t>(materials.size());
-    bound.NumCVBS = static_cast<std::int32_t>(cvbs.size());
+    if constexpr (Form::two_d) {
+        bound.NCONV = static_cast<std::int32_t>(chains.size());
+        bound.MAXNODC = 0;
+        for (const Chain& c : chains) bound.MAXNODC = std::max(bound.MAXNODC, static_cast<std::int32_t>(c.nodes.size()));
+    } else {
+        bound.NumCVBS = static_cast<std::int32_t>(cvbs.size());
+    }
     table.NTROWS = static_cast<std::int32_t>(tif_rows.size());
     table.NTFROWS = static_cast<std::int32_t>(tfun_rows.size());
     NTIME = static_cast<std::int32_t>(times.size());
@@ -88,7 +127,8 @@ inline TestDeck& TestDeck::complete() {
     return *this;
 }
 
-inline void TestDeck::write(const std::string& path) const {
+template <class Form>
+void BasicDeck<Form>::write(const std::string& path) const {
     using namespace solverdeck;
     platform::open_channel(kUnit, path, platform::OpenMode::New);
     write_deck_record(kUnit, Title{title});
@@ -125,18 +165,19 @@ inline void TestDeck::write(const std::string& path) const {
         std::vector<std::int32_t> list = history_nodes;
         write_deck_record(kUnit, HistoryNodes{list});
     }
-    for (const NodeRec& node : nodes) write_deck_record(kUnit, node);
+    for (const auto& node : nodes) write_deck_record(kUnit, node);
     if (!jnt.empty()) {
         std::vector<std::int32_t> list = jnt;
         write_deck_record(kUnit, JntRec{list});
     }
-    for (const ElementRec& element : elements) write_deck_record(kUnit, element);
+    for (const auto& element : elements) write_deck_record(kUnit, element);
     for (const MaterialRec& material : materials) write_deck_record(kUnit, material);
-    for (const FluidRec& fluid : fluids) write_deck_record(kUnit, fluid);
+    for (const auto& fluid : fluids) write_deck_record(kUnit, fluid);
     for (std::vector<double> row : tif_rows) write_deck_record(kUnit, TifRow{row});
     for (std::vector<double> row : tfun_rows) write_deck_record(kUnit, TfunRow{row});
     for (const Pipe& pipe : pipes) {
-        write_deck_record(kUnit, PipeComment{"PIPE"});
+        // The 2D deck has no comment line before a pipe group.
+        if constexpr (!Form::two_d) write_deck_record(kUnit, PipeComment{"PIPE"});
         write_deck_record(kUnit, pipe.rec);
         std::vector<std::int32_t> wall = pipe.wall;
         write_deck_record(kUnit, PipeNodes{wall});
@@ -144,6 +185,11 @@ inline void TestDeck::write(const std::string& path) const {
     if (!cvbs.empty()) {
         write_deck_record(kUnit, CvbsComment{std::string(kCvbsComment)});
         for (const CvbsRow& row : cvbs) write_deck_record(kUnit, row);
+    }
+    for (const Chain& chain : chains) {
+        write_deck_record(kUnit, chain.rec);
+        std::vector<std::int32_t> list = chain.nodes;
+        write_deck_record(kUnit, ChainNodes{list});
     }
     for (const double dt : dts) write_deck_record(kUnit, DtRec{dt});
     platform::close_channel(kUnit);
@@ -174,6 +220,26 @@ inline TestDeck small_model() {
     deck.elements.push_back({.M = 1, .I = {7, 8, 11, 10, 1, 2, 5, 4}, .MATNO = 1, .IDH = 0, .ICVB = 0});
     deck.elements.push_back({.M = 2, .I = {8, 9, 12, 11, 2, 3, 6, 5}, .MATNO = 1, .IDH = 0, .ICVB = 0});
     deck.elements.push_back({.M = 3, .I = {13, 14, 15, 0, 7, 8, 10, 0}, .MATNO = 1, .IDH = 0, .ICVB = 0});
+    deck.materials.push_back({.M = 1, .MATFN = 0, .XCON = 2.5, .SPH = 900.0, .RO = 2400.0, .HLAT = {0.0, 0.0, 0.0}});
+    return deck.complete(), deck;
+}
+
+inline TestDeck2D small_model_2d() {
+    TestDeck2D deck;
+    // Nodes 1..3 at y = 0 and 4..6 at y = 1, x = 0, 1, 2; node 7 at (3, 0.5)
+    // closes a triangle on the right; every element counter-clockwise.
+    std::int32_t n = 0;
+    for (int j = 0; j < 2; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            ++n;
+            deck.nodes.push_back({.N = n, .ID = 0, .IDF = 0, .X = double(i), .Y = double(j), .T = 20.0, .CF = 1.0});
+        }
+    }
+    deck.nodes.push_back({.N = 7, .ID = 0, .IDF = 0, .X = 3.0, .Y = 0.5, .T = 20.0, .CF = 1.0});
+    deck.model.IPLANE = 1;
+    deck.elements.push_back({.M = 1, .I = {1, 2, 5, 4}, .MATNO = 1, .IDH = 0});
+    deck.elements.push_back({.M = 2, .I = {2, 3, 6, 5}, .MATNO = 1, .IDH = 0});
+    deck.elements.push_back({.M = 3, .I = {3, 7, 6, 0}, .MATNO = 1, .IDH = 0});
     deck.materials.push_back({.M = 1, .MATFN = 0, .XCON = 2.5, .SPH = 900.0, .RO = 2400.0, .HLAT = {0.0, 0.0, 0.0}});
     return deck.complete(), deck;
 }

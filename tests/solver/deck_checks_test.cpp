@@ -285,30 +285,13 @@ const BadDeck kBadDecks[] = {
 
 class BadDeckTest : public ::testing::TestWithParam<BadDeck> {};
 
-// The end of every bad run: exit status 0 with the termination message,
-// MESSAGE.INP with the fault, then status 1 over the earlier run's 0.
-void expect_error_stop(const testsupport::TempRun& run, const platform::ProgramExit& end, const std::string& message) {
-    EXPECT_EQ(end.status, 0);
-    EXPECT_EQ(end.message, " PROGRAM IS TERMINATED DUE TO ERROR ");
-    EXPECT_EQ(decktest::end_status(run), "           1\n");
-    const auto lines = decktest::message_lines(run);
-    ASSERT_GE(lines.size(), 2U);
-    std::string shown;
-    for (std::size_t k = 1; k < lines.size(); ++k) {
-        EXPECT_EQ(lines[k].size(), 60U);
-        shown += lines[k] + "|";
-    }
-    EXPECT_NE(shown.find(message), std::string::npos) << shown;
-    EXPECT_EQ(std::stoi(lines[0]), static_cast<int>(lines.size()) - 1);
-}
-
 TEST_P(BadDeckTest, EndsWithStatusOneAndAMessageLine) {
     testsupport::TempRun run;
     run.write(run.data_dir() / "ZOLTMS.DAT", " 0\n");
     TestDeck deck = decktest::small_model();
     GetParam().spoil(deck);
     deck.write("ZOT3IP.DAT");
-    expect_error_stop(run, decktest::run_solver(), GetParam().message);
+    decktest::expect_error_stop(run, decktest::run_solver(), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(DeckChecks, BadDeckTest, ::testing::ValuesIn(kBadDecks),
@@ -424,7 +407,7 @@ TEST_P(BadFileTest, EndsWithStatusOneAndAMessageLine) {
     testsupport::TempRun run;
     run.write(run.data_dir() / "ZOLTMS.DAT", " 0\n");
     GetParam().prepare(run);
-    expect_error_stop(run, decktest::run_solver(), GetParam().message);
+    decktest::expect_error_stop(run, decktest::run_solver(), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(FileChecks, BadFileTest, ::testing::ValuesIn(kBadFiles),
@@ -439,7 +422,7 @@ TEST(DeckChecks, LongMessageSplitsBeforeTheFault) {
     deck.history_elements.back() = -2147483647;
     deck.complete();
     deck.write("ZOT3IP.DAT");
-    expect_error_stop(run, decktest::run_solver(), "NHPRT=-2147483647 NOT IN 1..3");
+    decktest::expect_error_stop(run, decktest::run_solver(), "NHPRT=-2147483647 NOT IN 1..3");
     const auto lines = decktest::message_lines(run);
     ASSERT_EQ(lines.size(), 3U);
     EXPECT_EQ(lines[1].substr(0, 31), "ZOT3IP.DAT HISTORY_ELEMENTS 12:");

@@ -37,6 +37,35 @@ TEST(SolverPrograms, ErrorStopEndsWithExitStatusZeroAndTheMessage) {
               "ZOT3IP.DAT: FILE NOT FOUND                                  ");
 }
 
+TEST(SolverPrograms, EveryTwoDBuildReadsTheDeckAndEndsWithStatusZero) {
+    for (const char* program : {"ZoltT2x", "ZoltT2i", "ZoltT2L"}) {
+        testsupport::TempRun run;
+        run.write(run.data_dir() / "DEBUG" / "Zolt_T2.dat", "1 100\n");
+        decktest::small_model_2d().write("ZOT2IP.DAT");
+        const auto result = run_program(program, run.work(), run.home());
+        EXPECT_EQ(result.exit_status, 0) << program << result.err;
+        EXPECT_EQ(read_file(run.data_dir() / "ZOLTMS.DAT"), "           0\n") << program;
+        EXPECT_NE(result.out.find(" Z O L T - T2 (7.05)  Program is running - - - "), std::string::npos);
+        const bool sized = std::string(program) != "ZoltT2L";
+        EXPECT_EQ(result.out.find(" MBAND        =            5") != std::string::npos, sized) << program;
+        // The trace of the 2D edition, with its size block in the sized builds.
+        const std::string trace = read_file(run.work() / "Zolt_T2.deb");
+        EXPECT_NE(trace.find("Start Debugging"), std::string::npos) << program;
+        EXPECT_EQ(trace.find(" ZOLTT2W:   \n N_IA4     =") != std::string::npos, sized) << program << trace;
+        EXPECT_EQ(trace.find(" MBAND     =            5") != std::string::npos, sized) << program;
+    }
+}
+
+TEST(SolverPrograms, TwoDErrorStopNamesTheTwoDDeck) {
+    testsupport::TempRun run;
+    const auto result = run_program("ZoltT2x", run.work(), run.home());  // no deck
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_NE(result.out.find(" PROGRAM IS TERMINATED DUE TO ERROR "), std::string::npos);
+    EXPECT_EQ(read_file(run.data_dir() / "ZOLTMS.DAT"), "           1\n");
+    EXPECT_EQ(lines_of(read_file(run.work() / "MESSAGE.INP"))[1],
+              "ZOT2IP.DAT: FILE NOT FOUND                                  ");
+}
+
 // A model beyond the fixed capacity of IA4: the dimension lines reach the
 // front end whole, every digit within its 60 characters.
 TEST(SolverPrograms, FixedCapacityBuildReportsItsDimensionsInSixtyCharacters) {

@@ -1,0 +1,105 @@
+// The 2D solver's main program ZOLTT2W, in the order of its road: trace and
+// error file, phase-change windows, deck title and control records, result
+// files, the work arrays around the model reader and the memory check, and
+// the end of the run.  The steps are the road's shared ones (run.h); the 2D
+// edition adds its model and boundary controls, their corrections, its
+// element layout and its DATIN.
+#include "solver/edition2d/zoltt2w.h"
+
+#include <limits>
+
+#include "solver/deck_format.h"
+#include "solver/deck_reader.h"
+#include "solver/edition2d/datin.h"
+#include "solver/edition2d/element_library.h"
+#include "solver/run.h"
+#include "solver/status_files.h"
+
+namespace zolt::edition2d {
+
+namespace {
+
+using solverdeck::Record;
+
+}  // namespace
+
+const Edition EDITION_2D = {
+    "ZOT2IP.DAT",
+    "C:\\ZOLT\\QV\\QVDATA\\DEBUG\\Zolt_T2.dat",
+    "Zolt_T2.deb",
+    " Z O L T - T2 (7.05)  Program is running - - - ",
+    " ZOLTT2W:   ",
+    " RATIO (DT/H) = ",
+    RESULT_CHANNELS,
+};
+
+void read_control_records(MainValues& run) {
+    solverdeck::ModelCtl2D model;
+    read_deck(model);
+    check_deck_value(Record::MODEL_CTL_2D, 0, "IPLANE", model.IPLANE, 0, 1);
+    check_deck_value(Record::MODEL_CTL_2D, 0, "NUMNP", model.NUMNP, 0, MAX_NUMBER);
+    check_deck_value(Record::MODEL_CTL_2D, 0, "NCONT", model.NCONT, 0, MAX_NUMBER);
+    SWITCHES.IPLANE = model.IPLANE;
+    RUNCTL.NUMNP = model.NUMNP;
+    RUNCTL.NCONT = model.NCONT;
+    RUNCTL.IRENUM = model.IRENUM;
+    run.IBATCH = model.IBATCH;
+    RUNCTL.IELTEMP = model.IELTEMP;
+
+    read_step_controls();
+    read_pipe_controls(run);
+
+    solverdeck::BoundCtl2D bound;
+    read_deck(bound);
+    check_deck_value(Record::BOUND_CTL_2D, 0, "NMAT", bound.NMAT, 0, std::numeric_limits<std::int32_t>::max());
+    check_deck_value(Record::BOUND_CTL_2D, 0, "NCONV", bound.NCONV, 0, std::numeric_limits<std::int32_t>::max());
+    RUNCTL.NMAT = bound.NMAT;
+    RUNCTL.NCONV = bound.NCONV;
+    run.MAXNODC = bound.MAXNODC;
+
+    read_table_controls(run);
+}
+
+void correct_control_values(MainValues& run) {
+    if (run.MAXNODP < 1) run.MAXNODP = 1;
+    if (run.MAXNODC < 1) run.MAXNODC = 1;
+    if (SWITCHES.ISCHEME == 1) RUNCTL.NREFORM = 1;
+    if (RUNCTL.NREFORM < 1) RUNCTL.NREFORM = 1;
+    if (RUNCTL.NPIPE < 1) RUNCTL.IPIPOUT = 0;
+    if (run.NTIMF < 1) RUNCTL.NTROWS = 0;
+}
+
+void ZOLTT2W(const Edition& edition, Capacity capacity) {
+    start_run(edition, capacity);
+    MainValues& run = RUNVAL;
+
+    read_phase_change_windows();
+    WDEBUG(2.0F, 1);
+    start_clock();
+    open_deck();
+    read_title();
+
+    read_control_records(run);
+    correct_control_values(run);
+    WDEBUG(4.0F, 1);
+
+    if (RUNCTL.IELTEMP == 1) open_eltemp_file();
+    read_output_lists();
+    WDEBUG(7.0F, 1);
+
+    ModelTables& tables = MODEL;
+    allocate_model_tables(run, ELEMENT_LAYOUT, tables);
+    DATIN(run, tables);
+    WDEBUG(9.0F, 1);
+    allocate_solution_tables(run, ELEMENT_LAYOUT, tables);
+    open_heat_report();
+
+    // The 2D time loop joins the road here.
+    WDEBUG(11.0F, 1);
+
+    end_signals(run);
+    WDEBUG(12.0F, 1);
+    finish_run();
+}
+
+}  // namespace zolt::edition2d
