@@ -23,6 +23,9 @@ EXAMPLES_3d="slab block freeze plate"
 EXAMPLES_2d="wall frost"
 
 READER_2d=RzoltT2
+SOLVER_2d=ZoltT2i
+SOLVERS_32_2d="ZoltT2x ZoltT2i ZoltT2L"
+DECK_2d=ZOT2IP.DAT
 
 # Every program the runner needs, over all editions.
 runner_programs() {
