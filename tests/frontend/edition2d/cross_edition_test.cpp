@@ -8,6 +8,7 @@
 // radiation and heat flux on the other edges (2D node chains, 3D face groups).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -153,19 +154,71 @@ void write_3d(const TempRun& run) {
     run.write(run.project() / "solid.prj", "Mesh\nsolid.msh\nModel\nsolid.mod\nPlots\nsolid.plt\n");
 }
 
-// One unit of the last digit that E11.4 prints of a value.
-double printed_unit(double value) {
-    if (value == 0.0) return 1e-30;
-    return std::pow(10.0, std::floor(std::log10(std::abs(value))) + 1.0 - 4.0);
+// One unit of the last digit of a number as the file prints it: 0.1234E+02
+// has the unit 0.01, 0.123456E+03 the unit 0.001.
+double printed_unit(const std::string& token) {
+    const auto point = token.find('.'), exponent = token.find_first_of("Ee");
+    if (point == std::string::npos || exponent == std::string::npos || exponent < point) return 0.0;
+    const int digits = static_cast<int>(exponent - point - 1);
+    return std::pow(10.0, std::stoi(token.substr(exponent + 1)) - digits);
 }
 
 // The two editions' values of one quantity agree to the digits the files
 // print: equal, or, where the two straddle a rounding point, one unit of the
 // last digit apart.
-void expect_same(double plane, double solid, const std::string& what, int& straddling) {
-    const double unit = printed_unit(std::max(std::abs(plane), std::abs(solid)));
-    EXPECT_LE(std::abs(plane - solid), 1.0001 * unit) << what << ": 2D " << plane << ", 3D " << solid;
-    if (plane != solid) ++straddling;
+void expect_same(const std::string& plane, const std::string& solid, const std::string& what, int& straddling) {
+    if (plane == solid) return;
+    const double unit = std::max(printed_unit(plane), printed_unit(solid));
+    EXPECT_LE(std::abs(std::stod(plane) - std::stod(solid)), 1.0001 * unit) << what << ": 2D " << plane << ", 3D " << solid;
+    ++straddling;
+}
+
+std::vector<std::string> tokens_of(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> tokens;
+    for (std::string token; in >> token;) tokens.push_back(token);
+    return tokens;
+}
+
+// Files of the same layout in both editions (element means, histories, the
+// heat-generation report): the same lines, the same texts, the same numbers.
+int compare_files(const std::string& name, const TempRun& plane, const TempRun& solid, int& straddling) {
+    const auto lines2 = testsupport::lines_of(read_file(plane.project() / name));
+    const auto lines3 = testsupport::lines_of(read_file(solid.project() / name));
+    EXPECT_EQ(lines2.size(), lines3.size()) << name;
+    int numbers = 0;
+    for (std::size_t i = 0; i < std::min(lines2.size(), lines3.size()); ++i) {
+        const auto tokens2 = tokens_of(lines2[i]), tokens3 = tokens_of(lines3[i]);
+        EXPECT_EQ(tokens2.size(), tokens3.size()) << name << " line " << i + 1;
+        for (std::size_t k = 0; k < std::min(tokens2.size(), tokens3.size()); ++k) {
+            const std::string where = name + " line " + std::to_string(i + 1) + " value " + std::to_string(k + 1);
+            if (printed_unit(tokens2[k]) > 0.0 || printed_unit(tokens3[k]) > 0.0) {
+                expect_same(tokens2[k], tokens3[k], where, straddling);
+                ++numbers;
+            } else {
+                EXPECT_EQ(tokens2[k], tokens3[k]) << where;
+            }
+        }
+    }
+    return numbers;
+}
+
+// The nodal temperatures of DISPLT.DAT as printed, by time and node.  (Its
+// flux columns differ by design: the 2D solver takes each element's gradient
+// at the node, the 3D solver at the element's centre.)
+std::map<double, std::map<int, std::string>> printed_temperatures(const std::string& text) {
+    std::map<double, std::map<int, std::string>> blocks;
+    double time = -1.0;
+    for (const std::string& line : testsupport::lines_of(text)) {
+        const auto at = line.find("at Time =");
+        if (at != std::string::npos) {
+            time = std::stod(line.substr(at + 9));
+            continue;
+        }
+        const auto tokens = tokens_of(line);
+        if (time >= 0.0 && tokens.size() == 5 && printed_unit(tokens[1]) > 0.0) blocks[time][std::stoi(tokens[0])] = tokens[1];
+    }
+    return blocks;
 }
 
 TEST(CrossEdition, PlaneModelEqualsTheSameModelExtrudedInThreeDimensions) {
@@ -177,29 +230,30 @@ TEST(CrossEdition, PlaneModelEqualsTheSameModelExtrudedInThreeDimensions) {
     const auto solid = zoltrun::run_zolt(solid_run, "run '" + (solid_run.project() / "solid.prj").string() + "'", zoltrun::zolt_exe());
     ASSERT_EQ(solid.exit_status, 0) << solid.out << solid.err;
 
-    const auto nodes2 = zoltrun::result_blocks(read_file(plane_run.project() / "DISPLT.DAT"));
-    const auto nodes3 = zoltrun::result_blocks(read_file(solid_run.project() / "DISPLT.DAT"));
-    const auto elements2 = zoltrun::result_blocks(read_file(plane_run.project() / "CONTSS.DAT"));
-    const auto elements3 = zoltrun::result_blocks(read_file(solid_run.project() / "CONTSS.DAT"));
+    const auto nodes2 = printed_temperatures(read_file(plane_run.project() / "DISPLT.DAT"));
+    const auto nodes3 = printed_temperatures(read_file(solid_run.project() / "DISPLT.DAT"));
     ASSERT_EQ(nodes2.size(), 4u);
     ASSERT_EQ(nodes3.size(), 4u);
     int values = 0, straddling = 0;
     bool froze = false;
     for (const auto& [time, temperatures] : nodes2) {
         ASSERT_EQ(temperatures.size(), static_cast<std::size_t>(kNodes));
+        ASSERT_EQ(nodes3.at(time).size(), static_cast<std::size_t>(2 * kNodes));
         for (const auto& [n, t] : temperatures) {
-            const std::string where = "node " + std::to_string(n) + " at " + std::to_string(time);
+            const std::string where = "DISPLT.DAT node " + std::to_string(n) + " at " + std::to_string(time);
             expect_same(t, nodes3.at(time).at(n), where + " (z = 0)", straddling);
             expect_same(t, nodes3.at(time).at(n + kNodes), where + " (z = 1)", straddling);
             values += 2;
-            froze = froze || t < -0.5;
-        }
-        for (const auto& [e, t] : elements2.at(time)) {
-            expect_same(t, elements3.at(time).at(e), "element " + std::to_string(e) + " at " + std::to_string(time), straddling);
-            ++values;
+            froze = froze || std::stod(t) < -0.5;
         }
     }
-    EXPECT_EQ(values, 4 * (2 * kNodes + static_cast<int>(elements().size())));
+    EXPECT_EQ(values, 4 * 2 * kNodes);
+    // Element means at the output times; element and node histories every
+    // step, with the heat-generating steel's report (energies per metre of
+    // thickness in 2D, over the 3D model's one metre).
+    EXPECT_EQ(compare_files("CONTSS.DAT", plane_run, solid_run, straddling), 4 * (1 + static_cast<int>(elements().size())));
+    for (const char* name : {"THSTR.DAT", "THDIS.DAT", "THPWD.DAT"}) values += compare_files(name, plane_run, solid_run, straddling);
+    EXPECT_GT(values, 1500);
     // A straddled rounding point is rare: two values within a millionth of
     // each other meet one about once in a hundred.
     EXPECT_LE(straddling, values / 20);
