@@ -31,6 +31,10 @@ struct MeshCardForms {
     int element_short_fields;
     int element_long_fields;
     int long_material_field;    // MATNO in the long element form, IDH after it
+    // The first node slots of an active element that must name a node (2D:
+    // the corners I, J and K; only L may be 0); 0 where the shape rules of
+    // the solver judge the zeros.
+    int required_slots;
 };
 
 struct ReaderEdition {

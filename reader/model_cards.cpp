@@ -262,6 +262,8 @@ ModelPassEnd read_element_cards(const ReaderEdition& edition) {
         // without a material is skipped by the solver, unless it generates
         // heat, which is looked up in its material's window.
         if (CARD_INT(1) > 0) {
+            for (int slot = 2; slot <= form.required_slots + 1; ++slot)
+                CHECK_RANGE("5.3", "NODE", CARD_INT(slot), 1, COUNTS.NUMNP);
             CHECK_RANGE("5.3", "MATERIAL", material, 0, COUNTS.NMAT);
             if (!marking) {
                 // A negative IDH of the long form is left to the later programs.

@@ -23,7 +23,7 @@ inline constexpr ReaderEdition EDITION_T3{
     nullptr,
     "MESH HEADER",
     write_fixed_scale,
-    MeshCardForms{8, 16, 5, 14, 11, 16, 10},
+    MeshCardForms{8, 16, 5, 14, 11, 16, 10, 0},
     kurvo::kDeckForm3D,
     READ_CONVECTION_SURFACES,
     3,

@@ -35,7 +35,7 @@ inline constexpr ReaderEdition EDITION_T2{
     READ_NODE_COUNT_CARD,
     "4.1",
     READ_SCALE_CARD,
-    MeshCardForms{7, 10, 4, 9, 7, 15, 10},
+    MeshCardForms{7, 10, 4, 9, 7, 15, 10, 3},
     kurvo::kDeckForm2D,
     READ_BOUNDARY_CHAINS,
     1,

@@ -212,6 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
                 " Card Group No: 5.3         requires     7 data entry", " IN ..\\strip.msh, LINE 19", STRIP},
         Mistake{"element_card_beyond_card_5_1", {{"strip.mod", 15, "3"}}, 100,
                 "  CARD GROUP 5.3: ELEMENT CARDS BEYOND CARD 5.1'S 3", "  IN ..\\strip.msh, LINE 22", STRIP},
+        Mistake{"element_corner_0", {{"strip.msh", 20, "2 2 0 8 7 1 0"}}, 100,
+                "  CARD GROUP 5.3: NODE 0 NOT IN 1 TO 10", "  IN ..\\strip.msh, LINE 20", STRIP},
         Mistake{"material_above_the_count", {{"strip.msh", 19, "1 1 2 7 6 2 0"}}, 100,
                 "  CARD GROUP 5.3: MATERIAL 2 NOT IN 0 TO 1", "  IN ..\\strip.msh, LINE 19", STRIP},
         Mistake{"material_beyond_the_integer_range", {{"strip.msh", 19, "1 1 2 7 6 3E10 0"}}, 100,
