@@ -23,7 +23,9 @@ EXAMPLES_3d="slab block freeze plate"
 EXAMPLES_2d="wall frost"
 
 READER_2d=RzoltT2
+PREPROCESSOR_2d=KurvoT2i
 SOLVER_2d=ZoltT2i
+PREPROCESSORS_32_2d="KurvoT2i"
 SOLVERS_32_2d="ZoltT2x ZoltT2i ZoltT2L"
 DECK_2d=ZOT2IP.DAT
 

@@ -1,0 +1,9 @@
+// KurvoT2i: the 2D preprocessor.
+#include "platform/host.h"
+#include "preprocessor/edition.h"
+#include "preprocessor/edition2d/main_program.h"
+
+int main() {
+    kurvo::edition2d::KURVO_MAIN(kurvo::kBuildT2i);
+    platform::stop_normally();
+}
