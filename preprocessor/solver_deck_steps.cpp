@@ -111,6 +111,7 @@ void write_temperature_function_rows(int unit, const ModelTables& t, int rows, i
 
 void write_pipes(int unit, const ModelTables& t, const DeckPassState& d, const SolverNumbering& number,
                  bool with_comment) {
+    WDEBUG(20.08f, 2);
     for (int pipe = 1; pipe <= d.pipes.NPIPE; ++pipe) {
         if (with_comment) write_deck_record(unit, PipeComment{.text = d.last_title});
         write_deck_record(unit, PipeRec{.IDP = t.IDP(pipe), .MATP = t.MATP(pipe), .IDFNP = t.IDFNP(pipe),

@@ -34,44 +34,9 @@ void write_solver_deck(const ModelTables& t, const PassCounts& n, const DeckPass
     write_deck_record(unit, TableCtl{.NTIMF = d.NTIMF, .NTROWS = ntrows, .NTEMF = d.NTEMF, .NTFROWS = d.NTFROWS});
     write_times_and_lists(unit, t, d);
 
-    // Nodes in the solver's numbering: record n holds the input node whose
-    // new number is n.
-    WDEBUG(20.01f, 2);
-    const std::vector<std::int32_t> input_node = input_nodes(t, n.NUMNP, renumbered);
-    for (int number = 1; number <= n.NUMNP; ++number) {
-        const int k = input_node[number];
-        write_deck_record(unit, NodeRec{.N = number, .ID = t.ID(k), .IDF = t.IDF(k), .X = t.X(k), .Y = t.Y(k),
-                                        .Z = t.Z(k), .T = t.T(k), .CF = t.CF(k)});
-    }
-    WDEBUG(20.02f, 2);
-    write_new_numbers(unit, t, n.NUMNP, renumbered);
-
-    WDEBUG(20.03f, 2);
-    for (int element = 1; element <= n.NCONT; ++element) {
-        ElementRec rec;
-        if (t.IELTYP(element) >= 1) {
-            rec.M = element;
-            for (int slot = 1; slot <= 8; ++slot) rec.I[slot - 1] = solver_node(t.IELEM(slot, element));
-            rec.MATNO = t.IELEM(9, element);
-            rec.IDH = t.IELEM(10, element);
-            rec.ICVB = t.ICVB(element);
-        } else {
-            rec.M = -element;
-        }
-        write_deck_record(unit, rec);
-    }
-    write_element_types(t, n.NCONT);
-
-    WDEBUG(20.04f, 2);
-    write_materials(unit, t, d.NMAT);
-    WDEBUG(20.05f, 2);
-    write_fluid_sets<FluidRec>(unit, t, d.NPSET);
-    WDEBUG(20.06f, 2);
-    if (d.NTIMF > 0) write_time_function_rows(unit, t, d.NTROWS, d.NTIMF);
-    WDEBUG(20.07f, 2);
-    if (d.NTEMF > 0) write_temperature_function_rows(unit, t, d.NTFROWS, d.NTEMF);
-
-    WDEBUG(20.08f, 2);
+    write_nodes<NodeRec>(unit, t, n.NUMNP, renumbered);
+    write_elements<ElementRec>(unit, t, n.NCONT, solver_node);
+    write_properties<FluidRec>(unit, t, d, d.NTIMF > 0 ? d.NTROWS : 0, d.NTEMF > 0 ? d.NTFROWS : 0);
     write_pipes(unit, t, d, solver_node, true);
     WDEBUG(20.09f, 2);
     if (d.NumCVBS > 0) {

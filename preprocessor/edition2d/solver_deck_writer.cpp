@@ -35,43 +35,9 @@ void write_solver_deck(const ModelTables& t, const PassCounts& n, const DeckPass
                                      .NTEMF = d.NTEMF, .NTFROWS = d.NTFROWS});
     write_times_and_lists(unit, t, d);
 
-    // Nodes in the solver's numbering: record n holds the input node whose
-    // new number is n.
-    WDEBUG(20.01f, 2);
-    const std::vector<std::int32_t> input_node = input_nodes(t, n.NUMNP, renumbered);
-    for (int number = 1; number <= n.NUMNP; ++number) {
-        const int k = input_node[number];
-        write_deck_record(unit, NodeRec2D{.N = number, .ID = t.ID(k), .IDF = t.IDF(k), .X = t.X(k), .Y = t.Y(k),
-                                          .T = t.T(k), .CF = t.CF(k)});
-    }
-    WDEBUG(20.02f, 2);
-    write_new_numbers(unit, t, n.NUMNP, renumbered);
-
-    WDEBUG(20.03f, 2);
-    for (int element = 1; element <= n.NCONT; ++element) {
-        ElementRec2D rec;
-        if (t.IELTYP(element) >= 1) {
-            rec.M = element;
-            for (int corner = 1; corner <= 4; ++corner) rec.I[corner - 1] = solver_node(t.IELEM(corner, element));
-            rec.MATNO = t.IELEM(9, element);
-            rec.IDH = t.IELEM(10, element);
-        } else {
-            rec.M = -element;
-        }
-        write_deck_record(unit, rec);
-    }
-    write_element_types(t, n.NCONT);
-
-    WDEBUG(20.04f, 2);
-    write_materials(unit, t, d.NMAT);
-    WDEBUG(20.05f, 2);
-    write_fluid_sets<FluidRec2D>(unit, t, d.NPSET);
-    WDEBUG(20.06f, 2);
-    if (time_table) write_time_function_rows(unit, t, d.NTROWS, d.NTIMF);
-    WDEBUG(20.07f, 2);
-    if (temperature_table) write_temperature_function_rows(unit, t, d.NTFROWS, d.NTEMF);
-
-    WDEBUG(20.08f, 2);
+    write_nodes<NodeRec2D>(unit, t, n.NUMNP, renumbered);
+    write_elements<ElementRec2D>(unit, t, n.NCONT, solver_node);
+    write_properties<FluidRec2D>(unit, t, d, time_table ? d.NTROWS : 0, temperature_table ? d.NTFROWS : 0);
     write_pipes(unit, t, d, solver_node, false);
     WDEBUG(20.09f, 2);
     for (int chain = 1; chain <= d.chains.NCONV; ++chain) {
