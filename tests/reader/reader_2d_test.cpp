@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/io.h"
+#include "reader/edition2d/rzolt_t2.h"
+#include "reader/plot_requests.h"
+#include "reader/reader_state.h"
 #include "tests/reader/reader_fixture.h"
 
 namespace {
@@ -111,6 +115,33 @@ TEST_F(Reader2D, BannerAndTraceAreThe2DOnes) {
               (std::vector<std::string>{" Start Debugging ... ", " Pass   1.", " Pass   2.", " Pass   3."}));
     EXPECT_NE(std::find(trace.begin(), trace.end(), " Pass   4.04"), trace.end());  // the short node form
     EXPECT_EQ(trace.back(), " Pass  End ");
+}
+
+// In the same process as the 3D edition: the plot requests of the 2D
+// edition write KEYDIM.TMP in the 2D layout at the head of every card 11.1,
+// which holds NPTYPE alone.
+TEST_F(Reader2D, PlotRequestsWriteThe2DDimensionFileInProcess) {
+    rzolt::COUNTS.NUMNP = 7;
+    rzolt::COUNTS.NCONT = 5;
+    rzolt::COUNTS.NMAT = 2;
+    rzolt::COUNTS.NPIPE = 1;
+    rzolt::COUNTS.MAXNODP = 4;
+    rzolt::COUNTS.NCVROW = 9;  // a 3D count the 2D layout leaves out
+    rzolt::COUNTS.NCONV = 3;
+    rzolt::COUNTS.MAXNODC = 12;
+    run.write("TEMPPOST.TMP", "0\n0\n");
+    platform::open_channel(rzolt::CH_CARDS, "TEMPPOST.TMP", platform::OpenMode::Old);
+    platform::open_channel(rzolt::CH_DECK, "MESSAGE.TMP", platform::OpenMode::New);
+    rzolt::READ_PLOT_REQUESTS(rzolt::edition2d::EDITION_T2);
+    platform::close_channel(rzolt::CH_DECK);
+    EXPECT_EQ(work_lines("MESSAGE.TMP").front(), "    0");
+    EXPECT_EQ(testsupport::read_file(run.work() / "KEYDIM.TMP"),
+              "           0           0\n"
+              "           7           5           0           0\n"
+              "           0           0           2\n"
+              "           1           4           3          12\n"
+              "           0           0           0           0\n"
+              "           0           0           0\n");
 }
 
 // The mesh header's node count is read and not used.
