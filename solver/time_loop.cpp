@@ -243,7 +243,7 @@ std::vector<std::int32_t> HISTORY_ELEMENTS(std::int32_t NCONT) {
 
 void INTEGRATION_SCHEME(bool THREE_LEVEL, std::int32_t IFORM, double DT, double DTS, BandView A, BandView B,
                         platform::View1<double> Q, platform::View1<double> T, platform::View1<double> T_OLD,
-                        std::int32_t NEQ, std::int32_t MBAND) {
+                        std::int32_t NEQ, std::int32_t MBAND, std::vector<std::int32_t>& B_COLUMNS) {
     const std::span<double> a = A.span(), b = B.span();
     if (!THREE_LEVEL) {
         if (IFORM == 1) {
@@ -251,21 +251,33 @@ void INTEGRATION_SCHEME(bool THREE_LEVEL, std::int32_t IFORM, double DT, double 
                 a[k] = b[k] / DT + a[k];
                 b[k] = b[k] / DT;
             }
+            B_COLUMNS = BAND_COLUMNS_IN_USE(B, NEQ, MBAND);
         }
-        MLTPL(B, Q, T, NEQ, MBAND);
+        MLTPL(B, Q, T, NEQ, MBAND, B_COLUMNS);
         return;
     }
-    if (IFORM == 1)
+    if (IFORM == 1) {
         for (double& value : a) value = value * -ONE_THIRD;
-    MLTPL(A, Q, T, NEQ, MBAND);
+        MLTPL(A, Q, T, NEQ, MBAND, BAND_COLUMNS_IN_USE(A, NEQ, MBAND));
+    } else {
+        MLTPL(A, Q, T, NEQ, MBAND);
+    }
     if (IFORM == 1) {
         for (std::size_t k = 0; k < a.size(); ++k) {
             const double scaled = a[k] * -3.0;
             a[k] = b[k] / DTS + scaled * ONE_THIRD;
             b[k] = b[k] / DTS - scaled * ONE_THIRD;
         }
+        B_COLUMNS = BAND_COLUMNS_IN_USE(B, NEQ, MBAND);
     }
-    MLTPL(B, Q, T_OLD, NEQ, MBAND);
+    MLTPL(B, Q, T_OLD, NEQ, MBAND, B_COLUMNS);
+}
+
+void INTEGRATION_SCHEME(bool THREE_LEVEL, std::int32_t IFORM, double DT, double DTS, BandView A, BandView B,
+                        platform::View1<double> Q, platform::View1<double> T, platform::View1<double> T_OLD,
+                        std::int32_t NEQ, std::int32_t MBAND) {
+    std::vector<std::int32_t> columns = BAND_COLUMNS_IN_USE(B, NEQ, MBAND);
+    INTEGRATION_SCHEME(THREE_LEVEL, IFORM, DT, DTS, A, B, Q, T, T_OLD, NEQ, MBAND, columns);
 }
 
 // ---- Acceptance tests ----------------------------------------------------------------
@@ -422,7 +434,7 @@ void solve_pass(const MainValues& run, const ModelTables& m, LoopState& s, std::
     // 10-11: integration scheme, prescribed temperatures, solution.
     const bool three_level = SWITCHES.ISCHEME == 1 && s.NNN >= 2;
     INTEGRATION_SCHEME(three_level, IFORM, s.step_dt, s.previous_step_dt + s.step_dt, m.A, m.B, m.Q, s.TSTEP,
-                       s.TSTEP_OLD, NEQ, RUNCTL.MBAND);
+                       s.TSTEP_OLD, NEQ, RUNCTL.MBAND, s.b_columns);
     SPEC_TEMP(m, NEQ, run.NTIMF);
     if (IFORM == 1) TRIA(NEQ, RUNCTL.MBAND, m.A);
     BACKS(NEQ, RUNCTL.MBAND, m.A, m.Q, m.T);

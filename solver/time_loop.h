@@ -38,7 +38,13 @@ void CKRANGE(std::int32_t ISTEP, double TIME, std::int32_t& IOUT);
 // Q += B T.  Three-level: Q += (-K/3) T, then A := C/DTS + K/3,
 // B := C/DTS - K/3, Q += B T_OLD.  The matrices change only when IFORM is 1.
 // T and T_OLD are the temperatures at the start of the step and of the step
-// before it, whichever pass of the step this is.
+// before it, whichever pass of the step this is.  B_COLUMNS holds the band
+// columns in use of B: found when B is formed, kept for the passes that
+// reuse it, so that each product reads only those columns.
+void INTEGRATION_SCHEME(bool THREE_LEVEL, std::int32_t IFORM, double DT, double DTS, BandView A, BandView B,
+                        platform::View1<double> Q, platform::View1<double> T, platform::View1<double> T_OLD,
+                        std::int32_t NEQ, std::int32_t MBAND, std::vector<std::int32_t>& B_COLUMNS);
+// The same for one pass on its own (B's columns found afresh).
 void INTEGRATION_SCHEME(bool THREE_LEVEL, std::int32_t IFORM, double DT, double DTS, BandView A, BandView B,
                         platform::View1<double> Q, platform::View1<double> T, platform::View1<double> T_OLD,
                         std::int32_t NEQ, std::int32_t MBAND);
@@ -98,6 +104,8 @@ struct LoopState {
     // before.
     std::vector<double> tstep_store, tstep_old_store;
     platform::View1<double> TSTEP, TSTEP_OLD;
+    // The band columns in use of B since the last re-forming pass.
+    std::vector<std::int32_t> b_columns;
     // The largest depth a freezing element has reached (kept by the 2D
     // freeze rule; the 3D rule leaves it at 0).
     double frost_depth = 0.0;

@@ -5,6 +5,7 @@
 #include "solver/core/band_solver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -578,6 +579,28 @@ void BACKS(std::int32_t NEQ, std::int32_t MBAND, BandView A, platform::View1<dou
 
 // ---- Band product --------------------------------------------------------------
 
+namespace {
+
+// The storage of a band product B += A BO, checked against NEQ and MBAND;
+// false when there is nothing to multiply.
+struct ProductOperands {
+    const double* band;
+    std::int64_t width;
+    const double* x;
+    double* y;
+};
+bool product_operands(BandView A, platform::View1<double> B, platform::View1<double> BO, std::int32_t NEQ,
+                      std::int32_t MBAND, ProductOperands& operands) {
+    if (NEQ <= 0 || MBAND <= 0) return false;
+    check_extents(A, NEQ, MBAND);
+    check_vector(B, NEQ);
+    check_vector(BO, NEQ);
+    operands = {A.data, A.MBAND, BO.data(), B.data()};
+    return true;
+}
+
+}  // namespace
+
 // B := B + A BO with A symmetric.  Equation i sums its diagonal term, its upper
 // couplings A(i,j) BO(i+j-1) for j = 2, 3, ..., and its lower couplings
 // A(i-j+1,j) BO(i-j+1) for j = 2, 3, ..., in that order.  The lower couplings
@@ -586,14 +609,9 @@ void BACKS(std::int32_t NEQ, std::int32_t MBAND, BandView A, platform::View1<dou
 // the nearest up, so that every equation still meets its terms in order.
 void MLTPL(BandView A, platform::View1<double> B, platform::View1<double> BO, std::int32_t NEQ,
            std::int32_t MBAND) {
-    if (NEQ <= 0 || MBAND <= 0) return;
-    check_extents(A, NEQ, MBAND);
-    check_vector(B, NEQ);
-    check_vector(BO, NEQ);
-    const double* const band = A.data;
-    const std::int64_t width = A.MBAND;
-    const double* const x = BO.data();
-    double* const y = B.data();
+    ProductOperands operands;
+    if (!product_operands(A, B, BO, NEQ, MBAND, operands)) return;
+    const auto [band, width, x, y] = operands;
 
     constexpr std::int64_t kBlock = 64;
     double sum[kBlock];
@@ -616,6 +634,51 @@ void MLTPL(BandView A, platform::View1<double> B, platform::View1<double> BO, st
             for (std::int64_t i = from; i <= to; ++i) sum[i - first] += row[i - m] * xm;
         }
         for (std::int64_t i = first; i <= last; ++i) y[i] += sum[i - first];
+    }
+}
+
+std::vector<std::int32_t> BAND_COLUMNS_IN_USE(BandView A, std::int32_t NEQ, std::int32_t MBAND) {
+    std::vector<std::int32_t> columns;
+    if (NEQ <= 0 || MBAND <= 1) return columns;
+    check_extents(A, NEQ, MBAND);
+    const std::int64_t width = A.MBAND;
+    std::vector<char> used(static_cast<std::size_t>(MBAND), 0);
+    for (std::int64_t i = 0; i < NEQ; ++i) {
+        const double* const row = A.data + i * width;
+        for (std::int64_t j = 1; j < MBAND; ++j) used[static_cast<std::size_t>(j)] |= row[j] != 0.0;
+    }
+    for (std::int32_t j = 1; j < MBAND; ++j)
+        if (used[static_cast<std::size_t>(j)]) columns.push_back(j + 1);
+    return columns;
+}
+
+void MLTPL(BandView A, platform::View1<double> B, platform::View1<double> BO, std::int32_t NEQ,
+           std::int32_t MBAND, std::span<const std::int32_t> COLUMNS) {
+    ProductOperands operands;
+    if (!product_operands(A, B, BO, NEQ, MBAND, operands)) return;
+    const auto [band, width, x, y] = operands;
+    for (std::int64_t i = 0; i < NEQ; ++i) {
+        // Diagonal, upper couplings in order, lower couplings in order, as
+        // the whole-band product sums them.
+        const double* const row = band + i * width;
+        double s = row[0] * x[i];
+        for (const std::int32_t column : COLUMNS) {
+            const std::int64_t k = column - 1;
+            if (k >= MBAND || i + k >= NEQ) break;
+            s += row[k] * x[i + k];
+        }
+        for (const std::int32_t column : COLUMNS) {
+            const std::int64_t k = column - 1;
+            if (k >= MBAND || i - k < 0) break;
+            s += band[(i - k) * width + k] * x[i - k];
+        }
+        if (s == 0.0 && std::signbit(s)) {
+            const std::int64_t columns = std::min<std::int64_t>(NEQ - i, MBAND);
+            s = row[0] * x[i];
+            for (std::int64_t k = 1; k < columns; ++k) s += row[k] * x[i + k];
+            for (std::int64_t k = 1; k < MBAND && i - k >= 0; ++k) s += band[(i - k) * width + k] * x[i - k];
+        }
+        y[i] += s;
     }
 }
 

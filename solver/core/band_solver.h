@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 #include <string_view>
 
 #include "platform/view.h"
@@ -95,6 +96,19 @@ bool ZERO_PIVOT(BandView A, std::int64_t n);
 // in order, lower couplings in order, then it is added to B(i).
 void MLTPL(BandView A, platform::View1<double> B, platform::View1<double> BO, std::int32_t NEQ,
            std::int32_t MBAND);
+
+// The band columns 2..MBAND of A that hold a value other than 0 in some
+// equation, ascending: the only couplings a product with A needs.  A finite
+// element band is mostly zeros between the few offsets its elements couple.
+std::vector<std::int32_t> BAND_COLUMNS_IN_USE(BandView A, std::int32_t NEQ, std::int32_t MBAND);
+
+// MLTPL with only the band columns COLUMNS (BAND_COLUMNS_IN_USE of A, or a
+// wider list) besides the diagonal: the same sums to the last bit, the terms
+// of the other columns being exact zeros.  (A sum that comes out -0 is formed
+// again over the whole band, where a zero term of the other sign would have
+// made it +0.)  The vector BO must be finite.
+void MLTPL(BandView A, platform::View1<double> B, platform::View1<double> BO, std::int32_t NEQ,
+           std::int32_t MBAND, std::span<const std::int32_t> COLUMNS);
 
 // Sets the first N values to 0; N <= 0 changes nothing.
 void SZERO(std::span<double> A, std::int64_t N);

@@ -154,6 +154,43 @@ TEST(BandSolver, BandProductKeepsItsSummationOrder) {
     }
 }
 
+// A finite-element band is mostly empty columns: the product over the
+// columns in use gives the whole-band product's sums bit for bit, also where
+// a sum is a zero whose sign the skipped zero terms would have decided.
+TEST(BandSolver, BandProductOverTheColumnsInUse) {
+    std::mt19937_64 rng(78);
+    for (auto [neq, mband] : {std::pair{300, 100}, std::pair{40, 41}, std::pair{65, 2}, std::pair{9, 5}}) {
+        Band a = random_spd(neq, mband, rng);
+        // Keep the diagonal and the couplings of offsets 1 and mband - 1 only.
+        for (std::int32_t i = 1; i <= neq; ++i)
+            for (std::int32_t k = 3; k < mband; ++k) a(i, k) = 0.0;
+        std::uniform_real_distribution<double> value(-1e3, 1e3);
+        std::vector<double> x(static_cast<std::size_t>(neq)), got(x.size()), whole(x.size());
+        for (std::size_t i = 0; i < x.size(); ++i) x[i] = value(rng), got[i] = whole[i] = value(rng);
+        // An equation whose terms are all -0 but for a skipped +0: the whole
+        // product gives +0, and so must the product over the columns.
+        if (mband >= 5) {
+            a(4, 1) = 1.0, x[3] = -0.0, got[3] = whole[3] = -0.0;
+            a(4, 2) = 0.0, a(3, 2) = 0.0, a(4, mband) = 0.0;
+            if (4 - mband + 1 >= 1) a(4 - mband + 1, mband) = 0.0;
+            a(4, 3) = -0.0;  // a zero of its own sign in a column not in use
+            x[1] = 5.0, x[2] = -4.0, x[4] = -1.0, x[5] = -2.0, x[7] = -3.0;  // every term -0 but -0 x -2
+        }
+        const std::vector<std::int32_t> columns = zolt::BAND_COLUMNS_IN_USE(a.view, neq, mband);
+        std::vector<std::int32_t> expected_columns;
+        if (mband >= 2) expected_columns.push_back(2);
+        if (mband >= 3 && mband <= neq) expected_columns.push_back(mband);
+        EXPECT_EQ(columns, expected_columns);
+        zolt::MLTPL(a.view, vec(whole), vec(x), neq, mband);
+        zolt::MLTPL(a.view, vec(got), vec(x), neq, mband, columns);
+        if (mband >= 5) EXPECT_FALSE(std::signbit(whole[3]));
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i], whole[i]) << "equation " << i + 1;
+            EXPECT_EQ(std::signbit(got[i]), std::signbit(whole[i])) << "equation " << i + 1;
+        }
+    }
+}
+
 TEST(BandSolver, SingleEquationAndDiagonalBand) {
     Band one(1, 1);
     one(1, 1) = 4.0;
