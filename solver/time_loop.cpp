@@ -29,6 +29,7 @@ namespace zolt {
 namespace {
 
 std::function<void(const PassRecord&)> pass_observer;
+std::function<void(const ModelTables&)> loop_start_observer;
 
 // A list-directed write into a trace line.
 template <class... Args>
@@ -214,6 +215,10 @@ std::int32_t truncated(double value) {
 }  // namespace
 
 void set_pass_observer(std::function<void(const PassRecord&)> observer) { pass_observer = std::move(observer); }
+
+void set_loop_start_observer(std::function<void(const ModelTables&)> observer) {
+    loop_start_observer = std::move(observer);
+}
 
 void report_pass(const PassRecord& record) {
     if (pass_observer) pass_observer(record);
@@ -505,6 +510,7 @@ void write_phase_change_info(const ModelTables& m, const LoopState& s, bool FROS
 }
 
 void run_time_loop(const MainValues& run, const ModelTables& m, const LoopHooks& hooks) {
+    if (loop_start_observer) loop_start_observer(m);
     LoopState s;
     start_time_loop(run, m, s);
     for (;;) {

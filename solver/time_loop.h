@@ -68,6 +68,10 @@ struct PassRecord {
 // Called at the end of every pass while set (empty: none).
 void set_pass_observer(std::function<void(const PassRecord&)> observer);
 
+// Called once with the model tables as the model reader left them, before
+// the loop's first pass, while set (empty: none).
+void set_loop_start_observer(std::function<void(const ModelTables&)> observer);
+
 // Hands the record of a finished pass to the observer, when one is set.
 void report_pass(const PassRecord& record);
 

@@ -12,6 +12,7 @@
 #include "solver/deck_reader.h"
 #include "solver/edition2d/datin.h"
 #include "solver/edition2d/element_library.h"
+#include "solver/edition2d/solve.h"
 #include "solver/run.h"
 #include "solver/status_files.h"
 
@@ -94,7 +95,7 @@ void ZOLTT2W(const Edition& edition, Capacity capacity) {
     allocate_solution_tables(run, ELEMENT_LAYOUT, tables);
     open_heat_report();
 
-    // The 2D time loop joins the road here.
+    SOLVE(run, tables);
     WDEBUG(11.0F, 1);
 
     end_signals(run);

@@ -13,6 +13,7 @@
 #include "solver/edition2d/datin.h"
 #include "solver/run_data.h"
 #include "solver/work_arrays.h"
+#include "solver/time_loop.h"
 #include "tests/solver/deck_builder.h"
 #include "tests/solver/solver_run.h"
 
@@ -392,7 +393,12 @@ TEST(Datin2D, PipesAndChainsFillTheirTables) {
     deck.chains.push_back({.rec = {.IDC = 0, .IDFNC = 1, .IDFNT = 0, .NODC = 0, .FMC = 1.0, .FMT = 0.0}, .nodes = {}});
     deck.complete();
     EXPECT_EQ(deck.bound.MAXNODC, 3);
+    // The fluid temperatures as the model reader leaves them, before the
+    // time loop marches them.
+    std::vector<double> start_points;
+    zolt::set_loop_start_observer([&](const ModelTables& m) { start_points = {m.T(10), m.T(11)}; });
     run_deck(deck);
+    zolt::set_loop_start_observer({});
     ASSERT_EQ(decktest::end_status(run), "           0\n") << read_file(run.work() / "MESSAGE.INP");
     // Pipe points behind the nodes, pipe after pipe; node 3 lies on two
     // pipes and keeps the point of the later one.
@@ -401,8 +407,9 @@ TEST(Datin2D, PipesAndChainsFillTheirTables) {
     EXPECT_EQ(MODEL.JNP(2), 9);
     EXPECT_EQ(MODEL.JNP(3), 11);
     EXPECT_EQ(MODEL.JNP(6), 12);
-    EXPECT_DOUBLE_EQ(MODEL.T(10), 55.0);
-    EXPECT_DOUBLE_EQ(MODEL.T(11), 55.0);
+    ASSERT_EQ(start_points.size(), 2u);
+    EXPECT_DOUBLE_EQ(start_points[0], 55.0);
+    EXPECT_DOUBLE_EQ(start_points[1], 55.0);
     EXPECT_EQ(MODEL.NODP(2), 0);
     EXPECT_DOUBLE_EQ(MODEL.FMP(3), 3.0);
     EXPECT_EQ(MODEL.NODEP(2, 3), 6);

@@ -13,7 +13,9 @@
 #include "solver/core/constants.h"
 #include "solver/edition2d/result_blocks.h"
 #include "solver/result_files.h"
+#include "tests/solver/deck_builder.h"
 #include "tests/solver/plane_model.h"
+#include "tests/solver/solver_run.h"
 
 namespace {
 
@@ -407,6 +409,38 @@ TEST(Loop2D, HeatGenerationReportToTheColumn) {
     EXPECT_EQ(history[3], "       1   0.1000E+01   0.0000E+00   0.1000E+01   0.1000E+01");
     EXPECT_EQ(history[5], "       1   0.2000E+01   0.1000E+01   0.1000E+01   0.2000E+01");
     EXPECT_EQ(history[9], "       1   0.4000E+01   0.3000E+01   0.1000E+01   0.4000E+01");
+}
+
+// The 2D solver's road runs a deck to results: the small strip of two
+// quadrilaterals and a triangle at 20 of unit properties, its left side
+// held at 0, five steps of 0.25 with output times 0.5 and 1.0.
+TEST(Loop2D, DeckRunsThroughTheRoadToResults) {
+    testsupport::TempRun run;
+    decktest::TestDeck2D deck = decktest::small_model_2d();
+    deck.table.NTIMF = 1;
+    deck.tif_rows = {{0.0, 1.0}, {100.0, 1.0}};
+    for (const int n : {0, 3}) deck.nodes[static_cast<std::size_t>(n)].ID = 1, deck.nodes[static_cast<std::size_t>(n)].IDF = 1,
+                               deck.nodes[static_cast<std::size_t>(n)].CF = 0.0;
+    deck.materials[0].SPH = 1.0, deck.materials[0].RO = 1.0, deck.materials[0].XCON = 1.0;
+    deck.step.NSTEP = 5;
+    deck.times = {0.5, 1.0};
+    deck.complete();
+    deck.write("ZOT2IP.DAT");
+    const auto end = decktest::run_solver_2d();
+    ASSERT_EQ(end.status, 0);
+    ASSERT_EQ(decktest::end_status(run), "           0\n") << testsupport::read_file(run.work() / "MESSAGE.INP");
+    const auto contss = testsupport::lines_of(testsupport::read_file(run.project() / "CONTSS.DAT"));
+    const auto displt = testsupport::lines_of(testsupport::read_file(run.project() / "DISPLT.DAT"));
+    ASSERT_EQ(contss.size(), 2u * (10u + 3u));
+    ASSERT_EQ(displt.size(), 2u * (10u + 7u));
+    EXPECT_EQ(contss[3], "      at Time =  0.500000E+00");
+    EXPECT_EQ(contss[13 + 3], "      at Time =  0.100000E+01");
+    EXPECT_EQ(displt[10].substr(0, 21), "       1   0.0000E+00");
+    // Heat leaves through the held side: every free node has cooled, the
+    // far ones least, and the flux at the held side points to it (qx < 0).
+    EXPECT_LT(zolt::MODEL.T(2), zolt::MODEL.T(3));
+    EXPECT_LT(zolt::MODEL.T(3), 20.0);
+    EXPECT_EQ(displt[17 + 10].substr(23, 1), "-");
 }
 
 }  // namespace
