@@ -22,6 +22,7 @@ int phase_change_material(int k, int NMAT, View1<std::int32_t> MATFN) {
 
 void COMGH(int NMAT, View1<std::int32_t> MATFN, View2<double> TFUN, int NTFROWS, int NTEMF, View2<double> GHFUN,
            View2<double> HLAT) {
+    if (NTFROWS < 1) return;  // a table of no rows has no first row to start the integrals
     for (int i = 1; i <= NTFROWS; ++i) GHFUN(i, 1) = TFUN(i, 1);
     for (int j = 2; j <= 2 * NTEMF + 1; ++j) GHFUN(1, j) = 0.0;
     for (int i = 2; i <= NTFROWS; ++i) {
