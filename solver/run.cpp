@@ -379,6 +379,39 @@ void end_signals(const MainValues& run) {
     }
 }
 
+[[noreturn]] void run_road(const Edition& edition, Capacity capacity, const SolverRoad& road) {
+    start_run(edition, capacity);
+    MainValues& run = RUNVAL;
+
+    read_phase_change_windows();
+    WDEBUG(2.0F, 1);
+    start_clock();
+    open_deck();
+    read_title();
+
+    road.read_control_records(run);
+    road.correct_control_values(run);
+    WDEBUG(4.0F, 1);
+
+    if (RUNCTL.IELTEMP == 1) open_eltemp_file();
+    read_output_lists();
+    WDEBUG(7.0F, 1);
+
+    ModelTables& tables = MODEL;
+    allocate_model_tables(run, road.layout, tables);
+    road.DATIN(run, tables);
+    WDEBUG(9.0F, 1);
+    allocate_solution_tables(run, road.layout, tables);
+    open_heat_report();
+
+    road.SOLVE(run, tables);
+    WDEBUG(11.0F, 1);
+
+    end_signals(run);
+    WDEBUG(12.0F, 1);
+    finish_run();
+}
+
 void finish_run() {
     CLOSE_FILES();
     if (trace_writable()) {

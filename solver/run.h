@@ -66,4 +66,26 @@ void end_signals(const MainValues& run);
 // ends the program.
 [[noreturn]] void finish_run();
 
+// ---- The whole road ----------------------------------------------------------------------
+
+// The steps that are an edition's own: its control records from MODEL_CTL to
+// OFFSET_CTL and their corrections, the element layout its work arrays are
+// planned with, its model reader and its time loop.
+struct SolverRoad {
+    void (*read_control_records)(MainValues& run);
+    void (*correct_control_values)(MainValues& run);
+    ElementLayout layout;
+    void (*DATIN)(const MainValues& run, const ModelTables& m);
+    void (*SOLVE)(const MainValues& run, const ModelTables& m);
+};
+
+// One run of an edition's solver, in road order: trace and error file,
+// phase-change windows, clock, deck and title (checkpoints 1-3); control
+// records and corrections (4); ..\ELTEMP.DAT when asked (5, 6), the output
+// lists and their result files (7); IA4 and RA8 (8), the model reader (9),
+// IB4, the memory check and RC8 (10), ..\THPWD.DAT when elements generate
+// heat; the time loop (11); the closing lines and beeps (12) and the end
+// with status 0.  Never returns.
+[[noreturn]] void run_road(const Edition& edition, Capacity capacity, const SolverRoad& road);
+
 }  // namespace zolt

@@ -1,9 +1,7 @@
-// The 2D solver's main program ZOLTT2W, in the order of its road: trace and
-// error file, phase-change windows, deck title and control records, result
-// files, the work arrays around the model reader and the memory check, and
-// the end of the run.  The steps are the road's shared ones (run.h); the 2D
-// edition adds its model and boundary controls, their corrections, its
-// element layout and its DATIN.
+// The 2D solver's main program ZOLTT2W: the solver's road (run.h) with the
+// 2D edition's own steps, its model and boundary controls (IPLANE, the
+// boundary node chains), their corrections in the 2D order, its element
+// layout, DATIN and SOLVE.
 #include "solver/edition2d/zoltt2w.h"
 
 #include <limits>
@@ -71,36 +69,12 @@ void correct_control_values(MainValues& run) {
 }
 
 void ZOLTT2W(const Edition& edition, Capacity capacity) {
-    start_run(edition, capacity);
-    MainValues& run = RUNVAL;
-
-    read_phase_change_windows();
-    WDEBUG(2.0F, 1);
-    start_clock();
-    open_deck();
-    read_title();
-
-    read_control_records(run);
-    correct_control_values(run);
-    WDEBUG(4.0F, 1);
-
-    if (RUNCTL.IELTEMP == 1) open_eltemp_file();
-    read_output_lists();
-    WDEBUG(7.0F, 1);
-
-    ModelTables& tables = MODEL;
-    allocate_model_tables(run, ELEMENT_LAYOUT, tables);
-    DATIN(run, tables);
-    WDEBUG(9.0F, 1);
-    allocate_solution_tables(run, ELEMENT_LAYOUT, tables);
-    open_heat_report();
-
-    SOLVE(run, tables);
-    WDEBUG(11.0F, 1);
-
-    end_signals(run);
-    WDEBUG(12.0F, 1);
-    finish_run();
+    run_road(edition, capacity,
+             {.read_control_records = read_control_records,
+              .correct_control_values = correct_control_values,
+              .layout = ELEMENT_LAYOUT,
+              .DATIN = DATIN,
+              .SOLVE = SOLVE});
 }
 
 }  // namespace zolt::edition2d
