@@ -14,6 +14,7 @@
 #include "solver/run_data.h"
 #include "solver/work_arrays.h"
 #include "solver/time_loop.h"
+#include "tests/solver/bad_decks.h"
 #include "tests/solver/deck_builder.h"
 #include "tests/solver/solver_run.h"
 
@@ -25,22 +26,8 @@ using decktest::TestDeck2D;
 using testsupport::lines_of;
 using testsupport::read_file;
 
-// One time function, constant 1 over the run.
-void with_time_table(TestDeck2D& deck) {
-    deck.table.NTIMF = 1;
-    deck.tif_rows = {{0.0, 1.0}, {100.0, 1.0}};
-    deck.complete();
-}
-
-// A pipe along `wall` with fluid set 1 and the time table its inlet needs.
-void add_pipe(TestDeck2D& deck, std::vector<std::int32_t> wall) {
-    with_time_table(deck);
-    deck.fluids.push_back({.J = 1, .FVOL = 1, .SPHL = 1, .ROL = 1, .HCL = 1, .DOL = 1, .PRL = 1});
-    deck.pipes.push_back({.rec = {.IDP = 1, .MATP = 1, .IDFNP = 0, .NODP = static_cast<std::int32_t>(wall.size()),
-                                  .FMP = 1.0},
-                          .wall = std::move(wall)});
-    deck.complete();
-}
+using decktest::add_pipe;
+using decktest::with_time_table;
 
 // A convection chain along `nodes` with the time table its lookups need.
 void add_chain(TestDeck2D& deck, std::vector<std::int32_t> nodes) {
@@ -450,107 +437,28 @@ TEST(Datin2D, LoadCountsFollowTheNodeCodes) {
 
 // ---- Bad decks -------------------------------------------------------------------------
 
-struct BadDeck2D {
-    const char* name;
-    std::function<void(TestDeck2D&)> spoil;
-    const char* message;  // expected in MESSAGE.INP
-};
+using BadDeck2D = decktest::BadDeckCase<TestDeck2D>;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
+// The 2D deck's own faults; the faults of the records both decks share are
+// in shared_bad_decks.
 const BadDeck2D kBadDecks[] = {
     // The header.
     {"PlaneSwitchOutside", [](TestDeck2D& d) { d.model.IPLANE = 2; }, "ZOT2IP.DAT MODEL_CTL: IPLANE=2 NOT IN 0..1"},
-    {"TooManyNodes", [](TestDeck2D& d) { d.model.NUMNP = 99991; }, "MODEL_CTL: NUMNP=99991 NOT IN 0..99990"},
     {"TooManyElements", [](TestDeck2D& d) { d.model.NCONT = 99991; }, "MODEL_CTL: NCONT=99991 NOT IN 0..99990"},
-    {"NegativeElementCount", [](TestDeck2D& d) { d.model.NCONT = -1; }, "MODEL_CTL: NCONT=-1 NOT IN 0..99990"},
-    {"NoSteps", [](TestDeck2D& d) { d.step.NSTEP = 0; }, "STEP_CTL: NSTEP=0 NOT IN 1..2147483647"},
-    {"SchemeOutside", [](TestDeck2D& d) { d.time.ISCHEME = 2; }, "TIME_CTL: ISCHEME=2 NOT IN 0..1"},
-    {"TooManyRanges",
-     [](TestDeck2D& d) {
-         d.iter.IRANGE = 1;
-         d.ranges.assign(101, {.FROM = 1, .TO = 2});
-         d.complete();
-     },
-     "RANGE_LIST: NRANGE=101 NOT IN 1..100"},
-    {"TooManyCheckNodes",
-     [](TestDeck2D& d) {
-         d.iter.INODCK = 1;
-         d.check_nodes.assign(1001, 1);
-         d.complete();
-     },
-     "NODE_CHECK_LIST: NLRNODE=1001 NOT IN 1..1000"},
-    {"CheckNodeOutside",
-     [](TestDeck2D& d) {
-         d.iter.INODCK = 1;
-         d.check_nodes = {1, 8};
-         d.complete();
-     },
-     "NODE_CHECK_LIST 2: LRNODE=8 NOT IN 1..7"},
-    {"NegativePipes", [](TestDeck2D& d) { d.pipe_ctl.NPIPE = -1; }, "PIPE_CTL: NPIPE=-1 NOT IN"},
-    {"NegativeMaterials", [](TestDeck2D& d) { d.bound.NMAT = -1; }, "BOUND_CTL: NMAT=-1 NOT IN"},
     {"NegativeChains", [](TestDeck2D& d) { d.bound.NCONV = -1; }, "BOUND_CTL: NCONV=-1 NOT IN"},
-    {"NegativeTimeFunctions", [](TestDeck2D& d) { d.table.NTIMF = -1; }, "TABLE_CTL: NTIMF=-1 NOT IN"},
-    {"TooManyOutputTimes",
-     [](TestDeck2D& d) {
-         d.times.assign(1001, 1.0);
-         d.complete();
-     },
-     "OUTPUT_TIMES: NTIME=1001 NOT IN 0..1000"},
     {"TooManyHistoryElements", [](TestDeck2D& d) { d.history.N_HPRT = 99991; },
      "HISTORY_CTL: N_HPRT=99991 NOT IN 0..99990"},
-    {"HistoryElementOutside",
-     [](TestDeck2D& d) {
-         d.history_elements = {2, 4};
-         d.complete();
-     },
-     "HISTORY_ELEMENTS 2: NHPRT=4 NOT IN 1..3"},
-    {"HistoryNodeOutside",
-     [](TestDeck2D& d) {
-         d.history_nodes = {8};
-         d.complete();
-     },
-     "HISTORY_NODES 1: NHPM=8 NOT IN 1..7"},
     // Nodes.
-    {"NodeNumberOutside", [](TestDeck2D& d) { d.nodes[4].N = 8; }, "NODE_REC 5: N=8 NOT IN 1..7"},
-    {"NodeGivenTwice", [](TestDeck2D& d) { d.nodes[4].N = 2; }, "NODE_REC 5: N=2 GIVEN TWICE"},
-    {"NodeCodeOutside", [](TestDeck2D& d) { d.nodes[4].ID = 2; }, "NODE_REC 5: ID=2 NOT IN 0..1"},
-    {"NodeFunctionOutside", [](TestDeck2D& d) { d.nodes[0].IDF = 1; }, "NODE_REC 1: IDF=1 NOT IN 0..0"},
-    {"NodeFunctionWithoutRows",
-     [](TestDeck2D& d) {
-         d.table.NTIMF = 1;
-         d.nodes[0].IDF = 1;
-     },
-     "NODE_REC 1: IDF=1 BUT NO TIME TABLE ROWS"},
     {"NodeCoordinateNaN", [](TestDeck2D& d) { d.nodes[3].X = kNaN; }, "NODE_REC 4: VALUE 4 NOT A FINITE NUMBER"},
-    {"RenumberingOutside",
-     [](TestDeck2D& d) {
-         d.jnt = {1, 2, 3, 4, 5, 6, 99};
-         d.complete();
-     },
-     "JNT_REC: JNT(7)=99 NOT IN 1..7"},
     // Elements.
-    {"ElementNumberOutside", [](TestDeck2D& d) { d.elements[2].M = 4; }, "ELEMENT_REC 3: |M|=4 NOT IN 1..3"},
-    {"ElementGivenTwice", [](TestDeck2D& d) { d.elements[2].M = -2; }, "ELEMENT_REC 3: |M|=2 GIVEN TWICE"},
     {"ElementNodeOutside", [](TestDeck2D& d) { d.elements[0].I[1] = 8; }, "ELEMENT_REC 1: I2=8 NOT IN 0..7"},
-    {"ElementNodeNegative", [](TestDeck2D& d) { d.elements[1].I[3] = -5; }, "ELEMENT_REC 2: I4=-5 NOT IN 0..7"},
+    {"FourthSlotNegative", [](TestDeck2D& d) { d.elements[1].I[3] = -5; }, "ELEMENT_REC 2: I4=-5 NOT IN 0..7"},
     {"ElementSlotEmpty", [](TestDeck2D& d) { d.elements[0].I[2] = 0; }, "ELEMENT_REC 1: EMPTY SLOTS OTHER THAN 4"},
-    {"ElementMaterialOutside", [](TestDeck2D& d) { d.elements[1].MATNO = 2; }, "ELEMENT_REC 2: MATNO=2 NOT IN 0..1"},
-    {"ElementHeatFunctionOutside", [](TestDeck2D& d) { d.elements[0].IDH = 1; },
-     "ELEMENT_REC 1: IDH=1 NOT IN 0..0"},
-    {"HeatWithoutMaterial",
-     [](TestDeck2D& d) {
-         with_time_table(d);
-         d.elements[0].MATNO = 0;
-         d.elements[0].IDH = 1;
-     },
-     "ELEMENT_REC 1: MATNO=0 WITH HEAT GENERATION IDH=1"},
     {"DeckEndsInTheElements", [](TestDeck2D& d) { d.model.NCONT = 4; }, "ELEMENT_REC 4:"},
     // Materials and their temperature functions.
-    {"MaterialNumberOutside", [](TestDeck2D& d) { d.materials[0].M = 2; }, "MATERIAL_REC 1: M=2 NOT IN 1..1"},
-    {"MaterialFunctionOutside", [](TestDeck2D& d) { d.materials[0].MATFN = 1; },
-     "MATERIAL_REC 1: MATFN=1 NOT IN 0..0"},
     {"MaterialFunctionWithoutRows",
      [](TestDeck2D& d) {
          d.table.NTEMF = 1;
@@ -573,56 +481,6 @@ const BadDeck2D kBadDecks[] = {
          d.complete();
      },
      "THE TABLE TEMPERATURES DO NOT ASCEND"},
-    {"TimeRowsGoingBack",
-     [](TestDeck2D& d) {
-         with_time_table(d);
-         d.tif_rows[1][0] = -1.0;
-     },
-     "TIF_ROW 2: TIME=-1 BELOW ROW 1'S TIME=0"},
-    // Fluid sets and pipes.
-    {"FluidSetOutside",
-     [](TestDeck2D& d) {
-         add_pipe(d, {1, 2});
-         d.fluids[0].J = 2;
-     },
-     "FLUID_REC 1: J=2 NOT IN 1..1"},
-    {"FluidWithoutFlow",
-     [](TestDeck2D& d) {
-         add_pipe(d, {1, 2});
-         d.fluids[0].FVOL = 0.0;
-     },
-     "FLUID_REC 1: FLOW RATE FVOL IS 0"},
-    {"PipeFluidWithoutDensity",
-     [](TestDeck2D& d) {
-         add_pipe(d, {1, 2});
-         d.fluids[0].ROL = 0.0;
-     },
-     "PIPE_REC 1: FLUID SET 1 HAS ROL=0, NO HEAT FLOW"},
-    {"PipeSetOutside",
-     [](TestDeck2D& d) {
-         add_pipe(d, {1, 2});
-         d.pipes[0].rec.MATP = 2;
-     },
-     "PIPE_REC 1: MATP=2 NOT IN 1..1"},
-    {"PipeFunctionOutside",
-     [](TestDeck2D& d) {
-         add_pipe(d, {1, 2});
-         d.pipes[0].rec.IDFNP = 2;
-     },
-     "PIPE_REC 1: IDFNP=2 NOT IN 0..1"},
-    {"PipeLongerThanItsSlots",
-     [](TestDeck2D& d) {
-         add_pipe(d, {1, 2});
-         d.pipe_ctl.MAXNODP = 1;
-     },
-     "PIPE_REC 1: NODP=2 NOT IN 0..1"},
-    {"PipeNodeOutside", [](TestDeck2D& d) { add_pipe(d, {1, 9}); }, "PIPE_GROUP 1: NODEP=9 NOT IN 1..7"},
-    {"PipePointsBeyondTheCount",
-     [](TestDeck2D& d) {
-         add_pipe(d, {1, 2});
-         d.pipe_ctl.NPTS = 1;
-     },
-     "PIPE_GROUP 1: MORE WALL NODES THAN NPTS=1"},
     // Chains.
     {"ChainFunctionOutside",
      [](TestDeck2D& d) {
@@ -669,6 +527,12 @@ const BadDeck2D kBadDecks[] = {
      "CHAIN_REC 2: DECK ENDS TOO EARLY"},
 };
 
+std::vector<BadDeck2D> bad_decks() {
+    std::vector<BadDeck2D> cases = decktest::shared_bad_decks(decktest::small_model_2d());
+    cases.insert(cases.end(), std::begin(kBadDecks), std::end(kBadDecks));
+    return cases;
+}
+
 class BadDeck2DTest : public ::testing::TestWithParam<BadDeck2D> {};
 
 TEST_P(BadDeck2DTest, EndsWithStatusOneAndAMessageLine) {
@@ -679,7 +543,7 @@ TEST_P(BadDeck2DTest, EndsWithStatusOneAndAMessageLine) {
     decktest::expect_error_stop(run, run_deck(deck), GetParam().message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Datin2D, BadDeck2DTest, ::testing::ValuesIn(kBadDecks),
+INSTANTIATE_TEST_SUITE_P(Datin2D, BadDeck2DTest, ::testing::ValuesIn(bad_decks()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Datin2D, MissingDeckLeavesStatusOne) {

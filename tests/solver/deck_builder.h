@@ -33,6 +33,7 @@ struct Form3D {
     using Element = solverdeck::ElementRec;
     using Fluid = solverdeck::FluidRec;
     static constexpr bool two_d = false;
+    static constexpr const char* deck = "ZOT3IP.DAT";
 };
 struct Form2D {
     using Model = solverdeck::ModelCtl2D;
@@ -41,10 +42,12 @@ struct Form2D {
     using Element = solverdeck::ElementRec2D;
     using Fluid = solverdeck::FluidRec2D;
     static constexpr bool two_d = true;
+    static constexpr const char* deck = "ZOT2IP.DAT";
 };
 
 template <class Form>
 struct BasicDeck {
+    using Edition = Form;
     std::string title = "TEST MODEL FOR THE SOLVER RUN CONTROL";
     typename Form::Model model{};
     // One step: the time-step loop ends at once, the tests here look at the
@@ -84,6 +87,25 @@ struct BasicDeck {
 
 using TestDeck = BasicDeck<Form3D>;
 using TestDeck2D = BasicDeck<Form2D>;
+
+// One time function, constant 1 over the run.
+template <class Deck>
+void with_time_table(Deck& deck) {
+    deck.table.NTIMF = 1;
+    deck.tif_rows = {{0.0, 1.0}, {100.0, 1.0}};
+    deck.complete();
+}
+
+// A pipe along `wall` with fluid set 1 and the time table its inlet needs.
+template <class Deck>
+void add_pipe(Deck& deck, std::vector<std::int32_t> wall) {
+    with_time_table(deck);
+    deck.fluids.push_back({.J = 1, .FVOL = 1, .SPHL = 1, .ROL = 1, .HCL = 1, .DOL = 1, .PRL = 1});
+    deck.pipes.push_back({.rec = {.IDP = 1, .MATP = 1, .IDFNP = 0, .NODP = static_cast<std::int32_t>(wall.size()),
+                                  .FMP = 1.0},
+                          .wall = std::move(wall)});
+    deck.complete();
+}
 
 // Two hexahedra and a wedge on 16 nodes, one material, no loads.
 TestDeck small_model();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/io.h"
+#include "tests/solver/bad_decks.h"
 #include "tests/solver/deck_builder.h"
 #include "tests/solver/solver_run.h"
 
@@ -17,32 +18,15 @@ namespace {
 using decktest::TestDeck;
 using testsupport::read_file;
 
-struct BadDeck {
-    const char* name;
-    std::function<void(TestDeck&)> spoil;
-    const char* message;  // expected in MESSAGE.INP
-};
-
-// One time function, constant 1 over the run.
-void with_time_table(TestDeck& deck) {
-    deck.table.NTIMF = 1;
-    deck.tif_rows = {{0.0, 1.0}, {100.0, 1.0}};
-    deck.complete();
-}
-
-// A pipe along `wall` with fluid set 1 and the time table its inlet needs.
-void add_pipe(TestDeck& deck, std::vector<std::int32_t> wall) {
-    with_time_table(deck);
-    deck.fluids.push_back({.J = 1, .FVOL = 1, .SPHL = 1, .ROL = 1, .HCL = 1, .DOL = 1, .PRL = 1});
-    deck.pipes.push_back({.rec = {.IDP = 1, .MATP = 1, .IDFNP = 0, .NODP = static_cast<std::int32_t>(wall.size()),
-                                  .FMP = 1.0},
-                          .wall = std::move(wall)});
-    deck.complete();
-}
+using BadDeck = decktest::BadDeckCase<TestDeck>;
+using decktest::add_pipe;
+using decktest::with_time_table;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
+// The 3D deck's own faults; the faults of the records both decks share are
+// in shared_bad_decks.
 const BadDeck kBadDecks[] = {
     // Reals that are not finite numbers, in every kind of record that holds reals.
     {"ToleranceNaN", [](TestDeck& d) { d.iter.TOLER = kNaN; }, "ZOT3IP.DAT ITER_CTL: VALUE 1 NOT A FINITE NUMBER"},
@@ -71,115 +55,10 @@ const BadDeck kBadDecks[] = {
          d.step.NSTEP = 5;
      },
      "TEMPERATURE NOT FINITE AT STEP 2, NODE"},
-    {"NegativeNodeCount", [](TestDeck& d) { d.model.NUMNP = -1; }, "ZOT3IP.DAT MODEL_CTL: NUMNP=-1 NOT IN 0..99990"},
-    {"TooManyNodes", [](TestDeck& d) { d.model.NUMNP = 99991; }, "MODEL_CTL: NUMNP=99991 NOT IN 0..99990"},
-    {"NegativeElementCount", [](TestDeck& d) { d.model.NCONT = -3; }, "MODEL_CTL: NCONT=-3 NOT IN 0..99990"},
-    {"NoSteps", [](TestDeck& d) { d.step.NSTEP = 0; }, "STEP_CTL: NSTEP=0 NOT IN 1..2147483647"},
-    {"SchemeTwo", [](TestDeck& d) { d.time.ISCHEME = 2; }, "TIME_CTL: ISCHEME=2 NOT IN 0..1"},
-    {"SchemeNegative", [](TestDeck& d) { d.time.ISCHEME = -1; }, "TIME_CTL: ISCHEME=-1 NOT IN 0..1"},
-    {"NodeHeldAsTwo", [](TestDeck& d) { d.nodes[4].ID = 2; }, "NODE_REC 5: ID=2 NOT IN 0..1"},
-    {"NodeHeldNegative", [](TestDeck& d) { d.nodes[0].ID = -1; }, "NODE_REC 1: ID=-1 NOT IN 0..1"},
-    {"TooManyRanges",
-     [](TestDeck& d) {
-         d.iter.IRANGE = 1;
-         d.ranges.assign(101, {.FROM = 1, .TO = 2});
-         d.complete();
-     },
-     "RANGE_LIST: NRANGE=101 NOT IN 1..100"},
-    {"TooManyCheckNodes",
-     [](TestDeck& d) {
-         d.iter.INODCK = 1;
-         d.check_nodes.assign(1001, 1);
-         d.complete();
-     },
-     "NODE_CHECK_LIST: NLRNODE=1001 NOT IN 1..1000"},
-    {"CheckNodeOutside",
-     [](TestDeck& d) {
-         d.iter.INODCK = 1;
-         d.check_nodes = {1, 17};
-         d.complete();
-     },
-     "NODE_CHECK_LIST 2: LRNODE=17 NOT IN 1..16"},
-    {"NegativePipeSets", [](TestDeck& d) { d.pipe_ctl.NPSET = -1; }, "PIPE_CTL: NPSET=-1 NOT IN"},
-    {"NegativePipes", [](TestDeck& d) { d.pipe_ctl.NPIPE = -2; }, "PIPE_CTL: NPIPE=-2 NOT IN"},
-    {"NegativePipePoints", [](TestDeck& d) { d.pipe_ctl.NPTS = -1; }, "PIPE_CTL: NPTS=-1 NOT IN"},
-    {"NegativeMaterials", [](TestDeck& d) { d.bound.NMAT = -1; }, "BOUND_CTL: NMAT=-1 NOT IN"},
     {"TooManyFaceRows", [](TestDeck& d) { d.bound.NumCVBS = 11111; }, "BOUND_CTL: NumCVBS=11111 NOT IN 0..11110"},
-    {"NegativeTimeFunctions", [](TestDeck& d) { d.table.NTIMF = -1; }, "TABLE_CTL: NTIMF=-1 NOT IN"},
-    {"NegativeTimeRows", [](TestDeck& d) { d.table.NTROWS = -4; }, "TABLE_CTL: NTROWS=-4 NOT IN"},
-    {"NegativeTemperatureFunctions", [](TestDeck& d) { d.table.NTEMF = -1; }, "TABLE_CTL: NTEMF=-1 NOT IN"},
-    {"TooManyOutputTimes",
-     [](TestDeck& d) {
-         d.times.assign(1001, 1.0);
-         d.complete();
-     },
-     "OUTPUT_TIMES: NTIME=1001 NOT IN 0..1000"},
-    {"NegativeHistoryCount", [](TestDeck& d) { d.history.N_HPM = -1; }, "HISTORY_CTL: N_HPM=-1 NOT IN 0..99990"},
-    {"HistoryElementOutside",
-     [](TestDeck& d) {
-         d.history_elements = {2, 4};
-         d.complete();
-     },
-     "HISTORY_ELEMENTS 2: NHPRT=4 NOT IN 1..3"},
-    {"HistoryNodeOutside",
-     [](TestDeck& d) {
-         d.history_nodes = {0};
-         d.complete();
-     },
-     "HISTORY_NODES 1: NHPM=0 NOT IN 1..16"},
-    {"NodeNumberOutside", [](TestDeck& d) { d.nodes[4].N = 17; }, "NODE_REC 5: N=17 NOT IN 1..16"},
-    {"NodeGivenTwice", [](TestDeck& d) { d.nodes[4].N = 2; }, "NODE_REC 5: N=2 GIVEN TWICE"},
-    {"NodeFunctionOutside", [](TestDeck& d) { d.nodes[0].IDF = 1; }, "NODE_REC 1: IDF=1 NOT IN 0..0"},
-    {"RenumberingOutside",
-     [](TestDeck& d) {
-         for (int n = 1; n <= 16; ++n) d.jnt.push_back(n);
-         d.jnt[6] = 99;
-         d.complete();
-     },
-     "JNT_REC: JNT(7)=99 NOT IN 1..16"},
-    {"ElementNumberOutside", [](TestDeck& d) { d.elements[2].M = 4; }, "ELEMENT_REC 3: |M|=4 NOT IN 1..3"},
-    {"ElementNumberZero", [](TestDeck& d) { d.elements[2].M = 0; }, "ELEMENT_REC 3: |M|=0 NOT IN 1..3"},
-    {"ElementGivenTwice", [](TestDeck& d) { d.elements[2].M = -1; }, "ELEMENT_REC 3: |M|=1 GIVEN TWICE"},
     {"ElementNodeOutside", [](TestDeck& d) { d.elements[0].I[6] = 17; }, "ELEMENT_REC 1: I7=17 NOT IN 0..16"},
-    {"ElementNodeNegative", [](TestDeck& d) { d.elements[1].I[0] = -5; }, "ELEMENT_REC 2: I1=-5 NOT IN 0..16"},
     {"EmptySlotThree", [](TestDeck& d) { d.elements[0].I[2] = 0; }, "ELEMENT_REC 1: EMPTY SLOTS OTHER THAN 4 AND 8"},
     {"OnlySlotFourEmpty", [](TestDeck& d) { d.elements[2].I[7] = 16; }, "ELEMENT_REC 3: EMPTY SLOTS OTHER THAN 4 AND 8"},
-    {"MaterialNegative", [](TestDeck& d) { d.elements[0].MATNO = -1; }, "ELEMENT_REC 1: MATNO=-1 NOT IN 0..1"},
-    {"MaterialOutside", [](TestDeck& d) { d.elements[1].MATNO = 2; }, "ELEMENT_REC 2: MATNO=2 NOT IN 0..1"},
-    {"HeatFunctionOutside", [](TestDeck& d) { d.elements[1].IDH = 1; }, "ELEMENT_REC 2: IDH=1 NOT IN 0..0"},
-    {"MaterialNumberOutside", [](TestDeck& d) { d.materials[0].M = 2; }, "MATERIAL_REC 1: M=2 NOT IN 1..1"},
-    {"MaterialFunctionOutside", [](TestDeck& d) { d.materials[0].MATFN = 1; }, "MATERIAL_REC 1: MATFN=1 NOT IN 0..0"},
-    {"FluidSetOutside",
-     [](TestDeck& d) {
-         add_pipe(d, {1});
-         d.fluids[0].J = 2;
-     },
-     "FLUID_REC 1: J=2 NOT IN 1..1"},
-    {"PipeFluidSetOutside",
-     [](TestDeck& d) {
-         add_pipe(d, {1});
-         d.pipes[0].rec.MATP = 0;
-     },
-     "PIPE_REC 1: MATP=0 NOT IN 1..1"},
-    {"PipeFunctionOutside",
-     [](TestDeck& d) {
-         add_pipe(d, {1});
-         d.pipes[0].rec.IDFNP = 3;
-     },
-     "PIPE_REC 1: IDFNP=3 NOT IN 0..1"},
-    {"PipeLongerThanMaxnodp",
-     [](TestDeck& d) {
-         add_pipe(d, {1, 2, 3});
-         d.pipe_ctl.MAXNODP = 2;
-     },
-     "PIPE_REC 1: NODP=3 NOT IN 0..2"},
-    {"WallNodeOutside", [](TestDeck& d) { add_pipe(d, {1, 0}); }, "PIPE_GROUP 1: NODEP=0 NOT IN 1..16"},
-    {"MorePipePointsThanNpts",
-     [](TestDeck& d) {
-         add_pipe(d, {1, 2, 3});
-         d.pipe_ctl.NPTS = 2;
-     },
-     "PIPE_GROUP 1: MORE WALL NODES THAN NPTS=2"},
     {"FaceRowElementOutside",
      [](TestDeck& d) {
          d.cvbs.push_back({.I_NO = 1, .CVBS = {4.0, 1.0, 1.0, 0.0, 0.0, 1.0, 1.0, 0.0}});
@@ -198,73 +77,6 @@ const BadDeck kBadDecks[] = {
          d.complete();
      },
      "CVBS_ROW 1: FUNCTION B=5 NOT IN 0..0"},
-    {"HeatingElementWithoutMaterial",
-     [](TestDeck& d) {
-         with_time_table(d);
-         d.elements[1].IDH = 1;
-         d.elements[1].MATNO = 0;
-     },
-     "ELEMENT_REC 2: MATNO=0 WITH HEAT GENERATION IDH=1"},
-    {"MaterialGivenTwice",
-     [](TestDeck& d) {
-         d.materials.push_back(d.materials[0]);
-         d.complete();
-     },
-     "MATERIAL_REC 2: M=1 GIVEN TWICE"},
-    {"FluidSetGivenTwice",
-     [](TestDeck& d) {
-         add_pipe(d, {1, 2});
-         d.fluids.push_back(d.fluids[0]);
-         d.complete();
-     },
-     "FLUID_REC 2: J=1 GIVEN TWICE"},
-    {"FluidSetWithoutFlow",
-     [](TestDeck& d) {
-         add_pipe(d, {1, 2});
-         d.fluids.push_back(d.fluids[0]);
-         d.fluids[1].J = 2;
-         d.fluids[1].FVOL = 0.0;  // not used by the pipe, still no flow
-         d.complete();
-     },
-     "FLUID_REC 2: FLOW RATE FVOL IS 0"},
-    {"PipeFluidWithoutDensity",
-     [](TestDeck& d) {
-         add_pipe(d, {1, 2});
-         d.fluids[0].ROL = 0.0;
-     },
-     "PIPE_REC 1: FLUID SET 1 HAS ROL=0, NO HEAT FLOW"},
-    {"PipeFluidWithoutSpecificHeat",
-     [](TestDeck& d) {
-         add_pipe(d, {1, 2});
-         d.fluids[0].SPHL = 0.0;
-     },
-     "PIPE_REC 1: FLUID SET 1 HAS SPHL=0, NO HEAT FLOW"},
-    {"TimeTableGoesBack",
-     [](TestDeck& d) {
-         with_time_table(d);
-         d.tif_rows = {{0.0, 1.0}, {10.0, 2.0}, {5.0, 3.0}};
-         d.complete();
-     },
-     "TIF_ROW 3: TIME=5 BELOW ROW 2'S TIME=10"},
-    {"NodeFunctionWithoutTableRows",
-     [](TestDeck& d) {
-         d.table.NTIMF = 1;
-         d.nodes[3].IDF = 1;
-     },
-     "NODE_REC 4: IDF=1 BUT NO TIME TABLE ROWS"},
-    {"HeatFunctionWithoutTableRows",
-     [](TestDeck& d) {
-         d.table.NTIMF = 2;
-         d.elements[2].IDH = 2;
-     },
-     "ELEMENT_REC 3: IDH=2 BUT NO TIME TABLE ROWS"},
-    {"PipeWithoutTableRows",
-     [](TestDeck& d) {
-         add_pipe(d, {1, 2});
-         d.tif_rows.clear();  // the inlet is looked up even as function 0
-         d.complete();
-     },
-     "PIPE_REC 1: IDFNP=0 BUT NO TIME TABLE ROWS"},
     {"FaceFunctionWithoutTableRows",
      [](TestDeck& d) {
          d.table.NTIMF = 1;
@@ -272,16 +84,13 @@ const BadDeck kBadDecks[] = {
          d.complete();
      },
      "CVBS_ROW 1: FUNCTION A=1 BUT NO TIME TABLE ROWS"},
-    {"WorkArrayBeyondItsIndexRange",
-     [](TestDeck& d) {
-         add_pipe(d, {1});
-         d.pipe_ctl.MAXNODP = 2000000000;
-         d.pipes.push_back(d.pipes[0]);
-         d.complete();
-         d.pipe_ctl.MAXNODP = 2000000000;
-     },
-     "NOT ENOUGH MEMORY FOR IA4"},
 };
+
+std::vector<BadDeck> bad_decks() {
+    std::vector<BadDeck> cases = decktest::shared_bad_decks(decktest::small_model());
+    cases.insert(cases.end(), std::begin(kBadDecks), std::end(kBadDecks));
+    return cases;
+}
 
 class BadDeckTest : public ::testing::TestWithParam<BadDeck> {};
 
@@ -294,7 +103,7 @@ TEST_P(BadDeckTest, EndsWithStatusOneAndAMessageLine) {
     decktest::expect_error_stop(run, decktest::run_solver(), GetParam().message);
 }
 
-INSTANTIATE_TEST_SUITE_P(DeckChecks, BadDeckTest, ::testing::ValuesIn(kBadDecks),
+INSTANTIATE_TEST_SUITE_P(DeckChecks, BadDeckTest, ::testing::ValuesIn(bad_decks()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Decks at the edge of the checks that are sound and run: rows the loads

@@ -1,0 +1,225 @@
+// Bad decks both editions refuse alike: faults of the records the two decks
+// share (run control, lists, node codes and numbers, element numbers and
+// materials, materials, fluid sets, function tables, pipes), each with the
+// line its error stop writes.  A table is built for an edition's small test
+// model, whose node and element counts appear in the messages.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/solver/deck_builder.h"
+
+namespace decktest {
+
+template <class Deck>
+struct BadDeckCase {
+    const char* name;
+    std::function<void(Deck&)> spoil;
+    std::string message;  // expected in MESSAGE.INP
+};
+
+template <class Deck>
+std::vector<BadDeckCase<Deck>> shared_bad_decks(const Deck& base) {
+    const std::int32_t numnp = static_cast<std::int32_t>(base.nodes.size());
+    const std::int32_t ncont = static_cast<std::int32_t>(base.elements.size());
+    const std::string nodes = "1.." + std::to_string(numnp);
+    const std::string beyond = std::to_string(numnp + 1);
+    const std::string elements = "1.." + std::to_string(ncont);
+    const std::string deck = Deck::Edition::deck;
+    return {
+        // Run control and lists.
+        {"NegativeNodeCount", [](Deck& d) { d.model.NUMNP = -1; }, deck + " MODEL_CTL: NUMNP=-1 NOT IN 0..99990"},
+        {"TooManyNodes", [](Deck& d) { d.model.NUMNP = 99991; }, "MODEL_CTL: NUMNP=99991 NOT IN 0..99990"},
+        {"NegativeElementCount", [](Deck& d) { d.model.NCONT = -3; }, "MODEL_CTL: NCONT=-3 NOT IN 0..99990"},
+        {"NoSteps", [](Deck& d) { d.step.NSTEP = 0; }, "STEP_CTL: NSTEP=0 NOT IN 1..2147483647"},
+        {"SchemeTwo", [](Deck& d) { d.time.ISCHEME = 2; }, "TIME_CTL: ISCHEME=2 NOT IN 0..1"},
+        {"SchemeNegative", [](Deck& d) { d.time.ISCHEME = -1; }, "TIME_CTL: ISCHEME=-1 NOT IN 0..1"},
+        {"TooManyRanges",
+         [](Deck& d) {
+             d.iter.IRANGE = 1;
+             d.ranges.assign(101, {.FROM = 1, .TO = 2});
+             d.complete();
+         },
+         "RANGE_LIST: NRANGE=101 NOT IN 1..100"},
+        {"TooManyCheckNodes",
+         [](Deck& d) {
+             d.iter.INODCK = 1;
+             d.check_nodes.assign(1001, 1);
+             d.complete();
+         },
+         "NODE_CHECK_LIST: NLRNODE=1001 NOT IN 1..1000"},
+        {"CheckNodeOutside",
+         [numnp](Deck& d) {
+             d.iter.INODCK = 1;
+             d.check_nodes = {1, numnp + 1};
+             d.complete();
+         },
+         "NODE_CHECK_LIST 2: LRNODE=" + beyond + " NOT IN " + nodes},
+        {"NegativePipeSets", [](Deck& d) { d.pipe_ctl.NPSET = -1; }, "PIPE_CTL: NPSET=-1 NOT IN"},
+        {"NegativePipes", [](Deck& d) { d.pipe_ctl.NPIPE = -2; }, "PIPE_CTL: NPIPE=-2 NOT IN"},
+        {"NegativePipePoints", [](Deck& d) { d.pipe_ctl.NPTS = -1; }, "PIPE_CTL: NPTS=-1 NOT IN"},
+        {"NegativeMaterials", [](Deck& d) { d.bound.NMAT = -1; }, "BOUND_CTL: NMAT=-1 NOT IN"},
+        {"NegativeTimeFunctions", [](Deck& d) { d.table.NTIMF = -1; }, "TABLE_CTL: NTIMF=-1 NOT IN"},
+        {"NegativeTimeRows", [](Deck& d) { d.table.NTROWS = -4; }, "TABLE_CTL: NTROWS=-4 NOT IN"},
+        {"NegativeTemperatureFunctions", [](Deck& d) { d.table.NTEMF = -1; }, "TABLE_CTL: NTEMF=-1 NOT IN"},
+        {"TooManyOutputTimes",
+         [](Deck& d) {
+             d.times.assign(1001, 1.0);
+             d.complete();
+         },
+         "OUTPUT_TIMES: NTIME=1001 NOT IN 0..1000"},
+        {"NegativeHistoryCount", [](Deck& d) { d.history.N_HPM = -1; }, "HISTORY_CTL: N_HPM=-1 NOT IN 0..99990"},
+        {"HistoryElementOutside",
+         [ncont](Deck& d) {
+             d.history_elements = {2, ncont + 1};
+             d.complete();
+         },
+         "HISTORY_ELEMENTS 2: NHPRT=" + std::to_string(ncont + 1) + " NOT IN " + elements},
+        {"HistoryNodeOutside",
+         [](Deck& d) {
+             d.history_nodes = {0};
+             d.complete();
+         },
+         "HISTORY_NODES 1: NHPM=0 NOT IN " + nodes},
+        // Nodes.
+        {"NodeNumberOutside", [numnp](Deck& d) { d.nodes[4].N = numnp + 1; },
+         "NODE_REC 5: N=" + beyond + " NOT IN " + nodes},
+        {"NodeGivenTwice", [](Deck& d) { d.nodes[4].N = 2; }, "NODE_REC 5: N=2 GIVEN TWICE"},
+        {"NodeHeldAsTwo", [](Deck& d) { d.nodes[4].ID = 2; }, "NODE_REC 5: ID=2 NOT IN 0..1"},
+        {"NodeHeldNegative", [](Deck& d) { d.nodes[0].ID = -1; }, "NODE_REC 1: ID=-1 NOT IN 0..1"},
+        {"NodeFunctionOutside", [](Deck& d) { d.nodes[0].IDF = 1; }, "NODE_REC 1: IDF=1 NOT IN 0..0"},
+        {"NodeFunctionWithoutTableRows",
+         [](Deck& d) {
+             d.table.NTIMF = 1;
+             d.nodes[3].IDF = 1;
+         },
+         "NODE_REC 4: IDF=1 BUT NO TIME TABLE ROWS"},
+        {"RenumberingOutside",
+         [numnp](Deck& d) {
+             for (std::int32_t n = 1; n <= numnp; ++n) d.jnt.push_back(n);
+             d.jnt[6] = 99;
+             d.complete();
+         },
+         "JNT_REC: JNT(7)=99 NOT IN " + nodes},
+        // Elements.
+        {"ElementNumberOutside", [ncont](Deck& d) { d.elements[2].M = ncont + 1; },
+         "ELEMENT_REC 3: |M|=" + std::to_string(ncont + 1) + " NOT IN " + elements},
+        {"ElementNumberZero", [](Deck& d) { d.elements[2].M = 0; }, "ELEMENT_REC 3: |M|=0 NOT IN " + elements},
+        {"ElementGivenTwice", [](Deck& d) { d.elements[2].M = -1; }, "ELEMENT_REC 3: |M|=1 GIVEN TWICE"},
+        {"ElementNodeNegative", [](Deck& d) { d.elements[1].I[0] = -5; },
+         "ELEMENT_REC 2: I1=-5 NOT IN 0.." + std::to_string(numnp)},
+        {"MaterialNegative", [](Deck& d) { d.elements[0].MATNO = -1; }, "ELEMENT_REC 1: MATNO=-1 NOT IN 0..1"},
+        {"MaterialOutside", [](Deck& d) { d.elements[1].MATNO = 2; }, "ELEMENT_REC 2: MATNO=2 NOT IN 0..1"},
+        {"HeatFunctionOutside", [](Deck& d) { d.elements[1].IDH = 1; }, "ELEMENT_REC 2: IDH=1 NOT IN 0..0"},
+        {"HeatingElementWithoutMaterial",
+         [](Deck& d) {
+             with_time_table(d);
+             d.elements[1].IDH = 1;
+             d.elements[1].MATNO = 0;
+         },
+         "ELEMENT_REC 2: MATNO=0 WITH HEAT GENERATION IDH=1"},
+        {"HeatFunctionWithoutTableRows",
+         [](Deck& d) {
+             d.table.NTIMF = 2;
+             d.elements[2].IDH = 2;
+         },
+         "ELEMENT_REC 3: IDH=2 BUT NO TIME TABLE ROWS"},
+        // Materials, fluid sets, function tables and pipes.
+        {"MaterialNumberOutside", [](Deck& d) { d.materials[0].M = 2; }, "MATERIAL_REC 1: M=2 NOT IN 1..1"},
+        {"MaterialFunctionOutside", [](Deck& d) { d.materials[0].MATFN = 1; },
+         "MATERIAL_REC 1: MATFN=1 NOT IN 0..0"},
+        {"MaterialGivenTwice",
+         [](Deck& d) {
+             d.materials.push_back(d.materials[0]);
+             d.complete();
+         },
+         "MATERIAL_REC 2: M=1 GIVEN TWICE"},
+        {"FluidSetOutside",
+         [](Deck& d) {
+             add_pipe(d, {1});
+             d.fluids[0].J = 2;
+         },
+         "FLUID_REC 1: J=2 NOT IN 1..1"},
+        {"FluidSetGivenTwice",
+         [](Deck& d) {
+             add_pipe(d, {1, 2});
+             d.fluids.push_back(d.fluids[0]);
+             d.complete();
+         },
+         "FLUID_REC 2: J=1 GIVEN TWICE"},
+        {"FluidSetWithoutFlow",
+         [](Deck& d) {
+             add_pipe(d, {1, 2});
+             d.fluids.push_back(d.fluids[0]);
+             d.fluids[1].J = 2;
+             d.fluids[1].FVOL = 0.0;  // not used by the pipe, still no flow
+             d.complete();
+         },
+         "FLUID_REC 2: FLOW RATE FVOL IS 0"},
+        {"TimeTableGoesBack",
+         [](Deck& d) {
+             with_time_table(d);
+             d.tif_rows = {{0.0, 1.0}, {10.0, 2.0}, {5.0, 3.0}};
+             d.complete();
+         },
+         "TIF_ROW 3: TIME=5 BELOW ROW 2'S TIME=10"},
+        {"PipeFluidSetOutside",
+         [](Deck& d) {
+             add_pipe(d, {1});
+             d.pipes[0].rec.MATP = 0;
+         },
+         "PIPE_REC 1: MATP=0 NOT IN 1..1"},
+        {"PipeFunctionOutside",
+         [](Deck& d) {
+             add_pipe(d, {1});
+             d.pipes[0].rec.IDFNP = 3;
+         },
+         "PIPE_REC 1: IDFNP=3 NOT IN 0..1"},
+        {"PipeLongerThanMaxnodp",
+         [](Deck& d) {
+             add_pipe(d, {1, 2, 3});
+             d.pipe_ctl.MAXNODP = 2;
+         },
+         "PIPE_REC 1: NODP=3 NOT IN 0..2"},
+        {"WallNodeOutside", [](Deck& d) { add_pipe(d, {1, 0}); }, "PIPE_GROUP 1: NODEP=0 NOT IN " + nodes},
+        {"MorePipePointsThanNpts",
+         [](Deck& d) {
+             add_pipe(d, {1, 2, 3});
+             d.pipe_ctl.NPTS = 2;
+         },
+         "PIPE_GROUP 1: MORE WALL NODES THAN NPTS=2"},
+        {"PipeFluidWithoutDensity",
+         [](Deck& d) {
+             add_pipe(d, {1, 2});
+             d.fluids[0].ROL = 0.0;
+         },
+         "PIPE_REC 1: FLUID SET 1 HAS ROL=0, NO HEAT FLOW"},
+        {"PipeFluidWithoutSpecificHeat",
+         [](Deck& d) {
+             add_pipe(d, {1, 2});
+             d.fluids[0].SPHL = 0.0;
+         },
+         "PIPE_REC 1: FLUID SET 1 HAS SPHL=0, NO HEAT FLOW"},
+        {"PipeWithoutTableRows",
+         [](Deck& d) {
+             add_pipe(d, {1, 2});
+             d.tif_rows.clear();  // the inlet is looked up even as function 0
+             d.complete();
+         },
+         "PIPE_REC 1: IDFNP=0 BUT NO TIME TABLE ROWS"},
+        {"WorkArrayBeyondItsIndexRange",
+         [](Deck& d) {
+             add_pipe(d, {1});
+             d.pipe_ctl.MAXNODP = 2000000000;
+             d.pipes.push_back(d.pipes[0]);
+             d.complete();
+             d.pipe_ctl.MAXNODP = 2000000000;
+         },
+         "NOT ENOUGH MEMORY FOR IA4"},
+    };
+}
+
+}  // namespace decktest
