@@ -15,11 +15,13 @@
 // Wall seconds, one thread (ZOLT_THREADS=1), N = 300, on the shared 8-core
 // development machine (load average about 16):
 //
-//   Loop/Reform 75.8   Band/Tria 55.8    ratio 1.36
-//   Loop/Reuse  12.7   Band/Backs 7.05   ratio 1.80
+//   Loop/Reform 71.3   Band/Tria  61.0   ratio 1.17
+//   Loop/Reuse   6.61  Band/Backs  6.43  ratio 1.03
 //
-// A reusing pass costs BACKS plus the capacity product MLTPL (Q += B T over
-// the whole band), which reads as much of memory as one sweep of BACKS.
+// A reusing pass costs BACKS plus the capacity product Q += B T, which
+// reads only the band columns the elements couple (five of the plate's
+// 303); over the whole band it cost as much as BACKS itself (Reuse 12.7 s
+// against 7.05 s, ratio 1.80).
 //
 //   build/bin/loop2d_bench                       N = 300
 //   build/bin/loop2d_bench --benchmark_filter=/60/   a small plate, to try it
