@@ -21,6 +21,9 @@ platform::View1<std::int32_t> NGRAD(ngrad_store.data(), static_cast<std::int64_t
 void reset_fixed_tables() {
     neltp_store.fill(0);
     ngrad_store.fill(0);
+    // A test may have pointed a view at tables of its own.
+    NELTP = platform::View1<std::int8_t>(neltp_store.data(), static_cast<std::int64_t>(neltp_store.size()), "NELTP");
+    NGRAD = platform::View1<std::int32_t>(ngrad_store.data(), static_cast<std::int64_t>(ngrad_store.size()), "NGRAD");
 }
 
 }  // namespace zolt

@@ -83,7 +83,8 @@ extern platform::View1<std::int8_t> NELTP;
 // A full 32-bit count: a node on the axis of a fan of many wedges gathers
 // far more than a byte could count.
 extern platform::View1<std::int32_t> NGRAD;
-// Clears NELTP and NGRAD (tests run several roads in one process).
+// Clears NELTP and NGRAD and points them at the program's tables again
+// (tests run several roads in one process).
 void reset_fixed_tables();
 
 // ---- The element table ----------------------------------------------------------------------

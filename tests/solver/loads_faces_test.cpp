@@ -118,6 +118,7 @@ struct FaceModel {
     Table2<double> TIF{3, {0.0, 1.0, 20.0, 100.0, 1.0, 20.0}, "TIF"};
     Table2<double> CVBS{8, 0, "CVBS"};
     std::array<std::int8_t, 3> states{1, 1, -1};
+    platform::View1<std::int8_t> fixed_states = NELTP;  // the program's table, restored at the end
 
     FaceModel() {
         RUNCTL = RunControl{};
@@ -125,6 +126,7 @@ struct FaceModel {
         RUNCTL.IFORM = 1;
         NELTP = platform::View1<std::int8_t>(states.data(), 3, "NELTP");
     }
+    ~FaceModel() { NELTP = fixed_states; }
     void rows(std::vector<std::vector<double>> r) {
         CVBS.values.clear();
         for (const auto& row : r) CVBS.values.insert(CVBS.values.end(), row.begin(), row.end());
