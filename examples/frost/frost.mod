@@ -2,17 +2,17 @@ Ground freezing under a round cold store, then thawing
 * 2.1  IPLANE (0 axisymmetric)  renumber  IBATCH  IELTEMP  spare
 0 1 0 0 0
 * 3.1  NSTEP  NREFORM  MAXITER  spare  TOLER  IRANGE  INODCK  RELAX
-480 1 1 0 0.001 0 0 1.0
+1440 1 1 0 0.001 0 0 1.0
 * 3.2  ISCHEME  TETA
 0 1.0
 * 3.2.1  IDT  DT
-0 10800.0
+0 3600.0
 * 4.1  number of node cards
-798
+1368
 * 4.2  scale factor  x-offset
 1.0 0.0
 * 5.1  number of elements
-740
+1295
 * 5.2.1  number of materials
 1
 Wet soil: temperature function 1, freezes at 0 C, latent heat 5.0E7 J/m3
@@ -26,8 +26,8 @@ Wet soil: temperature function 1, freezes at 0 C, latent heat 5.0E7 J/m3
 1
 Ground surface beyond the store: air at 5 C
 * 9.3.2.2-1  type (1 convection)  function a  function b  nodes  h  air temperature
-1 2 2 9 10.0 5.0
-457 495 533 571 609 647 685 723 761
+1 2 2 17 10.0 5.0
+723 761 799 837 875 913 951 989 1027 1065 1103 1141 1179 1217 1255 1293 1331
 * 9.4.1  time functions, rows: 1 the store's floor (x -15 C), 2 constant 1
 2 4
 0.0 1.0 1.0
@@ -42,13 +42,13 @@ Ground surface beyond the store: air at 5 C
 0.0 1.5 2.5E6
 100.0 1.5 2.5E6
 * 10.1  history interval
-8
+24
 * 10.2.1  history elements
 4
 5 10 15 20
 * 10.3.1  history nodes
 6
-6 11 16 21 31 467
+6 11 16 21 31 733
 * 10.4.1  output times: 10, 20, 30, 40, 50 and 60 days
 6
 864000.0 1728000.0 2592000.0 3456000.0 4320000.0 5184000.0

@@ -9,19 +9,22 @@ floor warms to +5 C in a day and stays there for 30 more days.  Beyond the
 store the ground surface meets the air (5 C).  The model reaches 20 m out and
 10 m down, both far edges insulated.  Depth cells are 0.1 m down to 3 m,
 where the frost goes, and grow below; radius cells are 1 m under the store,
-0.5 m around its edge and 2 m beyond.  Run `python3 make_mesh.py` in this
+where the ground freezes as a column, 0.1 m from a metre inside its edge to
+a metre beyond it, where the floor's cold meets the air's warmth (a long
+cell there would over- and undershoot next to that jump), and grow beyond.  Run `python3 make_mesh.py` in this
 directory to write the two files again after a change.
 """
 
-RADII = [float(r) for r in range(0, 9)] + [8.0 + 0.5 * k for k in range(1, 9)] + [14.0, 16.0, 18.0, 20.0]
+RADII = ([float(r) for r in range(0, 10)] + [round(9.0 + 0.1 * k, 1) for k in range(1, 21)]
+         + [11.5, 12.0, 14.0, 16.0, 18.0, 20.0])
 DEPTHS = [round(0.1 * k, 1) for k in range(0, 31)] + [3.25, 3.75, 4.5, 5.5, 7.0, 8.5, 10.0]
 STORE_RADIUS = 10.0
 T_START = 5.0       # ground, C
 T_FLOOR = -15.0     # the store's floor while it is cold (time function 1 times this)
 AIR_H, AIR_T = 10.0, 5.0
 DAY = 86400.0
-NSTEP, DT = 480, 10800.0   # 60 days in steps of 3 hours
-HISTORY = 8                # history records every day
+NSTEP, DT = 1440, 3600.0   # 60 days in steps of an hour
+HISTORY = 24               # history records every day
 
 NR, NY = len(RADII) - 1, len(DEPTHS) - 1
 

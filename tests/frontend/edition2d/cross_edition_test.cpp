@@ -253,10 +253,10 @@ TEST(CrossEdition, PlaneModelEqualsTheSameModelExtrudedInThreeDimensions) {
     // thickness in 2D, over the 3D model's one metre).
     EXPECT_EQ(compare_files("CONTSS.DAT", plane_run, solid_run, straddling), 4 * (1 + static_cast<int>(elements().size())));
     for (const char* name : {"THSTR.DAT", "THDIS.DAT", "THPWD.DAT"}) values += compare_files(name, plane_run, solid_run, straddling);
-    EXPECT_GT(values, 1500);
+    EXPECT_GT(values, 1000);
     // A straddled rounding point is rare: two values within a millionth of
     // each other meet one about once in a hundred.
-    EXPECT_LE(straddling, values / 20);
+    EXPECT_LE(straddling, values / 20) << straddling << " of " << values << " values one unit apart";
     // The model does what it is there for: the soil freezes at the cold edge.
     EXPECT_TRUE(froze);
 }

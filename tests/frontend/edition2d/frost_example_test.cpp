@@ -27,9 +27,10 @@ using zoltrun::Enthalpy;
 using zoltrun::Soil;
 
 constexpr double kDay = 86400.0;
-constexpr double kStep = 10800.0;  // the example's time step, s
+constexpr double kStep = 3600.0;  // the example's time step, s
+constexpr int kSteps = 1440;      // 60 days
 
-// examples/frost (make_mesh.py): the node depths of every column, and the
+// examples/frost (make_mesh.py): the node depths of every column and the
 // columns' radii; nodes numbered down each column, columns outwards.
 const std::vector<double> kDepths = [] {
     std::vector<double> depths;
@@ -37,9 +38,19 @@ const std::vector<double> kDepths = [] {
     for (double d : {3.25, 3.75, 4.5, 5.5, 7.0, 8.5, 10.0}) depths.push_back(d);
     return depths;
 }();
+const std::vector<double> kRadii = [] {
+    std::vector<double> radii;
+    for (int r = 0; r <= 9; ++r) radii.push_back(r);
+    for (int k = 1; k <= 20; ++k) radii.push_back(9.0 + 0.1 * k);
+    for (double r : {11.5, 12.0, 14.0, 16.0, 18.0, 20.0}) radii.push_back(r);
+    return radii;
+}();
 const int kRows = static_cast<int>(kDepths.size());
+const int kColumns = static_cast<int>(kRadii.size());
+const std::size_t kNodes = static_cast<std::size_t>(kRows * kColumns);
+const std::size_t kElements = static_cast<std::size_t>((kRows - 1) * (kColumns - 1));
 double node_depth(int node) { return kDepths.at(static_cast<std::size_t>((node - 1) % kRows)); }
-int node_column(int node) { return (node - 1) / kRows; }  // column i lies at radius i m for i <= 8
+double node_radius(int node) { return kRadii.at(static_cast<std::size_t>((node - 1) / kRows)); }
 
 // The store's floor: -15 C for 30 days, then a day's warming to +5 C (the
 // time function's -0.3333333 times -15 C).
@@ -112,7 +123,7 @@ PhaseChanges phase_changes(const std::string& text) {
 // freeze example's test, a node sticks in the 0.5 C freezing range while the
 // front crosses the soil around it and departs from the smooth profile by up
 // to half the fine column's change over an element; to that come 0.15 C for
-// the 3-hour steps, whose capacity comes from the temperatures of the step
+// the hour-long steps, whose capacity comes from the temperatures of the step
 // before, and the four printed digits.
 double tolerance(const Column& fine, double time, double depth) {
     const auto row = std::find_if(kDepths.begin(), kDepths.end(), [&](double d) { return std::abs(d - depth) < 1e-9; });
@@ -153,14 +164,14 @@ TEST_F(FrostExample, GroundUnderTheStoreFollowsAFineColumn) {
     for (double time : output_times) {
         ASSERT_EQ(blocks.count(time), 1u) << time;
         const auto& temperatures = blocks.at(time);
-        ASSERT_EQ(temperatures.size(), 798u);
+        ASSERT_EQ(temperatures.size(), kNodes);
         for (const auto& [node, temperature] : temperatures) {
             // The columns at radii 0 to 4 m: the store's edge at 10 m is more
             // than the frost's depth away.
-            if (node_column(node) > 4) continue;
+            if (node_radius(node) > 4.0) continue;
             const double depth = node_depth(node);
             EXPECT_NEAR(temperature, fine.at(time - kStep, depth), tolerance(fine, time - kStep, depth))
-                << "node " << node << " at r = " << node_column(node) << " m, depth " << depth << " m, block at "
+                << "node " << node << " at r = " << node_radius(node) << " m, depth " << depth << " m, block at "
                 << time / kDay << " days";
             ++compared;
         }
@@ -171,13 +182,13 @@ TEST_F(FrostExample, GroundUnderTheStoreFollowsAFineColumn) {
 TEST_F(FrostExample, FrostDepthAndFreezeTimesFollowTheFineColumn) {
     ASSERT_EQ(result_.exit_status, 0) << result_.out << result_.err;
     const PhaseChanges changes = phase_changes(read_file(run_->project() / "Phase_Change_Info.out"));
-    ASSERT_EQ(changes.times.size(), 740u);
+    ASSERT_EQ(changes.times.size(), kElements);
 
     // The fine column at the end of every step of the run: an element layer
     // freezes the first time the mean of its two depths falls below 0, and
     // thaws the first time after that it rises above 0.
     std::vector<double> step_ends;
-    for (int k = 1; k <= 481; ++k) step_ends.push_back(k * kStep);
+    for (int k = 1; k <= kSteps + 1; ++k) step_ends.push_back(k * kStep);
     const Column fine = solve_column(step_ends);
     double fine_depth = 0.0;
     std::map<int, std::pair<double, double>> fine_times;  // layer j: frozen, thawed
@@ -197,28 +208,35 @@ TEST_F(FrostExample, FrostDepthAndFreezeTimesFollowTheFineColumn) {
     // above or below it.
     EXPECT_NEAR(changes.frost_depth, fine_depth, 0.1 + 1e-6);
 
-    // The layers on the axis (elements 1 to 37): frozen within a tenth of
-    // their time, or two steps, of the fine column's; thawed likewise.
-    int frozen_layers = 0;
+    // The layers on the axis (elements 1 to 37).  A front that moves as the
+    // root of time, placed half an element (0.05 m) off at depth z, is off by
+    // 0.1 t / z in time: the example's layers freeze within that, and two
+    // steps, of the fine column's; they thaw likewise, counting from the
+    // floor's warming at day 30.
+    int frozen_layers = 0, thawed_layers = 0;
     for (int j = 0; j + 1 < kRows; ++j) {
         const auto [frozen, thawed] = changes.times.at(j + 1);
         const auto [fine_frozen, fine_thawed] = fine_times[j];
+        const double depth = 0.5 * (kDepths[j] + kDepths[j + 1]);
         if (fine_frozen == 0.0 || frozen == 0.0) {
             // Only a layer at the frost's foot may freeze in one and not the other.
             EXPECT_GE(kDepths[j + 1], fine_depth - 0.1 - 1e-6) << "layer " << j + 1;
             continue;
         }
         ++frozen_layers;
-        EXPECT_NEAR(frozen, fine_frozen, 0.1 * fine_frozen + 2.0 * kStep) << "layer " << j + 1 << " froze";
+        EXPECT_NEAR(frozen, fine_frozen, 0.1 * fine_frozen / depth + 2.0 * kStep) << "layer " << j + 1 << " froze";
         if (fine_thawed > 0.0 && thawed > 0.0) {
-            EXPECT_NEAR(thawed, fine_thawed, 0.1 * (fine_thawed - 30.0 * kDay) + 2.0 * kStep) << "layer " << j + 1 << " thawed";
+            ++thawed_layers;
+            EXPECT_NEAR(thawed, fine_thawed, 0.1 * (fine_thawed - 30.0 * kDay) / depth + 2.0 * kStep)
+                << "layer " << j + 1 << " thawed";
         }
     }
+    EXPECT_GE(thawed_layers, 5);
     EXPECT_GE(frozen_layers, 10);
     // Six metres beyond the store the ground never freezes.
     for (const auto& [element, t] : changes.times) {
-        const int column = (element - 1) / (kRows - 1);
-        if (column >= 18) {
+        const double inner_radius = kRadii.at(static_cast<std::size_t>((element - 1) / (kRows - 1)));
+        if (inner_radius >= 16.0) {
             EXPECT_EQ(t.first, 0.0) << "element " << element;
         }
     }
