@@ -11,7 +11,7 @@
 # DECK_<ed>                the solver deck the preprocessor writes
 # EXAMPLES_<ed>            the examples/ folders of the edition's models
 
-EDITIONS=(3d)
+EDITIONS=(3d 2d)
 
 READER_3d=RzoltT3
 PREPROCESSOR_3d=KurvoT3i
