@@ -3,6 +3,7 @@
 // beep.
 #include "platform/host.h"
 
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -361,5 +362,24 @@ void beep(int frequency_hz, int duration_ms) {
 }
 
 void set_beep_sink(std::function<void(int, int)> sink) { g_beep_sink = std::move(sink); }
+
+// ---- Run-time arrays ------------------------------------------------------------------
+
+namespace {
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+}
+
+void* obtain_pages(std::size_t bytes) {
+    if (bytes < kLargePage) return std::malloc(bytes == 0 ? 1 : bytes);
+    if (bytes > SIZE_MAX - kLargePage) return nullptr;
+    const std::size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+    void* block = std::aligned_alloc(kLargePage, rounded);
+#ifdef MADV_HUGEPAGE
+    if (block != nullptr) madvise(block, rounded, MADV_HUGEPAGE);
+#endif
+    return block;
+}
+
+void release_pages(void* block) { std::free(block); }
 
 }  // namespace platform

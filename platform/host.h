@@ -99,6 +99,14 @@ void set_beep_sink(std::function<void(int, int)> sink);
 
 // ---- Run-time arrays ------------------------------------------------------------------
 
+// A block of `bytes` that the system lends page by page as it is first
+// written: nothing is cleared or touched here, so a part never written costs
+// no memory and no time.  A large block lies on large-page boundaries and
+// asks for large pages, so that its first writes fault far fewer times.
+// Null when refused; released with release_pages.
+void* obtain_pages(std::size_t bytes);
+void release_pages(void* block);
+
 // Sizes `array` to n elements (zeroed); false instead of an abort when the
 // memory is refused.
 template <class T>

@@ -94,10 +94,18 @@ void allocate_load_lists(const WorkPlan& plan) {
     WORK.IB4_capacity = capacity;
 }
 
+// RC8 is left as the system gives it: the time loop clears A, B, ASTEMP and
+// AGRAD before it first adds to them.
+// The checked builds fill the stored part with NaN instead, so that a value
+// read before it is written shows in the results.
 void allocate_band_storage(const WorkPlan& plan) {
-    const std::int64_t capacity = CAPACITY == Capacity::Fixed ? FIXED_RC8 : plan.N_RC8;
-    if (!allocate_reals(WORK.RC8, capacity, plan.N_RC8)) memory_refused("RC8", capacity);
+    const std::int64_t capacity = CAPACITY == Capacity::Fixed ? FIXED_RC8 : plan.N_RC8_STORED;
+    if (!allocate_reals(WORK.RC8, capacity, 0)) memory_refused("RC8", capacity);
     WORK.RC8_capacity = capacity;
+    if constexpr (platform::kSubscriptChecks) {
+        std::fill(WORK.RC8.get(), WORK.RC8.get() + std::min(capacity, plan.N_RC8_STORED),
+                  std::numeric_limits<double>::quiet_NaN());
+    }
 }
 
 void write_size_block(const WorkPlan& plan) {

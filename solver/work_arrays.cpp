@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 
+#include "platform/host.h"
 #include "solver/core/time_functions.h"
 
 
@@ -29,12 +30,12 @@ std::int64_t lay_out(std::array<Partition, N>& parts, const std::array<std::int6
 }
 
 template <class T>
-bool allocate(std::unique_ptr<T[]>& array, std::int64_t capacity, std::int64_t used) {
+bool allocate(WorkStorage<T>& array, std::int64_t capacity, std::int64_t used) {
     array.reset();
     if (capacity < 0) capacity = 0;
     if (g_work_array_limit > 0 && capacity > g_work_array_limit) return false;
     if (static_cast<std::uint64_t>(capacity) > std::numeric_limits<std::size_t>::max() / sizeof(T)) return false;
-    T* block = new (std::nothrow) T[static_cast<std::size_t>(capacity)];
+    T* block = static_cast<T*>(platform::obtain_pages(static_cast<std::size_t>(capacity) * sizeof(T)));
     if (block == nullptr) return false;
     std::fill(block, block + std::clamp<std::int64_t>(used, 0, capacity), T{});
     array.reset(block);
@@ -52,6 +53,8 @@ platform::View2<T> view2(T* base, const Partition& part, std::int64_t rows, std:
 }
 
 }  // namespace
+
+void ReleasePages::operator()(void* block) const { platform::release_pages(block); }
 
 WorkArrays WORK;
 ModelTables MODEL;
@@ -89,17 +92,19 @@ WorkPlan plan_work_arrays(const PlanCounts& c) {
 
     const std::int64_t neq = c.NUMNP;
     plan.N_RC8 = lay_out(plan.rc8, {c.MBAND * neq, c.MBAND * neq, c.NTEMP * neq, c.layout.AGRAD_COMPONENTS * c.NUMNP});
+    plan.N_RC8_STORED = lay_out(plan.rc8_stored, {c.MBAND * neq, c.MBAND * neq, c.NTEMP * neq,
+                                                  c.layout.AGRAD_COMPONENTS * c.NUMNP});
     plan.N_TOT = plan.N_IA4 + plan.N_RA8 + plan.N_IB4 + plan.N_RC8;
     return plan;
 }
 
 void set_work_array_limit(std::int64_t elements) { g_work_array_limit = elements; }
 
-bool allocate_ints(std::unique_ptr<std::int32_t[]>& array, std::int64_t capacity, std::int64_t used) {
+bool allocate_ints(WorkStorage<std::int32_t>& array, std::int64_t capacity, std::int64_t used) {
     return allocate(array, capacity, used);
 }
 
-bool allocate_reals(std::unique_ptr<double[]>& array, std::int64_t capacity, std::int64_t used) {
+bool allocate_reals(WorkStorage<double>& array, std::int64_t capacity, std::int64_t used) {
     return allocate(array, capacity, used);
 }
 
@@ -167,12 +172,14 @@ void bind_solution_tables(const WorkPlan& plan, const PlanCounts& c, WorkArrays&
         m.ASTEMP = m.AGRAD = platform::View2<double>();
         return;
     }
-    m.A = BandView(rc + (plan[RC8Part::A].start - 1), static_cast<std::int32_t>(c.NUMNP),
+    const auto& stored = plan.rc8_stored;
+    auto part = [&](RC8Part p) { return stored[static_cast<int>(p)]; };
+    m.A = BandView(rc + (part(RC8Part::A).start - 1), static_cast<std::int32_t>(c.NUMNP),
                    static_cast<std::int32_t>(c.MBAND), "A");
-    m.B = BandView(rc + (plan[RC8Part::B].start - 1), static_cast<std::int32_t>(c.NUMNP),
+    m.B = BandView(rc + (part(RC8Part::B).start - 1), static_cast<std::int32_t>(c.NUMNP),
                    static_cast<std::int32_t>(c.MBAND), "B");
-    m.ASTEMP = view2(rc, plan[RC8Part::ASTEMP], c.NUMNP, c.NTEMP, "ASTEMP");
-    m.AGRAD = view2(rc, plan[RC8Part::AGRAD], c.layout.AGRAD_COMPONENTS, c.NUMNP, "AGRAD");
+    m.ASTEMP = view2(rc, part(RC8Part::ASTEMP), c.NUMNP, c.NTEMP, "ASTEMP");
+    m.AGRAD = view2(rc, part(RC8Part::AGRAD), c.layout.AGRAD_COMPONENTS, c.NUMNP, "AGRAD");
 }
 
 void reset_work_arrays() {

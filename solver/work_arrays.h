@@ -54,13 +54,17 @@ struct PlanCounts {
 
 // Starts and lengths of every partition; the totals are the sums plus one.
 // Everything is planned in 64 bits; N_IA4, N_RA8 and N_IB4 must then fit in
-// 32 bits (fits_32bit), N_RC8 and N_TOT are 64-bit counts.
+// 32 bits (fits_32bit), N_RC8 and N_TOT are 64-bit counts.  RC8 is laid out
+// once more as stored (rc8_stored, N_RC8_STORED), which the size block and
+// memory report do not print.
 struct WorkPlan {
     std::array<Partition, static_cast<int>(IA4Part::Count)> ia4{};
     std::array<Partition, static_cast<int>(RA8Part::Count)> ra8{};
     std::array<Partition, static_cast<int>(IB4Part::Count)> ib4{};
     std::array<Partition, static_cast<int>(RC8Part::Count)> rc8{};
+    std::array<Partition, static_cast<int>(RC8Part::Count)> rc8_stored{};
     std::int64_t N_IA4 = 1, N_RA8 = 1, N_IB4 = 1, N_RC8 = 1, N_TOT = 4;
+    std::int64_t N_RC8_STORED = 1;
 
     const Partition& operator[](IA4Part p) const { return ia4[static_cast<int>(p)]; }
     const Partition& operator[](RA8Part p) const { return ra8[static_cast<int>(p)]; }
@@ -74,13 +78,20 @@ WorkPlan plan_work_arrays(const PlanCounts& counts);
 
 // ---- The arrays ---------------------------------------------------------------------
 
+// A work array's storage, returned to the system when released.
+struct ReleasePages {
+    void operator()(void* block) const;
+};
+template <class T>
+using WorkStorage = std::unique_ptr<T[], ReleasePages>;
+
 // The four work arrays.  Capacities are what was allocated; in the build with
 // fixed capacities they are larger than the plan.
 struct WorkArrays {
-    std::unique_ptr<std::int32_t[]> IA4;
-    std::unique_ptr<double[]> RA8;
-    std::unique_ptr<std::int32_t[]> IB4;
-    std::unique_ptr<double[]> RC8;
+    WorkStorage<std::int32_t> IA4;
+    WorkStorage<double> RA8;
+    WorkStorage<std::int32_t> IB4;
+    WorkStorage<double> RC8;
     std::int64_t IA4_capacity = 0, RA8_capacity = 0, IB4_capacity = 0, RC8_capacity = 0;
 };
 extern WorkArrays WORK;
@@ -92,10 +103,11 @@ inline constexpr std::int64_t FIXED_IB4 = 9'400'000;
 inline constexpr std::int64_t FIXED_RC8 = 199'970'000;
 
 // Obtains `capacity` elements for a work array and clears the first `used`
-// (the rest stays untouched until a partition owner fills it).  False when the
-// machine refuses the memory.
-bool allocate_ints(std::unique_ptr<std::int32_t[]>& array, std::int64_t capacity, std::int64_t used);
-bool allocate_reals(std::unique_ptr<double[]>& array, std::int64_t capacity, std::int64_t used);
+// (the rest stays untouched until a partition owner fills it: memory never
+// written is never taken from the machine).  False when the machine refuses
+// the memory.
+bool allocate_ints(WorkStorage<std::int32_t>& array, std::int64_t capacity, std::int64_t used);
+bool allocate_reals(WorkStorage<double>& array, std::int64_t capacity, std::int64_t used);
 // For tests: work arrays above this many elements are refused as the machine
 // would refuse them (0: no limit).
 void set_work_array_limit(std::int64_t elements);
