@@ -94,8 +94,8 @@ void allocate_load_lists(const WorkPlan& plan) {
     WORK.IB4_capacity = capacity;
 }
 
-// RC8 is left as the system gives it: the time loop clears A, B, ASTEMP and
-// AGRAD before it first adds to them.
+// RC8 is left as the system gives it: the time loop clears A, B and AGRAD
+// before it first adds to them, and writes every value of ASTEMP it reads.
 // The checked builds fill the stored part with NaN instead, so that a value
 // read before it is written shows in the results.
 void allocate_band_storage(const WorkPlan& plan) {

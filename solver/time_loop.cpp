@@ -430,7 +430,6 @@ void clear_pass_matrices(const MainValues& run, const ModelTables& m) {
     if (RUNCTL.IFORM == 1) {
         SZERO(m.A.span(), m.A.size());
         SZERO(m.B.span(), m.B.size());
-        if (RUNCTL.NTEMP > 0) SZERO(m.ASTEMP.span(), m.ASTEMP.rows() * m.ASTEMP.cols());
     }
 }
 
@@ -440,7 +439,7 @@ void solve_pass(const MainValues& run, const ModelTables& m, LoopState& s, std::
     const bool three_level = SWITCHES.ISCHEME == 1 && s.NNN >= 2;
     INTEGRATION_SCHEME(three_level, IFORM, s.step_dt, s.previous_step_dt + s.step_dt, m.A, m.B, m.Q, s.TSTEP,
                        s.TSTEP_OLD, NEQ, RUNCTL.MBAND, s.b_columns);
-    SPEC_TEMP(m, NEQ, run.NTIMF);
+    SPEC_TEMP(m, NEQ, run.NTIMF, IFORM == 1 ? HeldRows::Reform : HeldRows::Reuse);
     if (IFORM == 1) TRIA(NEQ, RUNCTL.MBAND, m.A);
     BACKS(NEQ, RUNCTL.MBAND, m.A, m.Q, m.T);
 

@@ -143,7 +143,7 @@ void start_time_loop(const MainValues& run, const ModelTables& m, LoopState& s);
 void begin_pass(const MainValues& run, const ModelTables& m, LoopState& s);
 // 3-8: the outputs of a step's first pass, in their order.
 void first_pass_outputs(const ModelTables& m, LoopState& s, const LoopHooks& hooks, PassRecord& record);
-// Clears Q, and A, B and ASTEMP on a re-forming pass.
+// Clears Q, and A and B on a re-forming pass.
 void clear_pass_matrices(const MainValues& run, const ModelTables& m);
 // 10-12: integration scheme, prescribed temperatures, factorisation and
 // solution, relaxation, and the stop of a temperature that is not finite.

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "platform/host.h"
+#include "solver/core/nodal_loads.h"
 #include "solver/core/time_functions.h"
 
 
@@ -92,7 +93,7 @@ WorkPlan plan_work_arrays(const PlanCounts& c) {
 
     const std::int64_t neq = c.NUMNP;
     plan.N_RC8 = lay_out(plan.rc8, {c.MBAND * neq, c.MBAND * neq, c.NTEMP * neq, c.layout.AGRAD_COMPONENTS * c.NUMNP});
-    plan.N_RC8_STORED = lay_out(plan.rc8_stored, {c.MBAND * neq, c.MBAND * neq, c.NTEMP * neq,
+    plan.N_RC8_STORED = lay_out(plan.rc8_stored, {c.MBAND * neq, c.MBAND * neq, ASTEMP_ROWS(neq, c.MBAND) * c.NTEMP,
                                                   c.layout.AGRAD_COMPONENTS * c.NUMNP});
     plan.N_TOT = plan.N_IA4 + plan.N_RA8 + plan.N_IB4 + plan.N_RC8;
     return plan;
@@ -178,7 +179,7 @@ void bind_solution_tables(const WorkPlan& plan, const PlanCounts& c, WorkArrays&
                    static_cast<std::int32_t>(c.MBAND), "A");
     m.B = BandView(rc + (part(RC8Part::B).start - 1), static_cast<std::int32_t>(c.NUMNP),
                    static_cast<std::int32_t>(c.MBAND), "B");
-    m.ASTEMP = view2(rc, part(RC8Part::ASTEMP), c.NUMNP, c.NTEMP, "ASTEMP");
+    m.ASTEMP = view2(rc, part(RC8Part::ASTEMP), ASTEMP_ROWS(c.NUMNP, c.MBAND), c.NTEMP, "ASTEMP");
     m.AGRAD = view2(rc, part(RC8Part::AGRAD), c.layout.AGRAD_COMPONENTS, c.NUMNP, "AGRAD");
 }
 

@@ -54,9 +54,11 @@ struct PlanCounts {
 
 // Starts and lengths of every partition; the totals are the sums plus one.
 // Everything is planned in 64 bits; N_IA4, N_RA8 and N_IB4 must then fit in
-// 32 bits (fits_32bit), N_RC8 and N_TOT are 64-bit counts.  RC8 is laid out
-// once more as stored (rc8_stored, N_RC8_STORED), which the size block and
-// memory report do not print.
+// 32 bits (fits_32bit), N_RC8 and N_TOT are 64-bit counts.  The plan gives
+// the fixed-temperature table ASTEMP a column of NUMNP values per prescribed
+// node, and the size block and memory report print those sizes; RC8 stores
+// it in the rows a column really holds (ASTEMP_ROWS), so RC8 is laid out
+// once more as stored (rc8_stored, N_RC8_STORED).
 struct WorkPlan {
     std::array<Partition, static_cast<int>(IA4Part::Count)> ia4{};
     std::array<Partition, static_cast<int>(RA8Part::Count)> ra8{};

@@ -24,8 +24,9 @@ inline constexpr int CVBS_VALUES = 8;
 // are stored column by column: IX(slot, element), HLAT(value, material),
 // NODEP(slot, pipe), NODEC(slot, chain), CVBS(value, row), TIF(column, row)
 // (one time row after the other), TFUN(row, column) and GHFUN(row, column)
-// (one column after the other), DAAA(value, element), ASTEMP(equation,
-// prescribed node), AGRAD(component, node).
+// (one column after the other), DAAA(value, element), ASTEMP(row, prescribed
+// node) (the rows within a band width of the node, solver/core/nodal_loads.h),
+// AGRAD(component, node).
 //
 // A table the edition does not have is an empty view: Z, ICVB and CVBS in
 // the 2D edition (no z coordinate, boundary node chains instead of element

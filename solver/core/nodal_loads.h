@@ -29,6 +29,14 @@ void SPEC_FLOW(const SpecFlowData& data);
 // The time-step loop's call, with the model tables.
 void SPEC_FLOW(const ModelTables& tables, std::int32_t NTIMF);
 
+// The fixed-temperature table ASTEMP keeps, for every prescribed node (one
+// column per node of KTEMP), what the last re-forming pass moved to the right
+// side: row 1 the prescribed value S_TEMP it used, and from row 2 on the band
+// couplings of the node with the rows within a band width of it, whose
+// product with S_TEMP is each row's correction.  No other row couples to the
+// node, so a column needs ASTEMP_ROWS values, not one per equation.
+std::int64_t ASTEMP_ROWS(std::int64_t NEQ, std::int64_t MBAND);
+
 // What SPEC_TEMP reads and changes besides RUNCTL (TNOW, IFORM, MBAND, NTEMP).
 struct SpecTempData {
     LeftBand A;                            // NEQ x MBAND left band matrix
@@ -38,25 +46,41 @@ struct SpecTempData {
     platform::View1<std::int32_t> ID;      // node code (1 prescribed temperature)
     platform::View1<std::int32_t> IDF;     // node time-function number
     platform::View1<double> CF;            // node multiplier of its function
-    platform::View2<double> ASTEMP;        // NEQ x NTEMP stored corrections
+    platform::View2<double> ASTEMP;        // ASTEMP_ROWS x NTEMP fixed-temperature table
+};
+
+// How SPEC_TEMP meets the band matrix A.
+enum class HeldRows {
+    Reform,       // A is freshly assembled: move the couplings, unit rows and columns
+    KeepFactors,  // A holds the factors of the same matrix: new values, same couplings
+    Reuse,        // a pass without re-forming: the corrections of the last re-forming pass
 };
 
 // Imposes the prescribed temperature S_TEMP = CF(n) x f_IDF(n)(TNOW) of every
-// node n of KTEMP.  On a re-forming pass the node's band couplings move to the
-// right side of the free rows (MOD_Q, remembered in ASTEMP) and its row and
-// column become a unit row and column; on a reusing pass the remembered
-// corrections of the last re-forming pass are subtracted again (from the rows
-// within a band width of n, the only ones MOD_Q writes).  Either way
-// Q(n) := S_TEMP, replacing every load the row had gathered.
+// node n of KTEMP.  Re-forming (RUNCTL.IFORM 1), the node's band couplings
+// move to the right side of the free rows (MOD_Q, remembered in ASTEMP) and
+// its row and column become a unit row and column; reusing, the corrections
+// of the last re-forming pass are subtracted again from the rows within a
+// band width of n, the only ones MOD_Q writes.  Either way Q(n) := S_TEMP,
+// replacing every load the row had gathered.
 void SPEC_TEMP(const SpecTempData& data);
+// The same with the way given: KeepFactors is a re-forming pass whose matrix
+// is the one A was factored from, so A stays as it is and the remembered
+// couplings move at this pass's values, to the same bits as Reform.
+void SPEC_TEMP(const SpecTempData& data, HeldRows rows);
 // The time-step loop's call, with the model tables.
-void SPEC_TEMP(const ModelTables& tables, std::int32_t NEQ, std::int32_t NTIMF);
+void SPEC_TEMP(const ModelTables& tables, std::int32_t NEQ, std::int32_t NTIMF, HeldRows rows);
 
 // Moves one coupling a of the prescribed node at list position II to the
-// right side of row `row`: Q_row -= a x S_TEMP and ASTEMP(row, II) := a x
-// S_TEMP, unless the row is itself a prescribed node (ID 1 and IDF > 0), in
-// which case nothing changes.
+// right side of row `row`: Q_row -= a x S_TEMP, and a remembered in ASTEMP,
+// unless the row is itself a prescribed node (ID 1 and IDF > 0), in which
+// case nothing changes.
 void MOD_Q(std::int32_t row, double& Q_row, double a, double S_TEMP, std::int32_t II,
            const SpecTempData& data);
+
+// The correction of row `row` remembered for the prescribed node at list
+// position II: its coupling times the value of the last re-forming pass, 0
+// for a row beyond a band width of the node or itself prescribed.
+double HELD_CORRECTION(const SpecTempData& data, std::int32_t row, std::int32_t II);
 
 }  // namespace zolt

@@ -62,7 +62,7 @@ struct BandSystem {
           ID(std::vector<std::int32_t>(neq), "ID"), IDF(std::vector<std::int32_t>(neq), "IDF"),
           KTEMP(std::vector<std::int32_t>(prescribed.begin(), prescribed.end()), "KTEMP"),
           CF(std::vector<double>(neq, 1.0), "CF"),
-          ASTEMP(neq, static_cast<std::int64_t>(prescribed.size()), "ASTEMP") {
+          ASTEMP(ASTEMP_ROWS(neq, mband), static_cast<std::int64_t>(prescribed.size()), "ASTEMP") {
         for (int n : prescribed) {
             ID.values[n - 1] = 1;
             IDF.values[n - 1] = 1;
@@ -150,11 +150,11 @@ TEST(SpecTemp, EliminationGivesTheSolutionOfTheConstrainedSystem) {
     // Prescribed rows are unit rows; the coupling of nodes 2 and 3 moved nowhere.
     EXPECT_EQ(s.A.view()(2, 1), 1.0);
     EXPECT_EQ(s.A.view()(2, 2), 0.0);
-    EXPECT_EQ(s.ASTEMP.view()(3, 1), 0.0);
-    EXPECT_EQ(s.ASTEMP.view()(2, 2), 0.0);
+    EXPECT_EQ(HELD_CORRECTION(s.data(), 3, 1), 0.0);
+    EXPECT_EQ(HELD_CORRECTION(s.data(), 2, 2), 0.0);
     // Row 1 carries its couplings to nodes 2 and 3 times their values.
-    EXPECT_DOUBLE_EQ(s.ASTEMP.view()(1, 1), -1.1 * 8.0);
-    EXPECT_DOUBLE_EQ(s.ASTEMP.view()(1, 2), -0.5 * -4.0);
+    EXPECT_DOUBLE_EQ(HELD_CORRECTION(s.data(), 1, 1), -1.1 * 8.0);
+    EXPECT_DOUBLE_EQ(HELD_CORRECTION(s.data(), 1, 2), -0.5 * -4.0);
     EXPECT_DOUBLE_EQ(s.Q.values[0], 2.0 + 1.1 * 8.0 + 0.5 * -4.0);
 
     // A reusing pass with new values: the prescribed rows take the new value,
@@ -166,7 +166,7 @@ TEST(SpecTemp, EliminationGivesTheSolutionOfTheConstrainedSystem) {
     EXPECT_EQ(s.Q.values[1], 12.0);
     EXPECT_EQ(s.Q.values[2], -6.0);
     EXPECT_EQ(s.Q.values[5], 3.0);
-    auto ast = s.ASTEMP.view();
+    auto ast = [&](int row, int II) { return HELD_CORRECTION(s.data(), row, II); };
     for (int i : {1, 4, 5}) {
         EXPECT_DOUBLE_EQ(s.Q.values[i - 1], F[i - 1] - ast(i, 1) - ast(i, 2) - ast(i, 3)) << "row " << i;
     }
@@ -174,9 +174,12 @@ TEST(SpecTemp, EliminationGivesTheSolutionOfTheConstrainedSystem) {
 
 TEST(SpecTemp, ReusingPassReadsOnlyTheRowsWithinABandWidth) {
     // Node 10 of 30, half-bandwidth 4: the re-forming pass corrects rows 7-13
-    // only; the reusing pass subtracts those again and leaves every other row
-    // as it is, even where the table (wrongly) held something.
+    // only, and the table keeps 7 rows for the node; the reusing pass
+    // subtracts those again and leaves every other row as it is, and does not
+    // read the place of the node's own row even where it (wrongly) held
+    // something.
     BandSystem s(30, 4, {10});
+    EXPECT_EQ(s.ASTEMP.view().rows(), 1 + 7);
     for (int i = 1; i <= 30; ++i) {
         s.A.view()(i, 1) = 8.0;
         for (int k = 2; k <= 4 && i + k - 1 <= 30; ++k) s.A.view()(i, k) = -0.5 * k;
@@ -186,21 +189,57 @@ TEST(SpecTemp, ReusingPassReadsOnlyTheRowsWithinABandWidth) {
     RUNCTL.TNOW = 2.0;  // f1 = 2: prescribed value 2
     RUNCTL.IFORM = 1;
     SPEC_TEMP(s.data());
-    auto ast = s.ASTEMP.view();
+    auto ast = [&](int row) { return HELD_CORRECTION(s.data(), row, 1); };
     for (int i = 1; i <= 30; ++i) {
         const bool corrected = i >= 7 && i <= 13 && i != 10;
-        EXPECT_EQ(ast(i, 1) != 0.0, corrected) << "row " << i;
+        EXPECT_EQ(ast(i) != 0.0, corrected) << "row " << i;
     }
-    for (int i : {1, 6, 14, 30}) ast(i, 1) = 1e30;
+    s.ASTEMP.view()(2 + 10 - 7, 1) = 1e30;
     s.Q.values = F;
     RUNCTL.IFORM = 0;
     SPEC_TEMP(s.data());
     for (int i = 1; i <= 30; ++i) {
         double expected = F[i - 1];
         if (i == 10) expected = 2.0;
-        else if (i >= 7 && i <= 13) expected = F[i - 1] - ast(i, 1);
+        else if (i >= 7 && i <= 13) expected = F[i - 1] - ast(i);
         EXPECT_EQ(s.Q.values[i - 1], expected) << "row " << i;
     }
+}
+
+TEST(SpecTemp, KeptFactorsMoveTheRememberedCouplingsAtTheNewValues) {
+    // Two systems of the same matrix, re-formed at t = 2; at t = 6 the first
+    // is re-formed from a fresh copy of the matrix, the second keeps its
+    // (factored) band and moves the remembered couplings: the same loads to
+    // the bit, and the same corrections for the passes that follow.
+    auto fill = [](BandSystem& s) {
+        for (int i = 1; i <= 12; ++i) {
+            s.A.view()(i, 1) = 8.0 + 0.1 * i;
+            for (int k = 2; k <= 3 && i + k - 1 <= 12; ++k) s.A.view()(i, k) = -0.3 * k - 0.01 * i;
+            s.Q.view()(i) = 0.7 * i;
+        }
+    };
+    BandSystem fresh(12, 3, {1, 5, 6, 12}), kept(12, 3, {1, 5, 6, 12});
+    fill(kept);
+    RUNCTL.TNOW = 2.0;
+    RUNCTL.IFORM = 1;
+    SPEC_TEMP(kept.data());
+    const std::vector<double> factors = kept.A.values;
+
+    fill(fresh);
+    RUNCTL.TNOW = 6.0;
+    SPEC_TEMP(fresh.data(), HeldRows::Reform);
+    fill(kept);
+    kept.A.values = factors;
+    SPEC_TEMP(kept.data(), HeldRows::KeepFactors);
+    EXPECT_EQ(kept.A.values, factors);
+    EXPECT_EQ(kept.Q.values, fresh.Q.values);
+    for (int II = 1; II <= 4; ++II) {
+        for (int row = 1; row <= 12; ++row) {
+            EXPECT_EQ(HELD_CORRECTION(kept.data(), row, II), HELD_CORRECTION(fresh.data(), row, II))
+                << "row " << row << ", node " << II;
+        }
+    }
+    EXPECT_NE(HELD_CORRECTION(kept.data(), 4, 2), 0.0);
 }
 
 TEST(SpecTemp, SingleColumnBandOnlySetsTheRow) {
@@ -227,7 +266,7 @@ TEST(SpecTemp, NodeWithoutFunctionIsNotPrescribedForItsNeighbours) {
     RUNCTL.IFORM = 1;
     SPEC_TEMP(s.data());
     EXPECT_EQ(s.Q.values, (std::vector<double>{10.0, 10.0}));
-    EXPECT_EQ(s.ASTEMP.values[0], -10.0);
+    EXPECT_EQ(HELD_CORRECTION(s.data(), 1, 1), -10.0);
 }
 
 TEST(SpecTemp, NoPrescribedNodesLeavesEverything) {
