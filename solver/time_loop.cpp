@@ -7,7 +7,9 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/format.h"
@@ -30,6 +32,17 @@ namespace {
 
 std::function<void(const PassRecord&)> pass_observer;
 std::function<void(const ModelTables&)> loop_start_observer;
+
+// -1: not yet decided (the environment decides at the first use).
+int factor_reuse = -1;
+
+bool factor_reuse_on() {
+    if (factor_reuse < 0) {
+        const char* value = std::getenv("ZOLT_FACTOR_REUSE");
+        factor_reuse = value != nullptr && std::string_view(value) == "0" ? 0 : 1;
+    }
+    return factor_reuse == 1;
+}
 
 // A list-directed write into a trace line.
 template <class... Args>
@@ -425,6 +438,8 @@ void first_pass_outputs(const ModelTables& m, LoopState& s, const LoopHooks& hoo
     }
 }
 
+void set_factor_reuse(bool on) { factor_reuse = on ? 1 : 0; }
+
 void clear_pass_matrices(const MainValues& run, const ModelTables& m) {
     SZERO(m.Q, run.NEQ);
     if (RUNCTL.IFORM == 1) {
@@ -433,14 +448,52 @@ void clear_pass_matrices(const MainValues& run, const ModelTables& m) {
     }
 }
 
+void assemble_pass(const MainValues& run, const ModelTables& m, LoopState& s, const LoopHooks& hooks) {
+    FactorRecord& f = s.factors;
+    s.keep_factors = false;
+    const bool three_level = SWITCHES.ISCHEME == 1 && s.NNN >= 2;
+    if (RUNCTL.IFORM != 1 || three_level || !factor_reuse_on()) {
+        clear_pass_matrices(run, m);
+        hooks.assemble(run, m, s);
+        if (RUNCTL.IFORM == 1) f.factored = false;
+        return;
+    }
+    // The band matrices are the sums of these additions on cleared storage
+    // (the assembly only adds to them), and the integration scheme and the
+    // prescribed temperatures change them by the step length and the fixed
+    // node list alone: equal lists at an equal step length are equal
+    // matrices.
+    SZERO(m.Q, run.NEQ);
+    f.next_a.clear();
+    f.next_b.clear();
+    ModelTables listing = m;
+    listing.A.adds = &f.next_a;
+    listing.B.adds = &f.next_b;
+    hooks.assemble(run, listing, s);
+    if (f.factored && f.dt == s.step_dt && f.next_a == f.a && f.next_b == f.b) {
+        s.keep_factors = true;
+        return;
+    }
+    SZERO(m.A.span(), m.A.size());
+    SZERO(m.B.span(), m.B.size());
+    REPLAY_ADDS(f.next_a, m.A);
+    REPLAY_ADDS(f.next_b, m.B);
+    std::swap(f.a, f.next_a);
+    std::swap(f.b, f.next_b);
+    f.dt = s.step_dt;
+    f.factored = true;  // by the TRIA of this pass
+}
+
 void solve_pass(const MainValues& run, const ModelTables& m, LoopState& s, std::int32_t IFORM) {
     const std::int32_t NEQ = run.NEQ;
     // 10-11: integration scheme, prescribed temperatures, solution.
     const bool three_level = SWITCHES.ISCHEME == 1 && s.NNN >= 2;
-    INTEGRATION_SCHEME(three_level, IFORM, s.step_dt, s.previous_step_dt + s.step_dt, m.A, m.B, m.Q, s.TSTEP,
-                       s.TSTEP_OLD, NEQ, RUNCTL.MBAND, s.b_columns);
-    SPEC_TEMP(m, NEQ, run.NTIMF, IFORM == 1 ? HeldRows::Reform : HeldRows::Reuse);
-    if (IFORM == 1) TRIA(NEQ, RUNCTL.MBAND, m.A);
+    const bool reform = IFORM == 1 && !s.keep_factors;
+    INTEGRATION_SCHEME(three_level, reform ? 1 : 0, s.step_dt, s.previous_step_dt + s.step_dt, m.A, m.B, m.Q,
+                       s.TSTEP, s.TSTEP_OLD, NEQ, RUNCTL.MBAND, s.b_columns);
+    SPEC_TEMP(m, NEQ, run.NTIMF,
+              reform ? HeldRows::Reform : (IFORM == 1 ? HeldRows::KeepFactors : HeldRows::Reuse));
+    if (reform) TRIA(NEQ, RUNCTL.MBAND, m.A);
     BACKS(NEQ, RUNCTL.MBAND, m.A, m.Q, m.T);
 
     // 12: relaxation.  An equation without a pivot keeps its temperature.
@@ -519,8 +572,7 @@ void run_time_loop(const MainValues& run, const ModelTables& m, const LoopHooks&
 
         // 9: the edition's assembly set on cleared matrices.
         const std::int32_t IFORM = RUNCTL.IFORM;
-        clear_pass_matrices(run, m);
-        hooks.assemble(run, m, s);
+        assemble_pass(run, m, s, hooks);
         solve_pass(run, m, s, IFORM);
         accept_pass(run, m, s, hooks);
 
@@ -528,6 +580,7 @@ void run_time_loop(const MainValues& run, const ModelTables& m, const LoopHooks&
         record.ITER = s.ITER;
         record.ISTOP = s.ISTOP;
         record.IFORM = IFORM;
+        record.factored = IFORM == 1 && !s.keep_factors;
         record.TNOW = RUNCTL.TNOW;
 
         // 16: the end after the single pass of the last step.

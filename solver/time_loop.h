@@ -58,6 +58,7 @@ std::vector<std::int32_t> HISTORY_ELEMENTS(std::int32_t NCONT);
 // end of the pass and the outputs made at its start.
 struct PassRecord {
     std::int32_t NNN = 0, ITER = 0, ISTOP = 0, IFORM = 0;  // IFORM of this pass
+    bool factored = false;  // A was built and factored (not kept from before)
     double TNOW = 0.0, DT = 0.0;                            // DT at the end of the pass
     bool element_history = false;  // THSTR.DAT report
     bool element_results = false;  // CONTSS.DAT block
@@ -76,6 +77,18 @@ void set_loop_start_observer(std::function<void(const ModelTables&)> observer);
 void report_pass(const PassRecord& record);
 
 // ---- The loop ---------------------------------------------------------------------------
+
+// What the band matrix A was last factored from, when that was a two-level
+// re-forming pass: the additions of its assembly to A and B, in order, and
+// the step length.  A re-forming pass whose assembly adds the same values to
+// the same places, at the same step length, builds A and B to the bit as
+// they were, so A's factors and B are kept instead of being built again.
+struct FactorRecord {
+    BandAdds a, b;            // the additions A and B were built from
+    BandAdds next_a, next_b;  // those of the pass being assembled
+    bool factored = false;    // A holds the factors of the matrix of a, b and dt
+    double dt = 0.0;
+};
 
 // Everything the loop keeps from pass to pass.
 struct LoopState {
@@ -113,6 +126,10 @@ struct LoopState {
     // The largest depth a freezing element has reached (kept by the 2D
     // freeze rule; the 3D rule leaves it at 0).
     double frost_depth = 0.0;
+    // The record of the last factorisation, and whether this re-forming
+    // pass keeps its factors.
+    FactorRecord factors;
+    bool keep_factors = false;
 };
 
 
@@ -145,8 +162,20 @@ void begin_pass(const MainValues& run, const ModelTables& m, LoopState& s);
 void first_pass_outputs(const ModelTables& m, LoopState& s, const LoopHooks& hooks, PassRecord& record);
 // Clears Q, and A and B on a re-forming pass.
 void clear_pass_matrices(const MainValues& run, const ModelTables& m);
+// 9: the edition's assembly set on cleared matrices.  A two-level re-forming
+// pass lists its additions to A and B and compares them with those of the
+// last factorisation: equal at the same step length, it keeps the factors
+// (s.keep_factors); else A and B are built from the list.
+void assemble_pass(const MainValues& run, const ModelTables& m, LoopState& s, const LoopHooks& hooks);
+// Whether re-forming passes may keep the factors of an equal matrix (on by
+// default; ZOLT_FACTOR_REUSE=0 in the environment turns it off).  Results
+// are the same to the bit either way.
+void set_factor_reuse(bool on);
 // 10-12: integration scheme, prescribed temperatures, factorisation and
 // solution, relaxation, and the stop of a temperature that is not finite.
+// A pass that keeps the factors (s.keep_factors) only adds the capacity
+// term to Q, moves the prescribed temperatures with the remembered
+// couplings and solves.
 void solve_pass(const MainValues& run, const ModelTables& m, LoopState& s, std::int32_t IFORM);
 // 13-15: acceptance, freeze and thaw times, pipe fluid temperatures.
 void accept_pass(const MainValues& run, const ModelTables& m, LoopState& s, const LoopHooks& hooks);

@@ -72,8 +72,8 @@ void add_element_terms(platform::View2<std::int32_t> IX, std::int32_t N, const P
             if (nb <= 0) continue;
             const std::int32_t L = nb - i + 1;
             if (L < 1) continue;
-            A(i, L) += p.conductivity * K(static_cast<int>(a), static_cast<int>(b));
-            B(i, L) += p.capacity * C(static_cast<int>(a), static_cast<int>(b));
+            A.add(i, L, p.conductivity * K(static_cast<int>(a), static_cast<int>(b)));
+            B.add(i, L, p.capacity * C(static_cast<int>(a), static_cast<int>(b)));
         }
     }
 }

@@ -684,6 +684,16 @@ void MLTPL(BandView A, platform::View1<double> B, platform::View1<double> BO, st
 
 // ---- Zeroing -------------------------------------------------------------------
 
+bool BandAdds::operator==(const BandAdds& other) const {
+    return where == other.where && value.size() == other.value.size() &&
+           (value.empty() || std::memcmp(value.data(), other.value.data(), value.size() * sizeof(double)) == 0);
+}
+
+void REPLAY_ADDS(const BandAdds& adds, BandView A) {
+    const std::span<double> band = A.span();
+    for (std::size_t k = 0; k < adds.where.size(); ++k) band[static_cast<std::size_t>(adds.where[k])] += adds.value[k];
+}
+
 void SZERO(std::span<double> A, std::int64_t N) {
     if (N <= 0) return;
     const auto count = std::min<std::int64_t>(N, static_cast<std::int64_t>(A.size()));

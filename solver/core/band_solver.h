@@ -24,18 +24,38 @@
 #include <span>
 #include <vector>
 #include <string_view>
+#include <vector>
 
 #include "platform/view.h"
 
 namespace zolt {
 
+// The additions an assembly made to one band matrix, in their order: the
+// position of each value in the band storage and the value added.  Replayed
+// onto a cleared band they give that band to the bit, and two equal lists
+// give equal bands, which is how a re-forming pass proves that it would
+// factor the same matrix again.
+struct BandAdds {
+    std::vector<std::int64_t> where;
+    std::vector<double> value;
+
+    void clear() {
+        where.clear();
+        value.clear();
+    }
+    // Equal to the bit, values and places.
+    bool operator==(const BandAdds& other) const;
+};
+
 // One band matrix of NEQ equations and half-bandwidth MBAND, a slice of the
-// equation work array RC8 holding NEQ x MBAND values.
+// equation work array RC8 holding NEQ x MBAND values.  With `adds` set, the
+// assembly's additions (add) go to that list instead of the band.
 struct BandView {
     double* data = nullptr;
     std::int32_t NEQ = 0;
     std::int32_t MBAND = 0;
     std::string_view name;
+    BandAdds* adds = nullptr;
 
     BandView() = default;
     BandView(double* storage, std::int32_t neq, std::int32_t mband, std::string_view array_name)
@@ -44,10 +64,29 @@ struct BandView {
     // The value of equation i in band column k (1-based).
     double& operator()(std::int64_t i, std::int64_t k) const {
         if constexpr (platform::kSubscriptChecks) {
+            // While the additions are listed the band holds other values
+            // (the factors kept from before): nothing may read or write it.
+            if (adds != nullptr) platform::subscript_fault(name, 0, 0, 1, 0);
+        }
+        return data[offset(i, k)];
+    }
+    // The place of A(i, k) in the storage.
+    std::int64_t offset(std::int64_t i, std::int64_t k) const {
+        if constexpr (platform::kSubscriptChecks) {
             if (i < 1 || i > NEQ) platform::subscript_fault(name, 1, i, 1, NEQ);
             if (k < 1 || k > MBAND) platform::subscript_fault(name, 2, k, 1, MBAND);
         }
-        return data[(i - 1) * static_cast<std::int64_t>(MBAND) + (k - 1)];
+        return (i - 1) * static_cast<std::int64_t>(MBAND) + (k - 1);
+    }
+    // A(i, k) += v, or v listed for A(i, k) when the additions are listed.
+    void add(std::int64_t i, std::int64_t k, double v) const {
+        const std::int64_t place = offset(i, k);
+        if (adds == nullptr) {
+            data[place] += v;
+            return;
+        }
+        adds->where.push_back(place);
+        adds->value.push_back(v);
     }
     std::int64_t rows() const { return NEQ; }
     std::int64_t cols() const { return MBAND; }
@@ -87,6 +126,9 @@ inline constexpr std::int32_t kPanelRows = 48;
 // Nothing is divided by 0, so no NaN or infinity reaches another equation.
 void BACKS(std::int32_t NEQ, std::int32_t MBAND, BandView A, platform::View1<double> B,
            platform::View1<double> KEEP);
+
+// Adds the listed values to their places of A, in order.
+void REPLAY_ADDS(const BandAdds& adds, BandView A);
 
 // True when equation n has no pivot in A (0, or no band stored at all).
 bool ZERO_PIVOT(BandView A, std::int64_t n);

@@ -215,7 +215,7 @@ void FLOW_CONV(const FlowConvData& data) {
             for (int l = 0; l < NUMNODES; ++l) {
                 for (int m = 0; m < NUMNODES; ++m) {
                     const std::int32_t column = IXS[m] - IXS[l] + 1;
-                    if (column >= 1) data.A(IXS[l], column) += H * ENN[l][m];
+                    if (column >= 1) data.A.add(IXS[l], column, H * ENN[l][m]);
                 }
             }
         }

@@ -25,12 +25,12 @@ inline void add_segment_matrix(const LeftBand& A, std::int32_t i, std::int32_t j
     if (std::abs(static_cast<std::int64_t>(j) - i) + 1 > A.MBAND) {
         platform::fatal_error("segment coupling outside the band");
     }
-    A(i, 1) += 2.0 * d;
-    A(j, 1) += 2.0 * d;
+    A.add(i, 1, 2.0 * d);
+    A.add(j, 1, 2.0 * d);
     if (j >= i) {
-        A(i, j - i + 1) += d;
+        A.add(i, j - i + 1, d);
     } else {
-        A(j, i - j + 1) += d;
+        A.add(j, i - j + 1, d);
     }
 }
 

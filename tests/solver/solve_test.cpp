@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -319,6 +320,85 @@ TEST(TimeStepLoop, InsulatedCubeKeepsItsHeatAndDecaysByTheScheme) {
             EXPECT_NEAR(run.tables().T(i), expected, 1e-5 * std::fabs(amplitude[10])) << "node " << i;
         }
         EXPECT_NEAR(run.tables().VOL(1), 1.0, 1e-6);
+    }
+}
+
+// A re-forming pass whose matrix equals the one A was factored from keeps
+// the factors; the temperatures are the same to the bit as when every
+// re-forming pass factors, and only the factorisations differ.
+TEST(TimeStepLoop, ReFormingPassKeepsTheFactorsOfAnEqualMatrix) {
+    struct Case {
+        const char* name;
+        Control control;
+        std::vector<bool> factored;  // per pass, with the factors kept where they can be
+    };
+    std::vector<Case> cases;
+    {
+        Case c{"constant step: one factorisation", {}, {}};
+        c.control.NSTEP = 5;
+        c.factored = {true, false, false, false, false};
+        cases.push_back(c);
+    }
+    {
+        Case c{"a new step length factors again", {}, {}};
+        c.control.NSTEP = 5, c.control.IDT = 1, c.control.DT = 0.5;
+        c.control.deck_steps = "0.5\n0.25\n0.25\n0.5\n";
+        c.factored = {true, false, true, false, true};
+        cases.push_back(c);
+    }
+    {
+        Case c{"every second pass re-forms", {}, {}};
+        c.control.NSTEP = 5, c.control.NREFORM = 2;
+        c.factored = {true, false, false, false, false};
+        cases.push_back(c);
+    }
+    {
+        Case c{"three-level: factored at every re-forming pass", {}, {}};
+        c.control.NSTEP = 4, c.control.ISCHEME = 1;
+        c.factored = {true, true, true, true};
+        cases.push_back(c);
+    }
+    {
+        Case c{"passes of a step", {}, {}};
+        c.control.NSTEP = 3, c.control.MAXITER = 2, c.control.IRANGE = 1;
+        c.control.ranges = {{1.0, 3.0}};
+        c.control.TOLER = -1e30;
+        c.factored = {true, false, false, false, false};  // two passes a step, one of the last
+        cases.push_back(c);
+    }
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.control.cube = true;
+        c.control.T_start = {10, 10, 10, 10, 0, 0, 0, 0};
+        std::vector<std::vector<double>> temperatures;
+        std::vector<std::vector<PassRecord>> records;
+        for (bool reuse : {true, false}) {
+            zolt::set_factor_reuse(reuse);
+            LoopRun run(c.control);
+            run.run();
+            std::vector<double> T;
+            for (int i = 1; i <= 8; ++i) T.push_back(run.tables().T(i));
+            temperatures.push_back(T);
+            records.push_back(run.passes);
+        }
+        zolt::set_factor_reuse(true);
+        ASSERT_EQ(records[0].size(), c.factored.size());
+        ASSERT_EQ(records[1].size(), c.factored.size());
+        for (std::size_t k = 0; k < c.factored.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << "pass " << k + 1);
+            const PassRecord& kept = records[0][k];
+            const PassRecord& every = records[1][k];
+            EXPECT_EQ(kept.factored, c.factored[k]);
+            EXPECT_EQ(every.factored, every.IFORM == 1);
+            EXPECT_EQ(kept.IFORM, every.IFORM);
+            EXPECT_EQ(kept.NNN, every.NNN);
+            EXPECT_EQ(kept.ITER, every.ITER);
+            EXPECT_EQ(kept.TNOW, every.TNOW);
+        }
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(std::memcmp(&temperatures[0][i], &temperatures[1][i], sizeof(double)), 0) << "node " << i + 1;
+        }
+        EXPECT_NE(temperatures[0][0], temperatures[0][7]);
     }
 }
 
