@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -107,6 +108,10 @@ int read_nodes(int unit, int count, const NodeTables& t, const DeckForm& form) {
         read_deck_record(unit, form.node, node, id, idf,
                          std::span<float>(reals).first(static_cast<std::size_t>(form.coordinates) + 2));
         check_number(form.node, "NODE", node, t.ID.size());
+        // A node is free (0) or held (1); its function number must fit the
+        // byte its table keeps it in.
+        if (id < 0 || id > 1) table_code_error(card_of(form.node), "CODE ID", id, 0, 1);
+        if (idf < INT8_MIN || idf > INT8_MAX) table_code_error(card_of(form.node), "FUNCTION IDF", idf, INT8_MIN, INT8_MAX);
         const float* after = reals.data() + form.coordinates;
         t.ID(node) = static_cast<std::int8_t>(id);
         t.IDF(node) = static_cast<std::int8_t>(idf);

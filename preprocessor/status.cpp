@@ -76,6 +76,14 @@ void table_range_error(std::string_view card, std::string_view what, long long v
     input_error_stop({kInputErrorHeader, line}, 2, kInputErrorStop);
 }
 
+void table_code_error(std::string_view card, std::string_view what, long long value, long long low,
+                      long long high) {
+    const std::string line = platform::format_line("(' CARD ',A,': ',A,' ',I0,' NOT IN ',I0,' TO ',I0)", card,
+                                                   what, static_cast<std::int64_t>(value),
+                                                   static_cast<std::int64_t>(low), static_cast<std::int64_t>(high));
+    input_error_stop({kInputErrorHeader, line}, 2, kInputErrorStop);
+}
+
 void table_size_error(std::string_view card, std::string_view what, long long count, long long capacity) {
     const std::string line = platform::format_line("(' CARD ',A,': ',I0,1X,A,' ABOVE LIMIT ',I0)", card,
                                                    static_cast<std::int64_t>(count), what,

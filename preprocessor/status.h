@@ -40,6 +40,9 @@ void install_error_hook();
 // (or a count above the table's size): header and one line, stop code 100.
 [[noreturn]] void table_range_error(std::string_view card, std::string_view what, long long value,
                                     long long upper);
+// A code outside the values its table keeps.
+[[noreturn]] void table_code_error(std::string_view card, std::string_view what, long long value, long long low,
+                                   long long high);
 [[noreturn]] void table_size_error(std::string_view card, std::string_view what, long long count,
                                    long long capacity);
 

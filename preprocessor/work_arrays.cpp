@@ -29,6 +29,9 @@ void check_dimension_counts(const DimensionCounts& d) {
     const auto deck_bytes = std::filesystem::file_size(platform::host_path("MESSAGE.TMP"), ec);
     const std::int64_t present = std::max<std::int64_t>(ec ? 0 : static_cast<std::int64_t>(deck_bytes / 2), kNodeLimit);
     const auto check = [](const char* what, std::int64_t value, std::int64_t limit) {
+        if (value < 0)
+            platform::file_error(kDimensionChannel, kDimensionFile,
+                                 std::string(what) + " = " + std::to_string(value) + " below 0");
         if (value <= limit) return;
         platform::file_error(kDimensionChannel, kDimensionFile,
                              std::string(what) + " = " + std::to_string(value) + " above the limit " +

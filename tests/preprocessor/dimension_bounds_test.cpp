@@ -63,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The element total of the three kinds would wrap in 32 bits.
         CountCase{"element_total_wraps", 2, "12 2147483647 1 0", "NCONT = 2147483647 above the limit 99990"},
         CountCase{"nodes_beyond_the_limit", 2, "99991 2 0 0", "NUMNP = 99991 above the limit 99990"},
+        CountCase{"negative_node_count", 2, "-5 2 0 0", "NUMNP = -5 below 0"},
+        CountCase{"negative_pipe_count", 4, "1 -2 2 2", "NPIPE = -2 below 0"},
         CountCase{"pipe_nodes_2e9", 4, "1 2 2 2000000000", "MAXNODP = 2000000000 above the limit"},
         CountCase{"time_steps_2e9", 3, "1 2000000000", "NDTV = 2000000000 above the limit"},
         CountCase{"table_rows_times_row_length", 5, "1 1000000 1 2", "(NTIMF + 1) x NTROWS = 2000000 above"},

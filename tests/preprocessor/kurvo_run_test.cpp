@@ -300,6 +300,10 @@ TEST(KurvoRun, NumbersOutsideTheirTableEndThroughTheErrorPath) {
          "  CARD 10.3: NODE NUMBER -1 NOT IN 1 TO 12"},
         {"convergence node", [](TestDeck& d) { d.check_nodes[1] = 40; },
          "  CARD 3.4: NODE NUMBER 40 NOT IN 1 TO 12"},
+        {"node code", [](TestDeck& d) { d.nodes[2].id = 2; }, "  CARD 4.3: CODE ID 2 NOT IN 0 TO 1"},
+        {"negative node code", [](TestDeck& d) { d.nodes[2].id = -1; }, "  CARD 4.3: CODE ID -1 NOT IN 0 TO 1"},
+        {"node function", [](TestDeck& d) { d.nodes[3].idf = 300; },
+         "  CARD 4.3: FUNCTION IDF 300 NOT IN -128 TO 127"},
     };
     for (const RangeCase& c : cases) {
         SCOPED_TRACE(c.name);
