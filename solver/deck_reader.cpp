@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "solver/run_data.h"
@@ -38,6 +39,10 @@ void check_deck_value(solverdeck::Record kind, std::int64_t index, std::string_v
     deck_fault(kind, index,
                std::string(field) + "=" + std::to_string(value) + " NOT IN " + std::to_string(lo) + ".." +
                    std::to_string(hi));
+}
+
+void check_deck_count(solverdeck::Record kind, std::string_view field, std::int64_t value) {
+    check_deck_value(kind, 0, field, value, 0, std::numeric_limits<std::int32_t>::max());
 }
 
 std::string shown_deck_number(double value) {

@@ -27,6 +27,8 @@ namespace zolt {
 // Ends the run unless lo <= value <= hi.
 void check_deck_value(solverdeck::Record kind, std::int64_t index, std::string_view field, std::int64_t value,
                       std::int64_t lo, std::int64_t hi);
+// A count of a control record: 0 up to the largest 32-bit integer.
+void check_deck_count(solverdeck::Record kind, std::string_view field, std::int64_t value);
 // The same for a number carried as a real (boundary-face rows); the value is
 // taken by truncation.
 void check_deck_number(solverdeck::Record kind, std::int64_t index, std::string_view field, double value,

@@ -244,9 +244,9 @@ void read_step_controls() {
 void read_pipe_controls(MainValues& run) {
     solverdeck::PipeCtl pipes;
     read_deck(pipes);
-    check_deck_value(Record::PIPE_CTL, 0, "NPSET", pipes.NPSET, 0, std::numeric_limits<std::int32_t>::max());
-    check_deck_value(Record::PIPE_CTL, 0, "NPIPE", pipes.NPIPE, 0, std::numeric_limits<std::int32_t>::max());
-    check_deck_value(Record::PIPE_CTL, 0, "NPTS", pipes.NPTS, 0, std::numeric_limits<std::int32_t>::max());
+    check_deck_count(Record::PIPE_CTL, "NPSET", pipes.NPSET);
+    check_deck_count(Record::PIPE_CTL, "NPIPE", pipes.NPIPE);
+    check_deck_count(Record::PIPE_CTL, "NPTS", pipes.NPTS);
     RUNCTL.NPSET = pipes.NPSET;
     RUNCTL.NPIPE = pipes.NPIPE;
     RUNCTL.IPIPOUT = pipes.IPIPOUT;
@@ -257,9 +257,9 @@ void read_pipe_controls(MainValues& run) {
 void read_table_controls(MainValues& run) {
     solverdeck::TableCtl tables;
     read_deck(tables);
-    check_deck_value(Record::TABLE_CTL, 0, "NTIMF", tables.NTIMF, 0, std::numeric_limits<std::int32_t>::max());
-    check_deck_value(Record::TABLE_CTL, 0, "NTROWS", tables.NTROWS, 0, std::numeric_limits<std::int32_t>::max());
-    check_deck_value(Record::TABLE_CTL, 0, "NTEMF", tables.NTEMF, 0, std::numeric_limits<std::int32_t>::max());
+    check_deck_count(Record::TABLE_CTL, "NTIMF", tables.NTIMF);
+    check_deck_count(Record::TABLE_CTL, "NTROWS", tables.NTROWS);
+    check_deck_count(Record::TABLE_CTL, "NTEMF", tables.NTEMF);
     run.NTIMF = tables.NTIMF;
     RUNCTL.NTROWS = tables.NTROWS;
     run.NTEMF = tables.NTEMF;

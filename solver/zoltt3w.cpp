@@ -38,7 +38,7 @@ void read_control_records(MainValues& run) {
 
     solverdeck::BoundCtl bound;
     read_deck(bound);
-    check_deck_value(Record::BOUND_CTL, 0, "NMAT", bound.NMAT, 0, std::numeric_limits<std::int32_t>::max());
+    check_deck_count(Record::BOUND_CTL, "NMAT", bound.NMAT);
     check_deck_value(Record::BOUND_CTL, 0, "NumCVBS", bound.NumCVBS, 0, MAX_NCONV);
     RUNCTL.NMAT = bound.NMAT;
     RUNCTL.NCONV = bound.NumCVBS;

@@ -50,8 +50,8 @@ void read_control_records(MainValues& run) {
 
     solverdeck::BoundCtl2D bound;
     read_deck(bound);
-    check_deck_value(Record::BOUND_CTL_2D, 0, "NMAT", bound.NMAT, 0, std::numeric_limits<std::int32_t>::max());
-    check_deck_value(Record::BOUND_CTL_2D, 0, "NCONV", bound.NCONV, 0, std::numeric_limits<std::int32_t>::max());
+    check_deck_count(Record::BOUND_CTL_2D, "NMAT", bound.NMAT);
+    check_deck_count(Record::BOUND_CTL_2D, "NCONV", bound.NCONV);
     RUNCTL.NMAT = bound.NMAT;
     RUNCTL.NCONV = bound.NCONV;
     run.MAXNODC = bound.MAXNODC;
