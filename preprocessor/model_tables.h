@@ -43,6 +43,11 @@ struct ModelTables {
 // both editions.
 std::int64_t ielem_length(const DimensionCounts& dims);
 
+// The tables laid out alike in both editions: ID and IDF over `idcode_nodes`
+// nodes, NODFLG, IELTYP, JNT and IELEM; each edition's plan lays out IWORK and
+// RWORK after them.
+ModelTables lay_out_node_tables(WorkArrays& work, const DimensionCounts& dims, int idcode_nodes);
+
 // The table capacities of a build without a dimension file, for the tables
 // both editions hold; each edition's plan adds its own.
 DimensionCounts shared_fixed_capacities();

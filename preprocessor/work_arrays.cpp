@@ -72,6 +72,18 @@ std::int64_t idcode_length(int numnp) { return 2 * len(numnp) + 1; }
 
 std::int64_t ielem_length(const DimensionCounts& d) { return 10 * len(d.NELTOT()) + 1; }
 
+ModelTables lay_out_node_tables(WorkArrays& work, const DimensionCounts& d, int idcode_nodes) {
+    ModelTables t;
+    Partitioner<std::int8_t> idcode(work.IDCODE);
+    t.ID = idcode.next(len(idcode_nodes), "ID");
+    t.IDF = idcode.next(len(idcode_nodes), "IDF");
+    t.NODFLG = Partitioner<std::int8_t>(work.NODFLG).next(len(d.NUMNP), "NODFLG");
+    t.IELTYP = Partitioner<std::int16_t>(work.IELTYP).next(len(d.NELTOT()), "IELTYP");
+    t.JNT = Partitioner<std::int32_t>(work.JNT).next(len(d.NUMNP), "JNT");
+    t.IELEM = Partitioner<std::int32_t>(work.IELEM).next(10, len(d.NELTOT()), "IELEM");
+    return t;
+}
+
 DimensionCounts shared_fixed_capacities() {
     DimensionCounts d;
     d.NUMNP = 99990;

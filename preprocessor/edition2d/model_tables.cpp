@@ -41,14 +41,7 @@ DimensionCounts fixed_capacities() {
 }
 
 ModelTables lay_out_tables(WorkArrays& work, const DimensionCounts& d, int idcode_nodes, bool full_iwork) {
-    ModelTables t;
-    Partitioner<std::int8_t> idcode(work.IDCODE);
-    t.ID = idcode.next(len(idcode_nodes), "ID");
-    t.IDF = idcode.next(len(idcode_nodes), "IDF");
-    t.NODFLG = Partitioner<std::int8_t>(work.NODFLG).next(len(d.NUMNP), "NODFLG");
-    t.IELTYP = Partitioner<std::int16_t>(work.IELTYP).next(len(d.NELTOT()), "IELTYP");
-    t.JNT = Partitioner<std::int32_t>(work.JNT).next(len(d.NUMNP), "JNT");
-    t.IELEM = Partitioner<std::int32_t>(work.IELEM).next(10, len(d.NELTOT()), "IELEM");
+    ModelTables t = lay_out_node_tables(work, d, idcode_nodes);
 
     // In pass 1 of memory mode 0 IWORK holds MATFN only.
     const int on = full_iwork ? 1 : 0;
