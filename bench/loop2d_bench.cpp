@@ -130,7 +130,7 @@ FirstSystem first_system(Plate& plate) {
     zolt::edition2d::LOOP_2D.assemble(plate.run, plate.m, s);
     zolt::INTEGRATION_SCHEME(false, 1, zolt::RUNCTL.DT, 2.0 * zolt::RUNCTL.DT, plate.m.A, plate.m.B, plate.m.Q,
                              plate.m.T, plate.m.T_OLD, plate.run.NEQ, zolt::RUNCTL.MBAND);
-    zolt::SPEC_TEMP(plate.m, plate.run.NEQ, plate.run.NTIMF);
+    zolt::SPEC_TEMP(plate.m, plate.run.NEQ, plate.run.NTIMF, zolt::HeldRows::Reform);
     const auto a = plate.m.A.span();
     const auto q = plate.m.Q.span();
     return {{a.begin(), a.end()}, {q.begin(), q.begin() + plate.run.NEQ}};

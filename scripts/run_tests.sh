@@ -9,8 +9,9 @@ bash scripts/install_deps.sh
 jobs=${ZOLT_JOBS:-$(nproc)}
 
 # The same settings as the example command, so that neither rebuilds the
-# other's tree from scratch.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLT_TESTS=ON >/dev/null
+# other's tree from scratch.  The benchmarks are built as well (not run), so
+# that a change of a routine they call cannot leave them behind.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLT_TESTS=ON -DZOLT_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
 
