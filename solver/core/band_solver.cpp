@@ -190,35 +190,109 @@ __attribute__((target("avx512f"))) void tile_update_avx512(double* tile, std::in
 }
 #endif
 
+// A tile on the diagonal or at an end of the block, where only the entries
+// with c <= r, r < row_end and c < col_end exist: the existing entries are
+// copied into a whole tile, updated there and copied back.
+void tile_update_edge_copy(double* band, std::int64_t ld, std::int64_t r0, std::int64_t c0, std::int64_t row_end,
+                           std::int64_t col_end, const double* w, const double* c, std::int64_t panel);
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same in place, with 8-wide vectors: each column's existing rows are a
+// mask, so that values outside them are neither read nor written (a masked
+// load does not touch memory under a cleared bit) and no copy is made.  The
+// existing entries take the same operations as in a whole tile.  Blocks of 8
+// rows FIRST..LAST-1 hold all of them (a tile across the diagonal often has
+// none in its upper blocks).
+template <int FIRST, int LAST>
+__attribute__((target("avx512f"))) void tile_blocks_avx512(double* tile, std::int64_t ld, const __mmask8 (*mask)[3],
+                                                         const double* w, const double* c, std::int64_t panel) {
+    __m512d acc[kTileCols][3];
+#pragma GCC unroll 8
+    for (std::int64_t j = 0; j < kTileCols; ++j)
+#pragma GCC unroll 3
+        for (int b = FIRST; b < LAST; ++b) acc[j][b] = _mm512_maskz_loadu_pd(mask[j][b], tile + j * ld + 8 * b);
+    for (std::int64_t n = 0; n < panel; ++n) {
+        __m512d wb[3];
+#pragma GCC unroll 3
+        for (int b = FIRST; b < LAST; ++b) wb[b] = _mm512_loadu_pd(w + n * kTileRows + 8 * b);
+#pragma GCC unroll 8
+        for (std::int64_t j = 0; j < kTileCols; ++j) {
+            const __m512d multiplier = _mm512_set1_pd(c[n * kTileCols + j]);
+#pragma GCC unroll 3
+            for (int b = FIRST; b < LAST; ++b) acc[j][b] = _mm512_sub_pd(acc[j][b], _mm512_mul_pd(multiplier, wb[b]));
+        }
+    }
+#pragma GCC unroll 8
+    for (std::int64_t j = 0; j < kTileCols; ++j)
+#pragma GCC unroll 3
+        for (int b = FIRST; b < LAST; ++b) _mm512_mask_storeu_pd(tile + j * ld + 8 * b, mask[j][b], acc[j][b]);
+}
+
+__attribute__((target("avx512f"))) void tile_update_edge_avx512(double* band, std::int64_t ld, std::int64_t r0,
+                                                              std::int64_t c0, std::int64_t row_end,
+                                                              std::int64_t col_end, const double* w, const double* c,
+                                                              std::int64_t panel) {
+    __mmask8 mask[kTileCols][3];
+    unsigned any[3] = {0, 0, 0};
+    for (std::int64_t j = 0; j < kTileCols; ++j) {
+        // Rows i of column j with r0 + i >= c0 + j and r0 + i < row_end.
+        const std::int64_t lo = c0 + j < col_end ? std::max<std::int64_t>(0, c0 + j - r0) : kTileRows;
+        const std::int64_t hi = std::min<std::int64_t>(kTileRows, row_end - r0);
+        for (std::int64_t b = 0; b < 3; ++b) {
+            const std::int64_t from = std::clamp<std::int64_t>(lo - 8 * b, 0, 8);
+            const std::int64_t to = std::clamp<std::int64_t>(hi - 8 * b, 0, 8);
+            mask[j][b] = static_cast<__mmask8>(to > from ? ((1u << to) - 1u) & ~((1u << from) - 1u) : 0u);
+            any[b] |= mask[j][b];
+        }
+    }
+    double* const tile = band + c0 * ld + r0;
+    const int first = any[0] ? 0 : any[1] ? 1 : any[2] ? 2 : 3;
+    const int last = any[2] ? 3 : any[1] ? 2 : any[0] ? 1 : 0;
+    switch (first * 4 + last) {
+        case 0 * 4 + 1: tile_blocks_avx512<0, 1>(tile, ld, mask, w, c, panel); break;
+        case 0 * 4 + 2: tile_blocks_avx512<0, 2>(tile, ld, mask, w, c, panel); break;
+        case 0 * 4 + 3: tile_blocks_avx512<0, 3>(tile, ld, mask, w, c, panel); break;
+        case 1 * 4 + 2: tile_blocks_avx512<1, 2>(tile, ld, mask, w, c, panel); break;
+        case 1 * 4 + 3: tile_blocks_avx512<1, 3>(tile, ld, mask, w, c, panel); break;
+        case 2 * 4 + 3: tile_blocks_avx512<2, 3>(tile, ld, mask, w, c, panel); break;
+        default: break;  // no entry of the tile exists
+    }
+}
+#endif
+
+using TileEdgeUpdate = void (*)(double* band, std::int64_t ld, std::int64_t r0, std::int64_t c0,
+                                std::int64_t row_end, std::int64_t col_end, const double* w, const double* c,
+                                std::int64_t panel);
+
 struct TileKernel {
     std::string_view name;
     TileUpdate update;
+    TileEdgeUpdate edge;
     bool usable;
 };
 
 std::vector<TileKernel> tile_kernels() {
     std::vector<TileKernel> kernels;
 #if defined(__x86_64__) && defined(__GNUC__)
-    kernels.push_back({"avx512", tile_update_avx512, __builtin_cpu_supports("avx512f") != 0});
-    kernels.push_back({"avx2", tile_update_avx2, __builtin_cpu_supports("avx2") != 0});
+    kernels.push_back({"avx512", tile_update_avx512, tile_update_edge_avx512, __builtin_cpu_supports("avx512f") != 0});
+    kernels.push_back({"avx2", tile_update_avx2, tile_update_edge_copy, __builtin_cpu_supports("avx2") != 0});
 #endif
-    kernels.push_back({"plain", tile_update_plain, true});
+    kernels.push_back({"plain", tile_update_plain, tile_update_edge_copy, true});
     return kernels;
 }
 
-TileUpdate choose_tile_update() {
+TileKernel choose_tile_kernel() {
     for (const TileKernel& kernel : tile_kernels())
-        if (kernel.usable) return kernel.update;
-    return tile_update_plain;
+        if (kernel.usable) return kernel;
+    return {"plain", tile_update_plain, tile_update_edge_copy, true};
 }
 
-TileUpdate tile_update = choose_tile_update();
+TileKernel chosen_kernel = choose_tile_kernel();
+TileUpdate tile_update = chosen_kernel.update;
+TileEdgeUpdate tile_update_edge = chosen_kernel.edge;
 
-// A tile on the diagonal or at an end of the block, where only the entries
-// with c <= r, r < row_end and c < col_end exist: the existing entries are
-// copied into a whole tile, updated there and copied back.
-void tile_update_edge(double* band, std::int64_t ld, std::int64_t r0, std::int64_t c0, std::int64_t row_end,
-                      std::int64_t col_end, const double* w, const double* c, std::int64_t panel) {
+void tile_update_edge_copy(double* band, std::int64_t ld, std::int64_t r0, std::int64_t c0, std::int64_t row_end,
+                           std::int64_t col_end, const double* w, const double* c, std::int64_t panel) {
     double tile[kTileRows * kTileCols] = {};
     auto exists = [&](std::int64_t i, std::int64_t j) {
         return c0 + j < col_end && r0 + i < row_end && r0 + i >= c0 + j;
@@ -278,7 +352,8 @@ void pack_update(PanelWork& pw, PackedUpdate& pk, std::int64_t p0, std::int64_t 
             double* const dst = pk.w.data() + t * count * kTileRows + k * kTileRows;
             const std::int64_t r0 = col_start + t * kTileRows;
             if (r0 + kTileRows <= row_end) {
-                std::memcpy(dst, w + (r0 - pw.first), sizeof(double) * kTileRows);
+                const double* const src = w + (r0 - pw.first);
+                for (std::int64_t i = 0; i < kTileRows; ++i) dst[i] = src[i];
             } else {
                 for (std::int64_t i = 0; i < kTileRows; ++i) dst[i] = r0 + i < row_end ? w[r0 + i - pw.first] : 0.0;
             }
@@ -363,6 +438,7 @@ bool use_band_tile_kernel(std::string_view name) {
     for (const TileKernel& kernel : tile_kernels()) {
         if (kernel.name == name && kernel.usable) {
             tile_update = kernel.update;
+            tile_update_edge = kernel.edge;
             return true;
         }
     }
