@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <span>
 #include <vector>
 
 namespace {
@@ -320,6 +322,19 @@ TEST(BandSolver, ZeroingRoutines) {
     std::vector<std::int8_t> flags{1, 1, 1};
     zolt::IZERO1(platform::View1<std::int8_t>(flags.data(), 3, "NGRAD"), 3);
     EXPECT_EQ(flags, (std::vector<std::int8_t>{0, 0, 0}));
+}
+
+// A large array is cleared in stretches by the worker threads: every value
+// up to N and none after it, also where N does not divide among them.
+TEST(BandSolver, LargeArraysAreClearedToTheirEnd) {
+    const std::int64_t size = (std::int64_t{5} << 20) + 13;
+    for (const std::int64_t n : {size, size - 7, (std::int64_t{2} << 20) + 1}) {
+        std::vector<double> r(static_cast<std::size_t>(size), 1.5);
+        zolt::SZERO(std::span<double>(r), n);
+        const auto first_kept = std::find_if(r.begin(), r.end(), [](double v) { return v != 0.0; });
+        EXPECT_EQ(first_kept - r.begin(), n);
+        EXPECT_TRUE(std::all_of(first_kept, r.end(), [](double v) { return v == 1.5; }));
+    }
 }
 
 }  // namespace
