@@ -8,7 +8,9 @@
 # builds the project in DIR (default: a new temporary directory), runs it once
 # through BIN_DIR/zolt (input reader, preprocessor, solver), then runs the
 # solver ZoltT3i alone RUNS more times (default 3) in the project's working directory and
-# prints each run's wall time.  CUBE_ELEMENTS=N makes a cube of N elements a
+# prints each run's wall time.  CUBE_SHUFFLE=SEED numbers the nodes at random
+# (the same numbering for the same seed), for the preprocessor's renumbering:
+# run BIN_DIR/KurvoT3i in the working directory to time it alone.  CUBE_ELEMENTS=N makes a cube of N elements a
 # side instead, to try the script.  ZOLT_THREADS chooses the solver's threads (all
 # processors when unset).  The solver needs about 5 GB of memory.
 #
@@ -32,6 +34,28 @@ awk 'BEGIN { nodes = 0 }
      /^Element cards/ { nodes = 0 }
      nodes && NF == 8 && $1 ~ /^[0-9]+$/ && $6 == 0 { $2 = 1; $3 = 1; $8 = 100.0 }
      { print }' cube.msh > cube.msh.held && mv cube.msh.held cube.msh
+if [ -n "${CUBE_SHUFFLE:-}" ]; then
+  python3 - "$CUBE_SHUFFLE" cube.msh <<'PY'
+import random, sys
+seed, path = int(sys.argv[1]), sys.argv[2]
+lines = open(path).read().split("\n")
+at = {l.strip(): i for i, l in enumerate(lines) if l.strip() in ("Node cards", "Element cards")}
+node_from, element_from = at["Node cards"] + 2, at["Element cards"] + 2
+count = element_from - 2 - node_from
+numbers = list(range(1, count + 1))
+random.Random(seed).shuffle(numbers)  # node k becomes numbers[k - 1]
+nodes = [l.split() for l in lines[node_from:node_from + count]]
+for f in nodes:
+    f[0] = str(numbers[int(f[0]) - 1])
+nodes.sort(key=lambda f: int(f[0]))
+lines[node_from:node_from + count] = [" ".join(f) for f in nodes]
+for i in range(element_from, len(lines)):
+    f = lines[i].split()
+    if len(f) == 11:
+        lines[i] = " ".join([f[0]] + [str(numbers[int(v) - 1]) if v != "0" else v for v in f[1:9]] + f[9:])
+open(path, "w").write("\n".join(lines))
+PY
+fi
 elements=$(python3 -c "print(' '.join(str(e) for e in range(1 + $n * $n * ($n - 1), 1 + $n ** 3)))")
 
 cat > cube.prj <<'PRJ'

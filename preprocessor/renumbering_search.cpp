@@ -551,9 +551,11 @@ std::int32_t distances_from(int start, int numnp, SearchTables& s, std::vector<s
 // node n is at most d(n, c) + (the farthest distance from c) from any node,
 // for any node c.  The bound is taken from a node near the middle of the
 // mesh, halfway between two nodes far apart, and from its neighbours, whose
-// farthest distances differ and make the bound exact in more places.
+// farthest distances differ and make the bound exact in more places.  The
+// searches from these centres are shared out among `threads` threads; the
+// bound, a least value, does not depend on who searched which.
 template <class NeighboursOf>
-std::vector<std::int32_t> farthest_bounds(int numnp, SearchTables& s, NeighboursOf&& neighbours_of) {
+std::vector<std::int32_t> farthest_bounds(int numnp, SearchTables& s, NeighboursOf&& neighbours_of, int threads) {
     std::vector<std::int32_t> bound(static_cast<std::size_t>(numnp) + 1, INT32_MAX);
     std::vector<std::int32_t> distance(static_cast<std::size_t>(numnp) + 1);
     const std::int32_t one_end = distances_from(1, numnp, s, distance, neighbours_of);
@@ -573,10 +575,23 @@ std::vector<std::int32_t> farthest_bounds(int numnp, SearchTables& s, Neighbours
     std::vector<std::int32_t> centres{middle};
     for (const std::int32_t m : neighbours_of(middle))
         if (centres.size() < kCentres) centres.push_back(m);
-    for (const std::int32_t centre : centres) {
-        const std::int32_t farthest = distance[distances_from(centre, numnp, s, distance, neighbours_of)];
-        for (int node = 1; node <= numnp; ++node) bound[node] = std::min(bound[node], distance[node] + farthest);
-    }
+    const int team = std::clamp(threads, 1, static_cast<int>(centres.size()));
+    std::vector<std::vector<std::int32_t>> bounds(static_cast<std::size_t>(team));
+    platform::run_on_threads(team, [&](int thread, int size) {
+        std::vector<std::int32_t>& own = thread == 0 ? bound : bounds[static_cast<std::size_t>(thread)];
+        if (thread != 0) own.assign(static_cast<std::size_t>(numnp) + 1, INT32_MAX);
+        SearchTables tables(thread == 0 ? 0 : numnp);
+        std::vector<std::int32_t> reached(thread == 0 ? 0 : static_cast<std::size_t>(numnp) + 1);
+        SearchTables& t = thread == 0 ? s : tables;
+        std::vector<std::int32_t>& d = thread == 0 ? distance : reached;
+        for (std::size_t c = static_cast<std::size_t>(thread); c < centres.size(); c += static_cast<std::size_t>(size)) {
+            const std::int32_t farthest = d[distances_from(centres[c], numnp, t, d, neighbours_of)];
+            for (int node = 1; node <= numnp; ++node) own[node] = std::min(own[node], d[node] + farthest);
+        }
+    });
+    for (int thread = 1; thread < team; ++thread)
+        for (int node = 1; node <= numnp; ++node)
+            bound[node] = std::min(bound[node], bounds[static_cast<std::size_t>(thread)][node]);
     return bound;
 }
 
@@ -689,7 +704,7 @@ bool search_every_start(int numnp, int& mbest, platform::View1<std::int32_t> jnt
     SharedBest shared(mbest);
     std::vector<std::int32_t> group_end;
     const std::vector<std::int32_t> grouped = group_starts(numnp, s, group_end, neighbours_of);
-    const std::vector<std::int32_t> farthest = farthest_bounds(numnp, s, neighbours_of);
+    const std::vector<std::int32_t> farthest = farthest_bounds(numnp, s, neighbours_of, threads);
     std::atomic<std::size_t> next_group{0};
     threads = static_cast<int>(std::clamp<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), 1,
                                                         std::max<std::size_t>(group_end.size(), 1)));
