@@ -15,23 +15,28 @@
 // to the last bit (the factors do not depend on the number of threads), and
 // every Lapack run that LAPACK's solution agrees with ours to 1e-12 relative.
 //
-// Wall seconds on the 8-core development machine, shared with other work at
-// the time (load average 6 to 12; eight independent busy threads ran 1.8
-// times as long as one), OpenBLAS 0.3.21 through LD_LIBRARY_PATH:
+// Wall seconds on the 8-core development machine, idle (load average below
+// 2), medians of three runs made in turn, OpenBLAS 0.3.21 (Debian's
+// libopenblas0-pthread) through LD_LIBRARY_PATH, reference LAPACK 3.11 as
+// the loader finds it (one run):
 //
-//   NEQ     MBAND   ours, 1 thread   ours, 8   OpenBLAS, 1   OpenBLAS, 8   before (1)
-//   100000   300    0.50-0.54        0.37-0.59 0.33-0.45     1.9-3.4       0.46-0.60
-//   100000  1000    1.88-2.04        0.84-0.89 2.85-3.43     1.24-3.96     3.58-4.01
-//    97336  2117    12.6             7.4       12.9          10.8
+//   NEQ     MBAND   ours, 1 thread  OpenBLAS, 1  ratio   ours, 8  OpenBLAS, 8  ratio   reference
+//   100000   300    0.274           0.308        0.89    0.328    0.389        0.84     2.09
+//   100000  1000    1.70            2.53         0.67    0.897    1.25         0.72    20.6
+//    97336  2117    7.37            10.8         0.68    1.97     2.91         0.68   103
+//
+// The targets: on one thread at or below OpenBLAS's one-thread time, on all
+// cores at or below its all-core time.
 //
 // A narrow band leaves most of a panel's time to the one thread that
-// eliminates the next panel, so 300 gains little from more threads; the
-// widest band's single-thread time is bound by memory (each panel streams
-// the 18 MB triangle behind it: panels of 96 rows gave 7.8 s there, but
-// slowed the narrower bands).
+// eliminates the next panel, so 300 gains little from more threads (two
+// threads were at 0.26 s, like eight); the widest band's single-thread time
+// is bound by memory (each panel streams the 18 MB triangle behind it).
+// Panels of 32 or 96 rows instead of 48 were no faster on all cores, within
+// the machine's run-to-run spread.
 //
 //   build/bin/band_solver_bench                                   all cases
-//   build/bin/band_solver_bench --benchmark_filter='TriaBacks/97336/2117/1$'
+//   build/bin/band_solver_bench --benchmark_filter='TriaBacks/97336/2117/1/'
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

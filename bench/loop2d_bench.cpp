@@ -2,7 +2,8 @@
 // quadrilaterals (N = 300: 90,601 nodes, numbered row by row, MBAND 303),
 // one material, one edge held, runs 100 steps of the 2D solver's loop:
 //
-//   Loop/Reform/N    the matrices re-formed and factored on every pass
+//   Loop/Reform/N    the matrices re-formed on every pass (and factored,
+//                    unless the factors are kept for an unchanged matrix)
 //   Loop/Reuse/N     formed and factored on the first pass only
 //   Band/Tria/N      100 x (TRIA + BACKS) of the plate's own first system
 //   Band/Backs/N     TRIA once, then 100 x BACKS
@@ -17,6 +18,15 @@
 //
 //   Loop/Reform 71.3   Band/Tria  61.0   ratio 1.17
 //   Loop/Reuse   6.61  Band/Backs  6.43  ratio 1.03
+//
+// The same on the idle machine (load average below 2), after the panel
+// kernels had become faster.  A re-forming pass now keeps its factors when
+// the matrix it assembles is the one factored, as the plate's is, so
+// Loop/Reform factors on every pass only with ZOLT_FACTOR_REUSE=0:
+//
+//   Loop/Reform 37.6 (ZOLT_FACTOR_REUSE=0)   Band/Tria  27.8   ratio 1.35
+//   Loop/Reform  5.59 (factors kept)
+//   Loop/Reuse   4.90                        Band/Backs  3.93  ratio 1.25
 //
 // A reusing pass costs BACKS plus the capacity product Q += B T, which
 // reads only the band columns the elements couple (five of the plate's

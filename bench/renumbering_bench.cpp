@@ -22,6 +22,18 @@
 // against 29.7 s on one thread in the same stretch (ratio 0.49); the
 // numbering is the same.
 //
+// All cores against one thread on the idle machine (load average below 2),
+// medians of three, the same numbering on both (targets on all cores: under
+// 3 s shuffled, under 1.5 s natural):
+//
+//   cube 46    one thread   all 8 cores   ratio
+//   natural    1.16         0.265         0.23
+//   shuffled   7.85         1.17          0.15
+//
+// As a whole KurvoT3i run of that shuffled cube (bench/whole_run.sh with
+// CUBE_SHUFFLE=7, reading the card deck and writing the solver deck too),
+// 2.04 s median of five on all cores against 13.1 s with ZOLT_THREADS=1.
+//
 // (In one slower stretch of the machine, runs made in turn gave 18.4 s for
 // "256" and 8.4 s for "vec" on the shuffled 46 cube.)
 //

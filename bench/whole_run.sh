@@ -17,6 +17,19 @@
 # To compare two builds, make one project with each and run the two solvers in
 # turn; the result files of the two (CONTSS.DAT, THDIS.DAT, ...) must agree
 # byte for byte.
+#
+# Target: at most 25 s wall on all cores of the 8-core development machine.
+# Whole ZoltT3i processes there, idle, medians of five (three without reuse),
+# result files byte-identical in every case:
+#
+#                                       wall     CPU      peak memory
+#   factors reused (the default)        7.47 s   17.4 s   3.70 GB
+#   ZOLT_FACTOR_REUSE=0 (10 factorings)  25.8 s  137 s    3.43 GB
+#
+# Of the default run's wall time about 2.8 s is BACKS (ten solutions, each a
+# chain of dependent subtractions per equation, kept in their order so that
+# the results keep their bits), about 2 s the one factorisation, and most
+# of the rest the first touch of the 3.4 GB of band storage.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 dir=${2:-$(mktemp -d)}
