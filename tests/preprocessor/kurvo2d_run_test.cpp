@@ -25,11 +25,11 @@ using testsupport::TempRun;
 
 struct Setting {
     std::string memory = "0 0 1";  // Kurvo\Kurvo_T2.dat
-    std::string debug_card;        // DEBUG\Kurvo_T2.dat, none when empty
+    std::string debug_card{};      // DEBUG\Kurvo_T2.dat, none when empty
     std::string program = "KurvoT2i";
-    std::string dimensions;        // KEYDIM.TMP, the deck's counts when empty
-    std::string group11;           // plot requests before the end of group 11
-    std::string group12;           // records after group 11, before its closing record
+    std::string dimensions{};      // KEYDIM.TMP, the deck's counts when empty
+    std::string group11{};         // plot requests before the end of group 11
+    std::string group12{};         // records after group 11, before its closing record
 };
 
 RunResult run_kurvo2d(TempRun& run, const TestDeck& deck, const Setting& setting = {}) {
@@ -205,13 +205,15 @@ TEST(Kurvo2DRun, MemoryModesAndEarlierBuildsGiveTheSameFiles) {
             EXPECT_NE(trace.find("Pass   0.34"), std::string::npos) << trace;
             EXPECT_NE(trace.find("Pass  20.10"), std::string::npos) << trace;
         }
-        if (c.setting.program == "KurvoT2")
+        if (c.setting.program == "KurvoT2") {
             EXPECT_NE(result.out.find("\n Please wait ...  \n"), std::string::npos) << result.out;
+        }
         const auto files = written_files(run);
-        if (first.empty())
+        if (first.empty()) {
             first = files;
-        else
+        } else {
             EXPECT_EQ(files, first) << c.setting.program << " " << c.setting.memory;
+        }
     }
 }
 

@@ -72,7 +72,9 @@ protected:
         const std::vector<std::string> shown = work_lines("MESSAGE.INP");
         ASSERT_EQ(shown.size(), 9u);
         EXPECT_EQ(shown[0], place.empty() ? "           2" : "           3");
-        if (!place.empty()) EXPECT_EQ(shown[3], readertest::padded(" " + place, 60));
+        if (!place.empty()) {
+            EXPECT_EQ(shown[3], readertest::padded(" " + place, 60));
+        }
         EXPECT_EQ(shown[1], readertest::padded(" ************* ERROR IN THE USER INPUT **************", 60));
         EXPECT_EQ(shown[2], readertest::padded(" " + message, 60));
     }
@@ -173,7 +175,7 @@ struct StopCase {
     std::vector<std::string> nodes, elements;
     std::string group10;
     std::string message;
-    std::string place;  // the card's place, for a refused card value
+    std::string place{};  // the card's place, for a refused card value
 };
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 

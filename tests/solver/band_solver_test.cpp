@@ -217,7 +217,9 @@ TEST(BandSolver, BandProductOverTheColumnsInUse) {
         EXPECT_EQ(columns, expected_columns);
         zolt::MLTPL(a.view, vec(whole), vec(x), neq, mband);
         zolt::MLTPL(a.view, vec(got), vec(x), neq, mband, columns);
-        if (mband >= 5) EXPECT_FALSE(std::signbit(whole[3]));
+        if (mband >= 5) {
+            EXPECT_FALSE(std::signbit(whole[3]));
+        }
         for (std::size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i], whole[i]) << "equation " << i + 1;
             EXPECT_EQ(std::signbit(got[i]), std::signbit(whole[i])) << "equation " << i + 1;
