@@ -2,6 +2,7 @@
 // threads for one parallel part.
 #include "platform/threads.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstdlib>
@@ -69,6 +70,22 @@ void run_on_threads(int count, const std::function<void(int thread, int team)>& 
     team.notify_all();
     body(0, team.load());
     for (std::thread& thread : started) thread.join();
+}
+
+void clear_bytes(void* block, std::size_t bytes) {
+    constexpr std::size_t kStretch = std::size_t{8} << 20;  // bytes a thread clears at least
+    const int threads = bytes >= 2 * kStretch ? worker_threads() : 1;
+    const int team = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(threads), bytes / kStretch));
+    auto* const bytes_at = static_cast<unsigned char*>(block);
+    if (team <= 1) {
+        if (bytes > 0) std::memset(bytes_at, 0, bytes);
+        return;
+    }
+    run_on_threads(team, [&](int thread, int size) {
+        const std::size_t from = bytes / static_cast<std::size_t>(size) * static_cast<std::size_t>(thread);
+        const std::size_t to = thread + 1 == size ? bytes : from + bytes / static_cast<std::size_t>(size);
+        std::memset(bytes_at + from, 0, to - from);
+    });
 }
 
 void TeamBarrier::arrive_and_wait(int team) {

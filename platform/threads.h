@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 
 namespace platform {
@@ -20,6 +21,12 @@ int worker_threads();
 // `count` threads, or fewer when the system refuses more (at least the
 // calling thread); count <= 1 calls body(0, 1) alone.
 void run_on_threads(int count, const std::function<void(int thread, int team)>& body);
+
+// Sets bytes [0, bytes) of `block` to zero.  A large block is cleared by
+// the worker threads, a stretch each: the first write to fresh memory is
+// where the system supplies its pages, and it supplies them to several
+// threads at once far faster than to one.
+void clear_bytes(void* block, std::size_t bytes);
 
 // A meeting point for a team of threads: each waits in arrive_and_wait until
 // all `team` have arrived; then the team goes on, and the barrier serves the

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "platform/host.h"
+#include "platform/threads.h"
 #include "solver/core/nodal_loads.h"
 #include "solver/core/time_functions.h"
 
@@ -38,7 +39,9 @@ bool allocate(WorkStorage<T>& array, std::int64_t capacity, std::int64_t used) {
     if (static_cast<std::uint64_t>(capacity) > std::numeric_limits<std::size_t>::max() / sizeof(T)) return false;
     T* block = static_cast<T*>(platform::obtain_pages(static_cast<std::size_t>(capacity) * sizeof(T)));
     if (block == nullptr) return false;
-    std::fill(block, block + std::clamp<std::int64_t>(used, 0, capacity), T{});
+    // The model tables are read as zeros until written (an all-zero pattern
+    // is 0 and 0.0); the room beyond them stays untouched.
+    platform::clear_bytes(block, static_cast<std::size_t>(std::clamp<std::int64_t>(used, 0, capacity)) * sizeof(T));
     array.reset(block);
     return true;
 }

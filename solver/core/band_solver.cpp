@@ -771,9 +771,7 @@ void REPLAY_ADDS(const BandAdds& adds, BandView A) {
     for (std::size_t k = 0; k < adds.where.size(); ++k) band[static_cast<std::size_t>(adds.where[k])] += adds.value[k];
 }
 
-// A large array is cleared by the worker threads, a stretch each: the first
-// write to fresh memory is where the system supplies its pages, and it
-// supplies them to several threads at once far faster than to one.
+// A large array is cleared by the worker threads (platform::clear_bytes).
 void SZERO(std::span<double> A, std::int64_t N) {
     if (N <= 0) return;
     const auto count = std::min<std::int64_t>(N, static_cast<std::int64_t>(A.size()));
@@ -781,18 +779,7 @@ void SZERO(std::span<double> A, std::int64_t N) {
         if (N > static_cast<std::int64_t>(A.size()))
             platform::subscript_fault("SZERO", 1, N, 1, static_cast<std::int64_t>(A.size()));
     }
-    constexpr std::int64_t kStretch = std::int64_t{1} << 20;  // values (8 MiB) a thread clears at least
-    const int threads = count >= 2 * kStretch ? platform::worker_threads() : 1;
-    const int team = static_cast<int>(std::min<std::int64_t>(threads, count / kStretch));
-    if (team <= 1) {
-        std::fill(A.begin(), A.begin() + count, 0.0);
-        return;
-    }
-    double* const data = A.data();
-    platform::run_on_threads(team, [&](int thread, int size) {
-        const std::int64_t from = count * thread / size, to = count * (thread + 1) / size;
-        std::fill(data + from, data + to, 0.0);
-    });
+    platform::clear_bytes(A.data(), static_cast<std::size_t>(count) * sizeof(double));
 }
 
 void SZERO(platform::View1<double> A, std::int64_t N) {

@@ -71,4 +71,25 @@ TEST(WorkerThreads, TeamRunsEveryMemberAndMeets) {
     }
 }
 
+// A block is cleared to its last byte and not beyond, whatever the team:
+// sizes below a team's worth, sizes that do not divide among the threads,
+// and one thread.
+TEST(WorkerThreads, ClearBytesClearsTheBlockAndNoMore) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    for (const char* threads : {"1", "3", "8"}) {
+        ThreadsVariable set(threads);
+        for (const std::size_t bytes : {std::size_t{0}, std::size_t{1}, 16 * kMiB - 1, 16 * kMiB, 41 * kMiB + 7}) {
+            SCOPED_TRACE(std::string(threads) + " threads, " + std::to_string(bytes) + " bytes");
+            std::vector<unsigned char> block(bytes + 64, 0xA5);
+            platform::clear_bytes(block.data(), bytes);
+            std::size_t first_set = 0;
+            while (first_set < block.size() && block[first_set] == 0) ++first_set;
+            EXPECT_EQ(first_set, bytes);
+            std::size_t kept = 0;
+            for (std::size_t k = bytes; k < block.size(); ++k) kept += block[k] == 0xA5;
+            EXPECT_EQ(kept, 64u);
+        }
+    }
+}
+
 }  // namespace
