@@ -18,6 +18,7 @@
 #include "solver/core/element_matrices.h"
 #include "solver/edition2d/element_library.h"
 #include "solver/edition2d/solve.h"
+#include "solver/edition2d/zoltt2w.h"
 #include "solver/work_arrays.h"
 #include "tests/solver/plane_model.h"
 #include "tests/support/temp_run.h"
@@ -548,6 +549,33 @@ TEST(TimeStepLoop, ConvckTable) {
         zolt::CONVCK(2, platform::View1<double>(T.data(), 2, "T"), platform::View1<double>(T_OLD.data(), 2, "T_OLD"),
                      2, c.MAXIT, c.TOL, ICONV);
         EXPECT_EQ(ICONV, c.ICONV) << "T_OLD(2) " << c.T_OLD[1] << " TOL " << c.TOL;
+    }
+    zolt::reset_run_data();
+}
+
+// The trace line of a relative-norm test names the ratio as the edition
+// does; the largest-change test has one line for both.
+TEST(TimeStepLoop, ConvckTraceLineNamesTheEditionsRatio) {
+    struct Case {
+        const zolt::Edition* edition;
+        double TOL;
+        const char* line;
+    };
+    const Case cases[] = {
+        {&zolt::edition3d::EDITION_3D, 1e-3, " ITERATION NO. =     2 RATIO (DT/T) =  0.20000E-02"},
+        {&zolt::edition2d::EDITION_2D, 1e-3, " ITERATION NO. =     2 RATIO (DT/H) =  0.20000E-02"},
+        {&zolt::edition2d::EDITION_2D, -0.5, " ITERATION NO. =     2 T_New - T_Old =  0.10000E-01"},
+    };
+    for (const Case& c : cases) {
+        zolt::reset_run_data();
+        const zolt::Edition* const kept = zolt::EDITION;
+        zolt::EDITION = c.edition;
+        std::vector<double> T{3, 4}, T_OLD{3, 4.01};
+        std::int32_t ICONV = -1;
+        zolt::CONVCK(2, platform::View1<double>(T.data(), 2, "T"), platform::View1<double>(T_OLD.data(), 2, "T_OLD"),
+                     2, 5, c.TOL, ICONV);
+        zolt::EDITION = kept;
+        EXPECT_EQ(zolt::DEBUGC.TGLINE, c.line);
     }
     zolt::reset_run_data();
 }
