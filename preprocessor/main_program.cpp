@@ -60,9 +60,9 @@ void KURVO_MAIN(const Build& build, const PassHooks& hooks) {
     WDEBUG(0.22f, 2);
     create_array(work.IELTYP, static_cast<std::int64_t>(dims.NELTOT()) + 1, "IELTYP");
     WDEBUG(0.23f, 2);
-    create_array(work.IWORK, hooks.plan.iwork_length(dims, !release), "IWORK");
+    create_array(work.IWORK, iwork_length(hooks.plan, dims, !release), "IWORK");
     WDEBUG(0.24f, 2);
-    create_array(work.RWORK, hooks.plan.rwork_length(dims), "RWORK");
+    create_array(work.RWORK, rwork_length(hooks.plan, dims), "RWORK");
     WDEBUG(0.25f, 2);
     create_array(work.IELEM, ielem_length(dims), "IELEM");
     WDEBUG(0.26f, 2);
@@ -79,7 +79,7 @@ void KURVO_MAIN(const Build& build, const PassHooks& hooks) {
     counts.NTIMF = dims.NTIMF;
     counts.NTEMF = dims.NTEMF;
 
-    KURVO(hooks, hooks.plan.lay_out_tables(work, dims, dims.NUMNP, !release), counts);
+    KURVO(hooks, lay_out_tables(hooks.plan, work, dims, dims.NUMNP, !release), counts);
     MAINP.IPASS = 1;
     WDEBUG(0.3f, 2);
 
@@ -90,16 +90,16 @@ void KURVO_MAIN(const Build& build, const PassHooks& hooks) {
         idcode_nodes = counts.NUMNP;
         create_array(work.IDCODE, idcode_length(idcode_nodes), "IDCODE");
         WDEBUG(0.31f, 2);
-        create_array(work.IWORK, hooks.plan.iwork_length(dims, true), "IWORK");
+        create_array(work.IWORK, iwork_length(hooks.plan, dims, true), "IWORK");
         WDEBUG(0.32f, 2);
         create_array(work.IELEM, ielem_length(dims), "IELEM");
         WDEBUG(0.33f, 2);
         if (work.RWORK.empty()) {
-            create_array(work.RWORK, hooks.plan.rwork_length(dims), "RWORK");
+            create_array(work.RWORK, rwork_length(hooks.plan, dims), "RWORK");
             if (build.edition.checkpoint_fourth_array) WDEBUG(0.34f, 2);
         }
     }
-    KURVO(hooks, hooks.plan.lay_out_tables(work, dims, idcode_nodes, true), counts);
+    KURVO(hooks, lay_out_tables(hooks.plan, work, dims, idcode_nodes, true), counts);
 }
 
 }  // namespace kurvo

@@ -1,6 +1,6 @@
-// The model tables of the deck passes, and each edition's plan of where they
-// lie in the seven work arrays, partition after partition in a fixed order,
-// with the array lengths that plan needs.
+// The model tables of the deck passes, and the plan of where they lie in the
+// seven work arrays, partition after partition in one order for both
+// editions, with the array lengths that plan needs.
 #pragma once
 
 #include <cstdint>
@@ -44,7 +44,7 @@ struct ModelTables {
 std::int64_t ielem_length(const DimensionCounts& dims);
 
 // The tables laid out alike in both editions: ID and IDF over `idcode_nodes`
-// nodes, NODFLG, IELTYP, JNT and IELEM; each edition's plan lays out IWORK and
+// nodes, NODFLG, IELTYP, JNT and IELEM; lay_out_tables lays out IWORK and
 // RWORK after them.
 ModelTables lay_out_node_tables(WorkArrays& work, const DimensionCounts& dims, int idcode_nodes);
 
@@ -52,18 +52,25 @@ ModelTables lay_out_node_tables(WorkArrays& work, const DimensionCounts& dims, i
 // both editions hold; each edition's plan adds its own.
 DimensionCounts shared_fixed_capacities();
 
-// An edition's plan: IWORK's length (`full_iwork` false gives its pass-1
-// length in memory mode 0, material numbers only), RWORK's length, the
-// tables laid out in the arrays as they stand (ID and IDF over
-// `idcode_nodes` nodes, IWORK's partitions after MATFN only when
-// `full_iwork`), and the capacities of the build without a dimension file.
+// An edition's plan of IWORK and RWORK.  Both editions lay out the same
+// partitions in the same order; a table the edition does not have takes no
+// room: the convection rows (CVB_ELEMENTS, ICVB, CVB_ROWS, CVB_SORTED) and Z
+// are the solid's, the boundary node chains the plane's.
 struct TablePlan {
-    std::int64_t (*iwork_length)(const DimensionCounts& dims, bool full_iwork);
-    std::int64_t (*rwork_length)(const DimensionCounts& dims);
-    ModelTables (*lay_out_tables)(WorkArrays& work, const DimensionCounts& dims, int idcode_nodes,
-                                  bool full_iwork);
-    DimensionCounts (*fixed_capacities)();
+    bool solid;              // 3D: z coordinates and convection rows; 2D: chains
+    bool lists_take_a_row;   // a 0 in the dimension file sizes a pipe or chain list of one node
+    DimensionCounts (*fixed_capacities)();  // the build without a dimension file
 };
+
+// Array lengths: each the sum of its partitions plus one; `full_iwork` false
+// gives IWORK its pass-1 length in memory mode 0 (material numbers only).
+std::int64_t iwork_length(const TablePlan& plan, const DimensionCounts& dims, bool full_iwork);
+std::int64_t rwork_length(const TablePlan& plan, const DimensionCounts& dims);
+
+// Lays the model tables out in the arrays as they stand: ID and IDF over
+// `idcode_nodes` nodes, IWORK's partitions after MATFN only when `full_iwork`.
+ModelTables lay_out_tables(const TablePlan& plan, WorkArrays& work, const DimensionCounts& dims, int idcode_nodes,
+                           bool full_iwork);
 
 }  // namespace kurvo
 
@@ -72,17 +79,9 @@ namespace kurvo::edition3d {
 using kurvo::ielem_length;
 using kurvo::ModelTables;
 
-// Array lengths: each the sum of its partitions plus one; `full_iwork` false
-// gives IWORK its pass-1 length in memory mode 0 (material numbers only).
-std::int64_t iwork_length(const DimensionCounts& dims, bool full_iwork);
-std::int64_t rwork_length(const DimensionCounts& dims);
-
-// Lays the model tables out in the arrays as they stand: ID and IDF over
-// `idcode_nodes` nodes, IWORK's partitions after MATFN only when `full_iwork`.
-ModelTables lay_out_tables(WorkArrays& work, const DimensionCounts& dims, int idcode_nodes, bool full_iwork);
 // The fixed table capacities of the build without a dimension file.
 DimensionCounts fixed_capacities();
 
-inline constexpr TablePlan kTablePlan{iwork_length, rwork_length, lay_out_tables, fixed_capacities};
+inline constexpr TablePlan kTablePlan{.solid = true, .lists_take_a_row = false, .fixed_capacities = fixed_capacities};
 
 }  // namespace kurvo::edition3d

@@ -1,5 +1,6 @@
 // The work arrays: the dimension file's counts checked before any array is
-// sized from them, and the creation and release of the arrays.
+// sized from them, the plan of the tables in them both editions share, and
+// the creation and release of the arrays.
 #include "preprocessor/work_arrays.h"
 
 #include <algorithm>
@@ -81,6 +82,98 @@ ModelTables lay_out_node_tables(WorkArrays& work, const DimensionCounts& d, int 
     t.IELTYP = Partitioner<std::int16_t>(work.IELTYP).next(len(d.NELTOT()), "IELTYP");
     t.JNT = Partitioner<std::int32_t>(work.JNT).next(len(d.NUMNP), "JNT");
     t.IELEM = Partitioner<std::int32_t>(work.IELEM).next(10, len(d.NELTOT()), "IELEM");
+    return t;
+}
+
+namespace {
+
+// The partition counts an edition's plan gives its tables.
+struct PlanLengths {
+    std::int64_t pipe_list;         // rows of NODEP
+    std::int64_t rows;              // convection rows
+    std::int64_t row_elements;      // ICVB: one per element slot
+    std::int64_t chains, chain_list;
+};
+
+PlanLengths plan_lengths(const TablePlan& plan, const DimensionCounts& d) {
+    const auto list = [&](std::int64_t count) { return plan.lists_take_a_row && count == 0 ? 1 : len(count); };
+    return {.pipe_list = list(d.MAXNODP),
+            .rows = plan.solid ? len(d.NumCVBS) : 0,
+            .row_elements = plan.solid ? len(d.NELTOT()) : 0,
+            .chains = plan.solid ? 0 : len(d.NCONV),
+            .chain_list = plan.solid ? 0 : list(d.MAXNODC)};
+}
+}  // namespace
+
+std::int64_t iwork_length(const TablePlan& plan, const DimensionCounts& d, bool full_iwork) {
+    const PlanLengths l = plan_lengths(plan, d);
+    const std::int64_t tail = 4 * len(d.NPIPE) + l.pipe_list * len(d.NPIPE) + l.rows + l.row_elements +
+                              4 * l.chains + l.chain_list * l.chains + len(d.N_HPRT) + len(d.N_HPM) +
+                              std::max(len(d.N_HPRT), len(d.N_HPM));
+    return len(d.NMAT) + 1 + (full_iwork ? tail : 0);
+}
+
+std::int64_t rwork_length(const TablePlan& plan, const DimensionCounts& d) {
+    const PlanLengths l = plan_lengths(plan, d);
+    return len(d.NDTV) + (plan.solid ? 5 : 4) * len(d.NUMNP) + 6 * len(d.NMAT) + 6 * len(d.NPSET) +
+           len(d.NPIPE) + 18 * l.rows + 2 * l.chains + (len(d.NTIMF) + 1) * len(d.NTROWS) +
+           (2 * len(d.NTEMF) + 1) * len(d.NTFROWS) + 2 * len(d.NTIME) + 1;
+}
+
+ModelTables lay_out_tables(const TablePlan& plan, WorkArrays& work, const DimensionCounts& d, int idcode_nodes,
+                           bool full_iwork) {
+    const PlanLengths l = plan_lengths(plan, d);
+    ModelTables t = lay_out_node_tables(work, d, idcode_nodes);
+
+    // In pass 1 of memory mode 0 IWORK holds MATFN only; the other
+    // partitions are empty until the array is created again at full size.
+    const int on = full_iwork ? 1 : 0;
+    Partitioner<std::int32_t> iwork(work.IWORK);
+    t.MATFN = iwork.next(len(d.NMAT), "MATFN");
+    t.IDP = iwork.next(on * len(d.NPIPE), "IDP");
+    t.MATP = iwork.next(on * len(d.NPIPE), "MATP");
+    t.IDFNP = iwork.next(on * len(d.NPIPE), "IDFNP");
+    t.NODP = iwork.next(on * len(d.NPIPE), "NODP");
+    t.NODEP = iwork.next(on * l.pipe_list, on * len(d.NPIPE), "NODEP");
+    t.CVB_ELEMENTS = iwork.next(on * l.rows, "CVB_ELEMENTS");
+    t.ICVB = iwork.next(on * l.row_elements, "ICVB");
+    t.IDC = iwork.next(on * l.chains, "IDC");
+    t.IDFNC = iwork.next(on * l.chains, "IDFNC");
+    t.IDFNT = iwork.next(on * l.chains, "IDFNT");
+    t.NODC = iwork.next(on * l.chains, "NODC");
+    t.NODEC = iwork.next(on * l.chain_list, on * l.chains, "NODEC");
+    t.HPRT_LIST = iwork.next(on * len(d.N_HPRT), "HPRT_LIST");
+    t.HPM_LIST = iwork.next(on * len(d.N_HPM), "HPM_LIST");
+    t.ISORT = iwork.next(on * std::max(len(d.N_HPRT), len(d.N_HPM)), "ISORT");
+
+    Partitioner<float> rwork(work.RWORK);
+    t.DT_VALUES = rwork.next(len(d.NDTV), "DT_VALUES");
+    t.X = rwork.next(len(d.NUMNP), "X");
+    t.Y = rwork.next(len(d.NUMNP), "Y");
+    t.Z = rwork.next(plan.solid ? len(d.NUMNP) : 0, "Z");
+    t.T = rwork.next(len(d.NUMNP), "T");
+    t.CF = rwork.next(len(d.NUMNP), "CF");
+    t.XCON = rwork.next(len(d.NMAT), "XCON");
+    t.SPH = rwork.next(len(d.NMAT), "SPH");
+    t.RO = rwork.next(len(d.NMAT), "RO");
+    t.HLAT1 = rwork.next(len(d.NMAT), "HLAT1");
+    t.HLAT2 = rwork.next(len(d.NMAT), "HLAT2");
+    t.HLAT3 = rwork.next(len(d.NMAT), "HLAT3");
+    t.FVOL = rwork.next(len(d.NPSET), "FVOL");
+    t.SPHL = rwork.next(len(d.NPSET), "SPHL");
+    t.ROL = rwork.next(len(d.NPSET), "ROL");
+    t.HCL = rwork.next(len(d.NPSET), "HCL");
+    t.DOL = rwork.next(len(d.NPSET), "DOL");
+    t.PRL = rwork.next(len(d.NPSET), "PRL");
+    t.FMP = rwork.next(len(d.NPIPE), "FMP");
+    t.CVB_ROWS = rwork.next(9, l.rows, "CVB_ROWS");
+    t.CVB_SORTED = rwork.next(9, l.rows, "CVB_SORTED");
+    t.FMC = rwork.next(l.chains, "FMC");
+    t.FMT = rwork.next(l.chains, "FMT");
+    t.TIF = rwork.next(len(d.NTIMF) + 1, len(d.NTROWS), "TIF");
+    t.TFUN = rwork.next(2 * len(d.NTEMF) + 1, len(d.NTFROWS), "TFUN");
+    t.TIMES = rwork.next(len(d.NTIME), "TIMES");
+    t.RSORT = rwork.next(len(d.NTIME), "RSORT");
     return t;
 }
 

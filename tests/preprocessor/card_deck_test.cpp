@@ -48,11 +48,11 @@ struct Tables {
         kurvo::create_array(work.IDCODE, kurvo::idcode_length(d.NUMNP), "IDCODE");
         kurvo::create_array(work.NODFLG, d.NUMNP + 1, "NODFLG");
         kurvo::create_array(work.IELTYP, d.NELTOT() + 1, "IELTYP");
-        kurvo::create_array(work.IWORK, kurvo::edition3d::iwork_length(d, true), "IWORK");
-        kurvo::create_array(work.RWORK, kurvo::edition3d::rwork_length(d), "RWORK");
+        kurvo::create_array(work.IWORK, kurvo::iwork_length(kurvo::edition3d::kTablePlan, d, true), "IWORK");
+        kurvo::create_array(work.RWORK, kurvo::rwork_length(kurvo::edition3d::kTablePlan, d), "RWORK");
         kurvo::create_array(work.IELEM, kurvo::edition3d::ielem_length(d), "IELEM");
         kurvo::create_array(work.JNT, d.NUMNP + 1, "JNT");
-        t = kurvo::edition3d::lay_out_tables(work, d, d.NUMNP, true);
+        t = kurvo::lay_out_tables(kurvo::edition3d::kTablePlan, work, d, d.NUMNP, true);
     }
 };
 

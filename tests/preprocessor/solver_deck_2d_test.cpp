@@ -35,11 +35,11 @@ TEST(SolverDeck2D, PermutedNumberingReachesEveryNodeNumber) {
     kurvo::create_array(work.IDCODE, kurvo::idcode_length(3), "IDCODE");
     kurvo::create_array(work.NODFLG, 4, "NODFLG");
     kurvo::create_array(work.IELTYP, 2, "IELTYP");
-    kurvo::create_array(work.IWORK, kurvo::edition2d::iwork_length(dims, true), "IWORK");
-    kurvo::create_array(work.RWORK, kurvo::edition2d::rwork_length(dims), "RWORK");
+    kurvo::create_array(work.IWORK, kurvo::iwork_length(kurvo::edition2d::kTablePlan, dims, true), "IWORK");
+    kurvo::create_array(work.RWORK, kurvo::rwork_length(kurvo::edition2d::kTablePlan, dims), "RWORK");
     kurvo::create_array(work.IELEM, kurvo::ielem_length(dims), "IELEM");
     kurvo::create_array(work.JNT, 4, "JNT");
-    const kurvo::ModelTables t = kurvo::edition2d::lay_out_tables(work, dims, 3, true);
+    const kurvo::ModelTables t = kurvo::lay_out_tables(kurvo::edition2d::kTablePlan, work, dims, 3, true);
 
     const int new_number[3] = {3, 1, 2};
     for (int node = 1; node <= 3; ++node) {
