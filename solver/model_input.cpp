@@ -169,9 +169,7 @@ void read_pipes(const MainValues& run, const ModelTables& m, PipeCommentLine com
                 deck_fault(Record::PIPE_NODES, p, "MORE WALL NODES THAN NPTS=" + std::to_string(RUNCTL.NPTS));
             }
             m.NODEP(j, p) = n;
-            // The segment's coupling goes into the band: widen it where the
-            // two wall nodes lie farther apart than any element's nodes.
-            if (j >= 2) RUNCTL.MBAND = std::max(RUNCTL.MBAND, std::abs(n - m.NODEP(j - 1, p)) + 1);
+            if (j >= 2) widen_band_over_segment(n, m.NODEP(j - 1, p));
             ++point;
             m.JNP(n) = numnp + point;
             m.T(numnp + point) = m.T(n);

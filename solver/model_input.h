@@ -74,6 +74,13 @@ void read_node_records(const MainValues& run, const ModelTables& m, StoreMore st
     }
 }
 
+// A segment's coupling (a pipe's between two wall nodes, a chain's between
+// two boundary nodes) goes into the band: widens MBAND where the two nodes
+// lie farther apart than any element's nodes.
+inline void widen_band_over_segment(std::int32_t a, std::int32_t b) {
+    RUNCTL.MBAND = std::max(RUNCTL.MBAND, std::abs(a - b) + 1);
+}
+
 // Largest node-number difference among the used slots of one element.
 template <std::size_t SLOTS>
 std::int32_t node_spread(const std::array<std::int32_t, SLOTS>& nodes) {

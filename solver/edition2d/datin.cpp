@@ -44,9 +44,7 @@ void read_chains(const MainValues& run, const ModelTables& m) {
         read_deck(list, c);
         for (std::int32_t j = 1; j <= rec.NODC; ++j) {
             check_deck_value(Record::CHAIN_NODES, c, "NODEC", m.NODEC(j, c), 1, RUNCTL.NUMNP);
-            // The segment's film terms go into the band: widen it where the
-            // two chain nodes lie farther apart than any element's nodes.
-            if (j >= 2) RUNCTL.MBAND = std::max(RUNCTL.MBAND, std::abs(m.NODEC(j, c) - m.NODEC(j - 1, c)) + 1);
+            if (j >= 2) widen_band_over_segment(m.NODEC(j, c), m.NODEC(j - 1, c));
         }
     }
 }
