@@ -576,22 +576,19 @@ std::vector<std::int32_t> farthest_bounds(int numnp, SearchTables& s, Neighbours
     for (const std::int32_t m : neighbours_of(middle))
         if (centres.size() < kCentres) centres.push_back(m);
     const int team = std::clamp(threads, 1, static_cast<int>(centres.size()));
-    std::vector<std::vector<std::int32_t>> bounds(static_cast<std::size_t>(team));
+    std::vector<std::vector<std::int32_t>> bounds(static_cast<std::size_t>(team),
+                                                  std::vector<std::int32_t>(static_cast<std::size_t>(numnp) + 1, INT32_MAX));
     platform::run_on_threads(team, [&](int thread, int size) {
-        std::vector<std::int32_t>& own = thread == 0 ? bound : bounds[static_cast<std::size_t>(thread)];
-        if (thread != 0) own.assign(static_cast<std::size_t>(numnp) + 1, INT32_MAX);
-        SearchTables tables(thread == 0 ? 0 : numnp);
-        std::vector<std::int32_t> reached(thread == 0 ? 0 : static_cast<std::size_t>(numnp) + 1);
-        SearchTables& t = thread == 0 ? s : tables;
-        std::vector<std::int32_t>& d = thread == 0 ? distance : reached;
+        SearchTables tables(numnp);
+        std::vector<std::int32_t> reached(static_cast<std::size_t>(numnp) + 1);
+        std::vector<std::int32_t>& own = bounds[static_cast<std::size_t>(thread)];
         for (std::size_t c = static_cast<std::size_t>(thread); c < centres.size(); c += static_cast<std::size_t>(size)) {
-            const std::int32_t farthest = d[distances_from(centres[c], numnp, t, d, neighbours_of)];
-            for (int node = 1; node <= numnp; ++node) own[node] = std::min(own[node], d[node] + farthest);
+            const std::int32_t farthest = reached[distances_from(centres[c], numnp, tables, reached, neighbours_of)];
+            for (int node = 1; node <= numnp; ++node) own[node] = std::min(own[node], reached[node] + farthest);
         }
     });
-    for (int thread = 1; thread < team; ++thread)
-        for (int node = 1; node <= numnp; ++node)
-            bound[node] = std::min(bound[node], bounds[static_cast<std::size_t>(thread)][node]);
+    for (const std::vector<std::int32_t>& own : bounds)
+        for (int node = 1; node <= numnp; ++node) bound[node] = std::min(bound[node], own[node]);
     return bound;
 }
 
