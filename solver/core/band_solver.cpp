@@ -287,9 +287,9 @@ TileKernel choose_tile_kernel() {
     return {"plain", tile_update_plain, tile_update_edge_copy, true};
 }
 
-TileKernel chosen_kernel = choose_tile_kernel();
-TileUpdate tile_update = chosen_kernel.update;
-TileEdgeUpdate tile_update_edge = chosen_kernel.edge;
+// The kernel the panel form uses: the widest this processor has, unless
+// use_band_tile_kernel chose another.
+TileKernel kernel_in_use = choose_tile_kernel();
 
 void tile_update_edge_copy(double* band, std::int64_t ld, std::int64_t r0, std::int64_t c0, std::int64_t row_end,
                            std::int64_t col_end, const double* w, const double* c, std::int64_t panel) {
@@ -300,7 +300,7 @@ void tile_update_edge_copy(double* band, std::int64_t ld, std::int64_t r0, std::
     for (std::int64_t j = 0; j < kTileCols; ++j)
         for (std::int64_t i = 0; i < kTileRows; ++i)
             if (exists(i, j)) tile[j * kTileRows + i] = band[(c0 + j) * ld + r0 + i];
-    tile_update(tile, kTileRows, w, c, panel);
+    kernel_in_use.update(tile, kTileRows, w, c, panel);
     for (std::int64_t j = 0; j < kTileCols; ++j)
         for (std::int64_t i = 0; i < kTileRows; ++i)
             if (exists(i, j)) band[(c0 + j) * ld + r0 + i] = tile[j * kTileRows + i];
@@ -383,8 +383,8 @@ void apply_update(const PanelWork& pw, const PackedUpdate& pk, std::int64_t ct0,
             const double* const w_tile = pk.w.data() + rt * count * kTileRows;
             const bool whole =
                 r0 >= c0 + kTileCols - 1 && r0 + kTileRows <= pk.row_end && c0 + kTileCols <= pk.col_end;
-            if (whole) tile_update(&pw.at(r0, c0), pw.kd, w_tile, c_tile, count);
-            else tile_update_edge(pw.band, pw.kd, r0, c0, pk.row_end, pk.col_end, w_tile, c_tile, count);
+            if (whole) kernel_in_use.update(&pw.at(r0, c0), pw.kd, w_tile, c_tile, count);
+            else kernel_in_use.edge(pw.band, pw.kd, r0, c0, pk.row_end, pk.col_end, w_tile, c_tile, count);
         }
     }
 }
@@ -437,8 +437,7 @@ void factor_panel(PanelWork& pw, PackedUpdate& inner, std::int64_t first, std::i
 bool use_band_tile_kernel(std::string_view name) {
     for (const TileKernel& kernel : tile_kernels()) {
         if (kernel.name == name && kernel.usable) {
-            tile_update = kernel.update;
-            tile_update_edge = kernel.edge;
+            kernel_in_use = kernel;
             return true;
         }
     }
