@@ -121,6 +121,12 @@ void CHECK_NOT_NEGATIVE(std::string_view what, float value) {
     if (value < 0.0f) CARD_ERROR(" " + std::string(what) + " " + SHOWN_VALUE(value) + " BELOW 0");
 }
 
+void CHECK_BETWEEN(std::string_view what, float value, int lowest, int highest) {
+    if (value > static_cast<float>(lowest) && value < static_cast<float>(highest)) return;
+    CARD_ERROR(" " + std::string(what) + " " + SHOWN_VALUE(value) + " NOT ABOVE " + std::to_string(lowest) +
+               " AND BELOW " + std::to_string(highest));
+}
+
 void CHECK_INTEGER_FIELDS(std::initializer_list<int> fields) {
     const platform::View1<float> VALUES = VALUES_VIEW();
     for (const int field : fields) {

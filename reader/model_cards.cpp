@@ -66,6 +66,10 @@ void read_run_control(bool node_count_known) {
          CARD_INT(7), CARD_REAL(8));
     // The preprocessor hands the solver one step more than asked for.
     CHECK_RANGE("3.1", "NSTEP", CARD_INT(1), 1, INT_MAX - 1);
+    // The new temperatures are RELAX x the solution + (1 - RELAX) x the old
+    // ones: at 0 or below they never move towards the solution, at 2 or
+    // above the passes no longer converge.
+    CHECK_BETWEEN("RELAX", CARD_REAL(8), 0, 2);
     STEPS = StepPlan{};
     STEPS.NSTEP = CARD_INT(1);
     STEPS.MAXITER = CARD_INT(3);

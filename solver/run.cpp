@@ -201,6 +201,10 @@ void read_step_controls() {
 
     solverdeck::IterCtl iter;
     read_deck(iter);
+    // The passes move the temperatures by RELAX x the change: at 0 or below
+    // they never reach the solution, at 2 or above they no longer converge.
+    if (!(iter.RELAX > 0.0 && iter.RELAX < 2.0))
+        deck_fault(Record::ITER_CTL, 0, "RELAX=" + shown_deck_number(iter.RELAX) + " NOT ABOVE 0 AND BELOW 2");
     ITCTL.TOLER = iter.TOLER;
     ITCTL.IRANGE = iter.IRANGE;
     ITCTL.INODCK = iter.INODCK;

@@ -130,6 +130,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "  CARD GROUP 3.2.2-1: TIME STEP -5.00000E+00 NOT ABOVE 0", "  IN ..\\bar.mod, LINE 11"},
         Mistake{"no_steps", {{"bar.mod", 5, "0 1 1 0 0.001 0 0 1.0"}}, 100,
                 "  CARD GROUP 3.1: NSTEP 0 NOT IN 1 TO 2147483646", "  IN ..\\bar.mod, LINE 5"},
+        Mistake{"relaxation_0", {{"bar.mod", 5, "20 1 1 0 0.001 0 0 0.0"}}, 100,
+                "  CARD GROUP 3.1: RELAX 0.00000E+00 NOT ABOVE 0 AND BELOW 2", "  IN ..\\bar.mod, LINE 5"},
+        Mistake{"relaxation_far_below_0", {{"bar.mod", 5, "20 1 1 0 0.001 0 0 -1e9"}}, 100,
+                "  CARD GROUP 3.1: RELAX -1.00000E+09 NOT ABOVE 0 AND BELOW 2", "  IN ..\\bar.mod, LINE 5"},
+        Mistake{"relaxation_2", {{"bar.mod", 5, "20 1 1 0 0.001 0 0 2.0"}}, 100,
+                "  CARD GROUP 3.1: RELAX 2.00000E+00 NOT ABOVE 0 AND BELOW 2", "  IN ..\\bar.mod, LINE 5"},
         Mistake{"scheme_2", {{"bar.mod", 7, "2 1.0"}}, 100, "  CARD GROUP 3.2: ISCHEME 2 NOT IN 0 TO 1",
                 "  IN ..\\bar.mod, LINE 7"},
         Mistake{"history_interval_0", {{"bar.mod", 30, "0"}}, 100,
@@ -235,6 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"chain_type_beyond_the_integer_range", {{"strip.mod", 28, "-1E12 1 1 2 10.0 20.0"}}, 100,
                 "  CARD GROUP 9.3.2.2-1: FIELD 1 VALUE -1.00000E+12 BEYOND THE INTEGER RANGE",
                 "  IN ..\\strip.mod, LINE 28", STRIP},
+        Mistake{"relaxation_below_0", {{"strip.mod", 5, "20 1 1 0 0.001 0 0 -0.5"}}, 100,
+                "  CARD GROUP 3.1: RELAX -5.00000E-01 NOT ABOVE 0 AND BELOW 2", "  IN ..\\strip.mod, LINE 5", STRIP},
         Mistake{"plot_head_with_two_fields", {{"strip.plt", 2, "0 0"}}, 300,
                 " Card Group No: 11.1        requires     1 data entry", " IN ..\\strip.plt, LINE 2", STRIP}),
     [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
@@ -282,6 +290,18 @@ INSTANTIATE_TEST_SUITE_P(
                                 {" AT CARD GROUP 9.4.1", " IN ..\\bar.mod, LINE 24"},
                                 "TimeFunction.dat"}),
     [](const ::testing::TestParamInfo<FileFault>& info) { return std::string(info.param.name); });
+
+// A relaxation factor between 0 and 2, either side of the preset 1.0, runs
+// through and reaches the deck as written.
+TEST_F(BarProject, RelaxationsBetween0And2RunThrough) {
+    for (const char* relax : {"1.5", "0.01", "1.99"}) {
+        set_status(1);
+        write_project({{"bar.mod", 5, std::string("20 1 1 0 0.001 0 0 ") + relax}});
+        const testsupport::RunResult result = run_reader();
+        EXPECT_EQ(result.exit_status, 0) << relax << result.err;
+        EXPECT_EQ(status(), 0) << relax;
+    }
+}
 
 // A tab separates fields as a blank does: the optional TETA after a tab is
 // read, not left at its preset.

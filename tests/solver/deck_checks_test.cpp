@@ -47,14 +47,15 @@ const BadDeck kBadDecks[] = {
          d.complete();
      },
      "OUTPUT_TIMES: VALUE 2 NOT A FINITE NUMBER"},
-    // The last line: a relaxation that diverges overflows the temperatures.
-    {"DivergingRelaxation",
+    // The last line: a capacity that overflows with the temperature it
+    // carries forward leaves the pass no finite temperature.
+    {"OverflowingCapacity",
      [](TestDeck& d) {
-         d.nodes[0].T = 100.0;
-         d.iter.RELAX = -1.0e300;
+         d.nodes[0].T = 1.0e300;
+         d.materials[0].RO = 1.0e300;
          d.step.NSTEP = 5;
      },
-     "TEMPERATURE NOT FINITE AT STEP 2, NODE"},
+     "TEMPERATURE NOT FINITE AT STEP 1, NODE 1 "},
     {"TooManyFaceRows", [](TestDeck& d) { d.bound.NumCVBS = 11111; }, "BOUND_CTL: NumCVBS=11111 NOT IN 0..11110"},
     {"ElementNodeOutside", [](TestDeck& d) { d.elements[0].I[6] = 17; }, "ELEMENT_REC 1: I7=17 NOT IN 0..16"},
     {"EmptySlotThree", [](TestDeck& d) { d.elements[0].I[2] = 0; }, "ELEMENT_REC 1: EMPTY SLOTS OTHER THAN 4 AND 8"},
@@ -128,6 +129,7 @@ const GoodDeck kGoodDecks[] = {
          d.cvbs.push_back({.I_NO = 2, .CVBS = {4.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.0}});
          d.complete();
      }},
+    {"RelaxationOneAndAHalf", [](TestDeck& d) { d.iter.RELAX = 1.5; }},
     {"UnusedFluidSetWithoutDensity",
      [](TestDeck& d) {
          add_pipe(d, {1, 2});
