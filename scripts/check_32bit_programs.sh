@@ -5,23 +5,37 @@
 # reader, a 32-bit solver on the deck of the 64-bit preprocessor.  Each must
 # end with status 0 and write files byte-identical to the 64-bit program's.
 # Where the kernel cannot run 32-bit programs they run under qemu-i386.
+# An architecture that offers the 32-bit builds (scripts/programs.sh,
+# m32_offer) but cannot build or run them fails the check; one without them
+# is skipped, and the check says so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/programs.sh
 top=$PWD
 
+# The 32-bit builds are x86 programs: an architecture without them is
+# skipped, one that offers them must build and run them.
+architecture=$(machine_architecture)
+offer=$(m32_offer "$architecture")
+if [ -z "$offer" ]; then
+  echo "32-bit programs skipped: the architecture $architecture has no 32-bit x86 builds (they are built on amd64 with g++-multilib, and on i386)"
+  exit 0
+fi
 probe_dir=$(mktemp -d)
 trap 'rm -rf "$probe_dir"' EXIT
 if ! echo 'int main() { return 0; }' | g++ $M32_FLAGS -x c++ - -o "$probe_dir/probe" 2>/dev/null; then
-  echo "32-bit programs skipped: the compiler cannot build 32-bit programs here"
-  exit 0
+  echo "FAILED: the architecture $architecture offers 32-bit programs ($offer), but g++ $M32_FLAGS cannot build one here"
+  [ "$offer" = g++-multilib ] && echo "(scripts/install_deps.sh installs g++-multilib; is it offered by apt here?)"
+  exit 1
 fi
 runner=()
 if ! "$probe_dir/probe" 2>/dev/null; then
   if command -v qemu-i386 >/dev/null && qemu-i386 "$probe_dir/probe" 2>/dev/null; then
     runner=(qemu-i386)
   else
-    echo "32-bit programs cannot run here (no qemu-i386); building them only"
+    echo "FAILED: the architecture $architecture builds 32-bit programs, but this kernel cannot run them and qemu-i386 cannot either"
+    echo "(scripts/install_deps.sh installs qemu-user; is it offered by apt here?)"
+    exit 1
   fi
 fi
 
@@ -29,10 +43,6 @@ programs=$(programs_32)
 cmake -S . -B build-m32 -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOLT_TESTS=OFF \
   "-DCMAKE_CXX_FLAGS=$M32_FLAGS" >/dev/null
 cmake --build build-m32 -j "${ZOLT_JOBS:-$(nproc)}" --target $programs
-if [ ${#runner[@]} -eq 0 ] && ! "$probe_dir/probe" 2>/dev/null; then
-  echo "32-bit $programs built; not run"
-  exit 0
-fi
 
 # The files a preprocessor writes into the working and project directories,
 # and those a solver writes into the project directory.

@@ -49,5 +49,23 @@ programs_32() {
   echo $list
 }
 
-# The compiler flags of the 32-bit builds.
+# The compiler flags of the 32-bit builds: x86 programs with SSE2
+# arithmetic, as the 64-bit programs compute.
 M32_FLAGS="-m32 -msse2 -mfpmath=sse"
+
+# The machine's architecture as Debian names it (amd64, i386, arm64, ...).
+machine_architecture() {
+  dpkg --print-architecture 2>/dev/null || uname -m
+}
+
+# What the architecture offers for the 32-bit builds: "g++-multilib" where
+# the 64-bit compiler builds them with that package (amd64, x86_64), "native"
+# where the compiler's own programs are 32-bit x86 programs (i386, i686), and
+# nothing where the architecture has no 32-bit x86 builds (arm64, ...).
+m32_offer() {
+  case "$1" in
+    amd64 | x86_64) echo g++-multilib ;;
+    i386 | i486 | i586 | i686) echo native ;;
+    *) echo "" ;;
+  esac
+}
