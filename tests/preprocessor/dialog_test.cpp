@@ -68,6 +68,7 @@ TEST_P(DialogTest, ManualModeShowsTheLinesAndReturnsWithoutInput) {
     EXPECT_FALSE(std::filesystem::exists(run.work() / "MESSAGE.INP"));
 }
 
-INSTANTIATE_TEST_SUITE_P(LineCounts, DialogTest, ::testing::Values(0, 2, 8));
+INSTANTIATE_TEST_SUITE_P(LineCounts, DialogTest, ::testing::Values(0, 2, 8),
+                         [](const auto& info) { return std::to_string(info.param) + "Lines"; });
 
 }  // namespace

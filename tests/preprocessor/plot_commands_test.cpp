@@ -326,6 +326,7 @@ struct CaptionCase {
     std::string shown_mode;             // record 5's first field
     std::vector<std::string> captions;  // the records between the axis line and the title
 };
+void PrintTo(const CaptionCase& c, std::ostream* os) { *os << "IMODE " << c.imode; }
 
 class MeshCaptions : public ::testing::TestWithParam<CaptionCase> {};
 
@@ -356,7 +357,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CaptionCase{3, "      3", {"  F.E. MESHES AND BOUNDARY CODES ", "  DEFAULT B.C. (ID=0, IDF=0) "}},
                       CaptionCase{5, "      5", {"      ", "  F.E. MESHES AND MATERIAL NUMBERS "}},
                       CaptionCase{-5, "     -5", {"  FINITE ELEMENT MESH ", "  NODE AND MATERIAL NUMBERS "}},
-                      CaptionCase{0, "      0", {}}, CaptionCase{4, "      4", {}}));
+                      CaptionCase{0, "      0", {}}, CaptionCase{4, "      4", {}}),
+    [](const auto& info) {
+        const int imode = info.param.imode;
+        return (imode < 0 ? "ModeMinus" : "Mode") + std::to_string(imode < 0 ? -imode : imode);
+    });
 
 struct TimeWindowCase {
     const char* name;
@@ -364,6 +369,7 @@ struct TimeWindowCase {
     std::vector<float> requested;
     std::vector<float> kept;
 };
+void PrintTo(const TimeWindowCase& c, std::ostream* os) { *os << c.name; }
 
 class TimeWindow : public ::testing::TestWithParam<TimeWindowCase> {};
 
@@ -397,6 +403,7 @@ struct ErrorCase {
     std::vector<std::string> message;  // MESSAGE.INP after its count
     std::vector<std::string> deck_tail;
 };
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class PlotErrors : public ::testing::TestWithParam<ErrorCase> {};
 

@@ -13,6 +13,7 @@ struct UnitCase {
     std::string codes;  // what follows the fifteen lines of text
     std::string length, time, temperature;
 };
+void PrintTo(const UnitCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadUnit : public ::testing::TestWithParam<UnitCase> {};
 

@@ -61,6 +61,7 @@ struct StopCase {
     std::vector<std::string> deck_end;  // the offending record, then the lines shown
     int shown;                          // lines the dialog shows
 };
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 class PlotStopTest : public PlotTest, public ::testing::WithParamInterface<StopCase> {};
 
@@ -187,6 +188,7 @@ struct SegmentCase {
     std::vector<float> list;
     std::vector<std::string> records;
 };
+void PrintTo(const SegmentCase& c, std::ostream* os) { *os << c.name; }
 
 class SortLtypeTest : public PlotTest, public ::testing::WithParamInterface<SegmentCase> {};
 
@@ -438,6 +440,7 @@ struct FlagCase {
     std::string cards;
     std::string ploti;
 };
+void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.name; }
 
 class PlotiTest : public PlotTest, public ::testing::WithParamInterface<FlagCase> {};
 
@@ -473,6 +476,7 @@ struct LayoutCase {
     std::vector<std::string> records;
     int iplt2d, ipltxy;
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class LayoutTest : public PlotTest, public ::testing::WithParamInterface<LayoutCase> {};
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct BadDeckCase {
     std::function<void(Deck&)> spoil;
     std::string message;  // expected in MESSAGE.INP
 };
+template <class Deck>
+void PrintTo(const BadDeckCase<Deck>& c, std::ostream* os) { *os << c.name; }
 
 template <class Deck>
 std::vector<BadDeckCase<Deck>> shared_bad_decks(const Deck& base) {

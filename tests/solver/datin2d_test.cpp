@@ -88,6 +88,7 @@ struct Correction {
     std::function<void(TestDeck2D&)> change;
     std::function<void(const MainValues&)> expect;
 };
+void PrintTo(const Correction& c, std::ostream* os) { *os << c.name; }
 
 const Correction kCorrections[] = {
     {"PipeSlotsAtLeastOne", [](TestDeck2D& d) { d.pipe_ctl.MAXNODP = 0; },
@@ -282,6 +283,7 @@ struct BandCase {
     std::function<void(TestDeck2D&)> build;
     std::int32_t MBAND;
 };
+void PrintTo(const BandCase& c, std::ostream* os) { *os << c.name; }
 
 // 30 nodes; the coordinates of the nodes of an active element are set by
 // the case, the others lie anywhere.

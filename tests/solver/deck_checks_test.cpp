@@ -113,6 +113,7 @@ struct GoodDeck {
     const char* name;
     std::function<void(TestDeck&)> change;
 };
+void PrintTo(const GoodDeck& c, std::ostream* os) { *os << c.name; }
 
 const GoodDeck kGoodDecks[] = {
     {"TimeTableWithAJump",
@@ -160,6 +161,7 @@ struct BadFile {
     std::function<void(const testsupport::TempRun&)> prepare;
     const char* message;
 };
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 
 std::string small_deck_text() {
     decktest::small_model().write("ZOT3IP.DAT");
