@@ -32,7 +32,9 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/io.h"
 #include "reader/project_files.h"
+#include "solver/deck_format.h"
 
 namespace fs = std::filesystem;
 
@@ -74,17 +76,19 @@ struct Step {
 };
 
 // What the runner needs to know of an edition: its programs in run order
-// (input reader, preprocessor, solver) and the field counts of the short and
-// long node cards of its mesh files.
+// (input reader, preprocessor, solver), the field counts of the short and
+// long node cards of its mesh files, and the solver deck that says whether a
+// model is a plane or an axisymmetric section (2D; none in 3D).
 struct Edition {
     const char* name;   // as --edition and the project mark give it
     const char* label;  // as the messages give it
     Step steps[3];
     int short_node_fields, long_node_fields;
+    const char* section_deck;
 };
 const Edition kEditions[] = {
-    {"3d", "3D", {{"RzoltT3", "RZOLT.DAT", "input reader"}, {"KurvoT3i", "KURVO.DAT", "preprocessor"}, {"ZoltT3i", "ZOLTMS.DAT", "solver"}}, 8, 16},
-    {"2d", "2D", {{"RzoltT2", "RZOLT.DAT", "input reader"}, {"KurvoT2i", "KURVO.DAT", "preprocessor"}, {"ZoltT2i", "ZOLTMS.DAT", "solver"}}, 7, 10},
+    {"3d", "3D", {{"RzoltT3", "RZOLT.DAT", "input reader"}, {"KurvoT3i", "KURVO.DAT", "preprocessor"}, {"ZoltT3i", "ZOLTMS.DAT", "solver"}}, 8, 16, nullptr},
+    {"2d", "2D", {{"RzoltT2", "RZOLT.DAT", "input reader"}, {"KurvoT2i", "KURVO.DAT", "preprocessor"}, {"ZoltT2i", "ZOLTMS.DAT", "solver"}}, 7, 10, "ZOT2IP.DAT"},
 };
 const Edition& kEdition3D = kEditions[0];
 
@@ -338,6 +342,26 @@ std::string describe_end(const ProgramEnd& end) {
     return "stop code " + std::to_string(end.stop_code);
 }
 
+// ---- Plane or axisymmetric -----------------------------------------------------------
+
+// What a 2D model is, from the solver deck the preprocessor wrote: IPLANE,
+// the first value of its MODEL_CTL record (card 2.1's first field), 1 a plane
+// section and 0 an axisymmetric one.  Empty when the deck cannot be read or
+// holds another value, which the solver refuses with its own message.
+std::string section_form(const fs::path& deck) {
+    constexpr int kDeckChannel = 10;
+    if (!platform::try_open_channel(kDeckChannel, deck.string(), platform::OpenMode::Old)) return {};
+    solverdeck::Title title;
+    solverdeck::ModelCtl2D model;
+    const bool read = solverdeck::read_deck_record(kDeckChannel, title) == platform::IoStatus::Ok &&
+                      solverdeck::read_deck_record(kDeckChannel, model) == platform::IoStatus::Ok;
+    platform::close_channel(kDeckChannel);
+    if (!read) return {};
+    if (model.IPLANE == 1) return "a plane section (card 2.1: IPLANE 1), heat flows and energies per metre of thickness";
+    if (model.IPLANE == 0) return "an axisymmetric section (card 2.1: IPLANE 0), x the radius, heat flows and energies per radian";
+    return {};
+}
+
 // ---- The project's edition ----------------------------------------------------------
 
 // The lines of a text file without their line ends; false when it cannot be read.
@@ -535,6 +559,7 @@ int run_model(const fs::path& project_file_arg, const Edition* asked) {
     }
 
     KeptResults kept(project_dir, workdir);
+    std::string section;  // a 2D model's form, once the preprocessor has written its deck
     for (const Step& step : steps) {
         const fs::path status_file = data / step.status_file;
         // A status left by an earlier run must not pass for this run's.
@@ -543,6 +568,10 @@ int run_model(const fs::path& project_file_arg, const Edition* asked) {
         std::cout << "zolt: running the " << step.what << " " << step.program << std::endl;
         if (g_interrupted != 0) break;
         const bool solver = &step == &steps[2];
+        if (solver && edition->section_deck) {
+            section = section_form(workdir / edition->section_deck);
+            if (!section.empty()) std::cout << "zolt: the " << edition->label << " model is " << section << std::endl;
+        }
         if (solver && !kept.move_aside()) return 2;
         const ProgramEnd end = run_program(bin_dir / step.program, workdir);
         int status = -1;
@@ -568,6 +597,7 @@ int run_model(const fs::path& project_file_arg, const Edition* asked) {
         return 128 + g_interrupted;
     }
 
+    if (!section.empty()) std::cout << "zolt: the " << edition->label << " model ran as " << section << '\n';
     std::cout << "zolt: results in " << project_dir.string() << '\n';
     for (const char* name : kResults) {
         const fs::path file = project_dir / name;

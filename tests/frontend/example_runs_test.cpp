@@ -31,6 +31,15 @@ TEST_P(ExampleRun, AllThreeProgramsEndWithStatusZeroAndLeaveTheirResults) {
     for (const char* program : edition2d ? std::vector<const char*>{"input reader RzoltT2", "preprocessor KurvoT2i", "solver ZoltT2i"}
                                      : std::vector<const char*>{"input reader RzoltT3", "preprocessor KurvoT3i", "solver ZoltT3i"})
         EXPECT_NE(result.out.find(std::string("running the ") + program), std::string::npos) << result.out;
+    // A 2D model is said to be plane or axisymmetric before the solver runs
+    // and in the summary.
+    if (example.section) {
+        for (const char* line : {"zolt: the 2D model is ", "zolt: the 2D model ran as "})
+            EXPECT_NE(result.out.find(line + std::string(example.section) + " (card 2.1: IPLANE "), std::string::npos)
+                << result.out;
+    } else {
+        EXPECT_EQ(result.out.find(" model is "), std::string::npos) << result.out;
+    }
     EXPECT_TRUE(fs::exists(run.project() / "work" / (edition2d ? "ZOT2IP.DAT" : "ZOT3IP.DAT")));
     EXPECT_FALSE(fs::exists(run.project() / "work" / (edition2d ? "ZOT3IP.DAT" : "ZOT2IP.DAT")));
     for (const char* file : example.results) {

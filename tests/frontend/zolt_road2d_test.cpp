@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 
 #include "tests/frontend/zolt_run.h"
@@ -122,5 +123,51 @@ TEST(ZoltRoad2D, FailedSolverKeepsThePreviousResults) {
     EXPECT_EQ(read_file(run.project() / "Phase_Change_Info.out"), "first\n");
     EXPECT_FALSE(fs::exists(run.project() / "THDIS.DAT"));
 }
+
+// The runner says whether a 2D model is a plane or an axisymmetric section,
+// from IPLANE, the first value of MODEL_CTL in the solver deck the
+// preprocessor wrote: on the console before the solver runs, and in the
+// summary after it.  A deck it cannot read, or an IPLANE the solver refuses,
+// gives no such line.
+struct SectionCase {
+    const char* name;
+    const char* deck;     // what the stand-in preprocessor writes as ZOT2IP.DAT; nullptr: no deck
+    const char* section;  // what the runner says the model is; nullptr: nothing
+};
+void PrintTo(const SectionCase& c, std::ostream* os) { *os << c.name; }
+
+class ZoltSection2D : public ::testing::TestWithParam<SectionCase> {};
+
+TEST_P(ZoltSection2D, ConsoleAndSummarySayPlaneOrAxisymmetric) {
+    const SectionCase& c = GetParam();
+    TempRun run;
+    const std::string deck = c.deck ? "; printf '" + std::string(c.deck) + "' > ZOT2IP.DAT" : "";
+    const fs::path zolt = setting(run, {{"RzoltT2", stand_in("RzoltT2", ends_well("RzoltT2"))},
+                                        {"KurvoT2i", stand_in("KurvoT2i", ends_well("KurvoT2i") + deck)},
+                                        {"ZoltT2i", stand_in("ZoltT2i", ends_well("ZoltT2i") + "; " + kSolverResults)}});
+    const auto result = run_wall(run, zolt);
+    ASSERT_EQ(result.exit_status, 0) << result.out << result.err;
+    if (!c.section) {
+        EXPECT_EQ(result.out.find("model is"), std::string::npos) << result.out;
+        EXPECT_EQ(result.out.find("model ran as"), std::string::npos) << result.out;
+        return;
+    }
+    const std::string before = "zolt: running the solver ZoltT2i\nzolt: the 2D model is " + std::string(c.section) + "\n";
+    const std::string after = "zolt: the 2D model ran as " + std::string(c.section) + "\nzolt: results in ";
+    EXPECT_NE(result.out.find(before), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find(after), std::string::npos) << result.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runner, ZoltSection2D,
+    ::testing::Values(
+        SectionCase{"Plane", "Wall\\n    1   78   60    1    0    1\\n",
+                    "a plane section (card 2.1: IPLANE 1), heat flows and energies per metre of thickness"},
+        SectionCase{"Axisymmetric", "Frost\\n    0   78   60    1    0    1\\n",
+                    "an axisymmetric section (card 2.1: IPLANE 0), x the radius, heat flows and energies per radian"},
+        SectionCase{"NeitherValue", "Odd\\n    7   78   60    1    0    1\\n", nullptr},
+        SectionCase{"UnreadableDeck", "Short\\n    1   x\\n", nullptr},
+        SectionCase{"NoDeck", nullptr, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -111,6 +111,9 @@ struct ExampleCase {
     // highest of the start, boundary, ambient and inlet temperatures (or what
     // a heat source can reach, as each case says).
     double lowest, highest;
+    // What the runner says a 2D model is ("a plane section", "an
+    // axisymmetric section"); nullptr for a 3D model, of which it says nothing.
+    const char* section = nullptr;
 };
 inline void PrintTo(const ExampleCase& example, std::ostream* out) { *out << example.name; }
 
