@@ -20,7 +20,7 @@ PREPROCESSORS_32_3d="KurvoT3i"
 SOLVERS_32_3d="ZoltT3x ZoltT3i ZoltT3L"
 DECK_3d=ZOT3IP.DAT
 EXAMPLES_3d="slab block freeze plate"
-EXAMPLES_2d="wall frost"
+EXAMPLES_2d="wall frost quench"
 
 READER_2d=RzoltT2
 PREPROCESSOR_2d=KurvoT2i
