@@ -1,8 +1,11 @@
-// The tutorial of docs/first-model.md, followed as a reader would: the files
-// the page shows are the files of examples/plate, the box-mesh script makes
-// the mesh the page uses, the run ends with status 0 in all three programs,
-// and the plate's temperatures agree with the page's hand calculation of a
-// lumped body.
+// The tutorial of docs/first-model.md, followed as a reader would: each part
+// of the page (the 3D plate, the 2D cylinder) is run with its own commands as
+// they stand on the page, in a folder outside the repository, with the files
+// the page shows; those files are the files of the example folder; the runs
+// end with status 0 in all three programs, the runner and the scripts print
+// what the page shows, and the results agree with the page's hand
+// calculations: the plate with a lumped body, the cylinder with the series
+// solution of a cylinder cooled by convection.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +15,8 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tests/frontend/zolt_run.h"
 #include "tests/support/temp_run.h"
@@ -24,8 +29,131 @@ using testsupport::TempRun;
 
 const fs::path SOURCE_DIR = ZOLT_SOURCE_DIR;
 const fs::path PAGE = SOURCE_DIR / "docs" / "first-model.md";
-const fs::path EXAMPLE = SOURCE_DIR / "examples" / "plate";
-constexpr const char* MESH_COMMAND = "python3 make_box.py plate 0.1 0.1 0.02 2 2 8 20";
+
+// ---- The page ------------------------------------------------------------------------
+
+// One part of the page: from its top-level heading to the next one.
+std::string part_of(const std::string& page, std::string_view heading) {
+    const std::size_t start = page.find("\n# " + std::string(heading));
+    if (start == std::string::npos) return {};
+    const std::size_t end = page.find("\n# ", start + 1);
+    return page.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// The fenced blocks of a language ("sh", "text") in order.
+std::vector<std::string> fenced(const std::string& text, const std::string& language) {
+    std::vector<std::string> blocks;
+    const std::regex block("```" + language + "\n([\\s\\S]*?)```");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), block); it != std::sregex_iterator(); ++it)
+        blocks.push_back((*it)[1].str());
+    return blocks;
+}
+
+// The files a part shows in full, each under a marker
+// <!-- file: examples/FOLDER/NAME --> and a fenced block: path -> contents.
+std::map<std::string, std::string> shown_files(const std::string& text) {
+    std::map<std::string, std::string> files;
+    const std::regex shown(R"(<!-- file: (examples/[a-z]+/[A-Za-z_.]+) -->\s*```[a-z]*\n([\s\S]*?)```)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), shown); it != std::sregex_iterator(); ++it)
+        files[(*it)[1].str()] = (*it)[2].str();
+    return files;
+}
+
+// The first text block after the line that holds `after`.
+std::string text_block_after(const std::string& text, std::string_view after) {
+    const std::size_t at = text.find(after);
+    if (at == std::string::npos) return {};
+    const std::vector<std::string> blocks = fenced(text.substr(at), "text");
+    return blocks.empty() ? std::string() : blocks.front();
+}
+
+// ---- Following a part ------------------------------------------------------------------
+
+// What the reader's shell gives back after one block of commands.
+struct Shell {
+    int status = -1;
+    std::string out;
+};
+
+// Runs one of the page's blocks of commands with bash in `dir`, with HOME the
+// test's own folder (so "~/plate" lies in it) and REPO the sources, as the
+// page's first block sets it.  The page runs the programs of build/; the
+// test runs those of the tree it belongs to.
+Shell run_commands(const TempRun& run, std::string commands, const fs::path& dir) {
+    const std::string built = "$REPO/build/bin/";
+    for (std::size_t at = commands.find(built); at != std::string::npos; at = commands.find(built, at))
+        commands.replace(at, built.size(), std::string(ZOLT_BIN_DIR) + "/");
+    const fs::path script = run.root() / "commands.sh";
+    run.write(script, "set -e\n" + commands);
+    const std::string line = "cd '" + dir.string() + "' && HOME='" + run.root().string() + "' REPO='" +
+                             SOURCE_DIR.string() + "' bash '" + script.string() + "'";
+    const auto result = zoltrun::run_shell(run, line);
+    return Shell{result.exit_status, result.out + result.err};
+}
+
+// Follows one part of the page: its first block makes the folder ~/FOLDER
+// from the top of the repository, the files the part shows are written into
+// it, and its further blocks run there.  Returns each block's output.
+std::vector<Shell> follow(const TempRun& run, const std::string& part, const std::string& folder) {
+    std::vector<Shell> shells;
+    const std::vector<std::string> blocks = fenced(part, "sh");
+    if (blocks.empty()) return shells;
+    shells.push_back(run_commands(run, blocks.front(), SOURCE_DIR));
+    const fs::path model = run.root() / folder;
+    for (const auto& [path, contents] : shown_files(part)) run.write(model / fs::path(path).filename(), contents);
+    for (std::size_t k = 1; k < blocks.size(); ++k) shells.push_back(run_commands(run, blocks[k], model));
+    return shells;
+}
+
+// Every line of the page's run output, which the run must print too: "..."
+// stands for lines left out, and in ".../FOLDER" for the folder that holds
+// the model's folder.
+void expect_shown_lines(const std::string& shown, const std::string& printed, const fs::path& above) {
+    for (std::string line : testsupport::lines_of(shown)) {
+        if (line == "...") continue;
+        const std::size_t dots = line.find(".../");
+        if (dots != std::string::npos) line.replace(dots, 3, above.string());
+        EXPECT_NE(printed.find(line + "\n"), std::string::npos) << "the page shows\n" << line << "\nthe run printed\n"
+                                                                << printed;
+    }
+}
+
+// The records of a file in THDIS.DAT's layout: label -> node -> temperature.
+std::map<double, std::map<int, double>> histories(const fs::path& file) {
+    return zoltrun::history_records(read_file(file));
+}
+
+// The rows of a page's table whose first cell is a number: the numbers of
+// each cell ("a / b" gives two).
+std::vector<std::vector<double>> table_rows(const std::string& part) {
+    std::vector<std::vector<double>> rows;
+    for (const std::string& line : testsupport::lines_of(part)) {
+        if (line.size() < 3 || line[0] != '|' || !std::isdigit(static_cast<unsigned char>(line[2]))) continue;
+        std::vector<double> row;
+        std::string cells = line;
+        for (char& c : cells)
+            if (c == '|' || c == '/') c = ' ';
+        std::istringstream in(cells);
+        for (double value = 0.0; in >> value;) row.push_back(value);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(FirstModel, PageShowsTheExampleFilesAsTheyAre) {
+    const std::string page = read_file(PAGE);
+    ASSERT_FALSE(page.empty()) << PAGE;
+    std::map<std::string, int> per_folder;
+    for (const auto& [path, contents] : shown_files(page)) {
+        EXPECT_EQ(contents, read_file(SOURCE_DIR / path)) << path;
+        ++per_folder[fs::path(path).parent_path().filename().string()];
+    }
+    // The project, model and plot-request files of each model.
+    EXPECT_GE(per_folder["plate"], 3);
+    EXPECT_GE(per_folder["quench"], 3);
+}
+
+// ---- The plate -----------------------------------------------------------------------
 
 // The plate of the page: aluminium 20 mm thick, 1000 W/m2 into its underside,
 // h = 10 W/(m2 K) to air at 20 C on top, starting at 20 C, steps of 60 s.
@@ -38,67 +166,33 @@ double lumped_plate(double t) {
     return AIR + FLUX / FILM * (1.0 - std::exp(-t / tau));
 }
 
-// The blocks of THDIS.DAT: time, then node and temperature lines.
-std::map<double, std::map<int, double>> node_histories(const std::string& text) {
-    std::map<double, std::map<int, double>> records;
-    double time = -1.0;
-    for (const std::string& line : testsupport::lines_of(text)) {
-        std::istringstream in(line);
-        double first = 0.0, second = 0.0;
-        if (!(in >> first)) continue;
-        if (in >> second)
-            records[time][static_cast<int>(first)] = second;
-        else
-            time = first;
-    }
-    return records;
-}
-
-TEST(FirstModel, PageShowsTheExampleFilesAsTheyAre) {
-    const std::string page = read_file(PAGE);
-    ASSERT_FALSE(page.empty()) << PAGE;
-    EXPECT_NE(page.find(MESH_COMMAND), std::string::npos) << "the page's mesh command";
-
-    // Each file the page shows in full stands under a marker
-    // <!-- file: examples/plate/NAME --> and a fenced block.
-    const std::regex shown(R"(<!-- file: (examples/plate/[A-Za-z_.]+) -->\s*```[a-z]*\n([\s\S]*?)```)");
-    int files = 0;
-    for (auto it = std::sregex_iterator(page.begin(), page.end(), shown); it != std::sregex_iterator(); ++it) {
-        ++files;
-        EXPECT_EQ((*it)[2].str(), read_file(SOURCE_DIR / (*it)[1].str())) << (*it)[1].str();
-    }
-    EXPECT_GE(files, 3) << "the project, model and plot-request files";
-}
-
-TEST(FirstModel, RunsAsThePageSaysAndAgreesWithTheHandCalculation) {
+TEST(FirstModel, PlateRunsAsThePageSaysAndAgreesWithTheHandCalculation) {
     TempRun run;
-    for (const char* file : {"plate.prj", "plate.mod", "plate.plt", "make_box.py"})
-        fs::copy_file(EXAMPLE / file, run.project() / file);
+    const std::string part = part_of(read_file(PAGE), "A 3D model");
+    ASSERT_FALSE(part.empty());
+    const std::vector<Shell> shells = follow(run, part, "plate");
+    ASSERT_EQ(shells.size(), 3u) << "mesh, run, plot";
+    for (const Shell& shell : shells) ASSERT_EQ(shell.status, 0) << shell.out;
+    const fs::path model = run.root() / "plate";
 
-    // The mesh comes from the box script, as the page makes it.
-    const std::string command = "cd '" + run.project().string() + "' && " + MESH_COMMAND + " >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    EXPECT_EQ(read_file(run.project() / "plate.msh"), read_file(EXAMPLE / "plate.msh"));
-    EXPECT_EQ(read_file(run.project() / "plate.faces"), read_file(EXAMPLE / "plate.faces"));
-
-    const auto result =
-        zoltrun::run_zolt(run, "run '" + (run.project() / "plate.prj").string() + "'", zoltrun::zolt_exe());
-    ASSERT_EQ(result.exit_status, 0) << result.out << result.err;
+    // The mesh and face list the page's command makes are the example's.
+    EXPECT_EQ(read_file(model / "plate.msh"), read_file(SOURCE_DIR / "examples" / "plate" / "plate.msh"));
+    EXPECT_EQ(read_file(model / "plate.faces"), read_file(SOURCE_DIR / "examples" / "plate" / "plate.faces"));
     for (const char* status_file : {"RZOLT.DAT", "KURVO.DAT", "ZOLTMS.DAT"})
-        EXPECT_EQ(testsupport::read_status(run.data_dir() / status_file), 0) << status_file;
+        EXPECT_EQ(testsupport::read_status(model / "home" / "QV" / "QVDATA" / status_file), 0) << status_file;
+    expect_shown_lines(text_block_after(part, "## 4. Run it"), shells[1].out, run.root());
 
     // A block or record labelled t holds the field after the step before t.
-    const auto elements = zoltrun::result_blocks(read_file(run.project() / "CONTSS.DAT"));
+    const auto elements = zoltrun::result_blocks(read_file(model / "CONTSS.DAT"));
     ASSERT_EQ(elements.size(), 3u);
     for (const auto& [time, temperatures] : elements) {
         ASSERT_EQ(temperatures.size(), 32u) << "at " << time;
         for (const auto& [element, temperature] : temperatures)
             EXPECT_NEAR(temperature, lumped_plate(time - STEP), 0.3) << "element " << element << " at " << time;
     }
-
-    const auto histories = node_histories(read_file(run.project() / "THDIS.DAT"));
-    ASSERT_EQ(histories.size(), 61u);
-    for (const auto& [time, temperatures] : histories) {
+    const auto nodes = histories(model / "THDIS.DAT");
+    ASSERT_EQ(nodes.size(), 61u);
+    for (const auto& [time, temperatures] : nodes) {
         ASSERT_EQ(temperatures.size(), 2u) << "at " << time;
         const double heated = temperatures.at(5), cooled = temperatures.at(77);
         EXPECT_NEAR(heated, lumped_plate(time - STEP), 0.3) << "node 5 at " << time;
@@ -106,6 +200,129 @@ TEST(FirstModel, RunsAsThePageSaysAndAgreesWithTheHandCalculation) {
         EXPECT_GE(heated, cooled) << "at " << time;
         EXPECT_LE(heated - cooled, FLUX * THICKNESS / CONDUCTIVITY + 0.01) << "at " << time;
     }
+
+    // The page's table: label, field at, hand calculation, the two nodes.
+    const auto rows = table_rows(part);
+    ASSERT_EQ(rows.size(), 3u);
+    for (const auto& row : rows) {
+        ASSERT_EQ(row.size(), 5u);
+        EXPECT_EQ(row[1], row[0] - STEP);
+        EXPECT_NEAR(row[2], lumped_plate(row[1]), 0.005) << "at " << row[0];
+        EXPECT_NEAR(row[3], nodes.at(row[0]).at(5), 1e-9) << "at " << row[0];
+        EXPECT_NEAR(row[4], nodes.at(row[0]).at(77), 1e-9) << "at " << row[0];
+    }
+
+    // The plot draws the hand calculation, which it knows the plate by.
+    EXPECT_NE(shells[2].out.find("hand calculation drawn: the tutorial's plate"), std::string::npos) << shells[2].out;
+    EXPECT_NE(read_file(model / "history.svg").find("stroke-dasharray"), std::string::npos);
+}
+
+// ---- The cylinder --------------------------------------------------------------------
+
+// The cylinder of the page: steel, radius 0.05 m, from 200 C in water at
+// 20 C with h = 1000 W/(m2 K), steps of 2 s.
+constexpr double RADIUS = 0.05, STEEL_K = 45.0, STEEL_CAPACITY = 7800.0 * 460.0;
+constexpr double WATER_FILM = 1000.0, START = 200.0, WATER = 20.0, QUENCH_STEP = 2.0;
+
+// The series of a long cylinder cooled by convection:
+//   (T - T_w) / (T0 - T_w) = sum C_n J0(l_n r / R) exp(-l_n^2 a t / R^2),
+// l_n the roots of Bi J0(l) = l J1(l), one in each ((n - 1) pi, n pi), and
+// C_n = 2 J1(l_n) / (l_n (J0(l_n)^2 + J1(l_n)^2)); found here with the
+// library's Bessel functions, apart from the page's script.
+double quenched_cylinder(double r, double t) {
+    static const std::vector<std::pair<double, double>> terms = [] {
+        const double biot = WATER_FILM * RADIUS / STEEL_K;
+        auto f = [biot](double l) { return l * std::cyl_bessel_j(1.0, l) - biot * std::cyl_bessel_j(0.0, l); };
+        std::vector<std::pair<double, double>> found;
+        for (int n = 1; n <= 60; ++n) {
+            double lo = (n - 1) * M_PI + 1e-9, hi = n * M_PI;
+            const bool low_negative = f(lo) < 0.0;
+            for (int i = 0; i < 100; ++i) {
+                const double mid = 0.5 * (lo + hi);
+                ((f(mid) < 0.0) == low_negative ? lo : hi) = mid;
+            }
+            const double l = 0.5 * (lo + hi), j0 = std::cyl_bessel_j(0.0, l), j1 = std::cyl_bessel_j(1.0, l);
+            found.emplace_back(l, 2.0 * j1 / (l * (j0 * j0 + j1 * j1)));
+        }
+        return found;
+    }();
+    if (t <= 0.0) return START;
+    const double fourier = STEEL_K / STEEL_CAPACITY * t / (RADIUS * RADIUS);
+    double theta = 0.0;
+    for (const auto& [l, c] : terms) theta += c * std::cyl_bessel_j(0.0, l * r / RADIUS) * std::exp(-l * l * fourier);
+    return WATER + (START - WATER) * theta;
+}
+
+TEST(FirstModel, CylinderRunsAsThePageSaysAndFollowsTheSeriesSolution) {
+    TempRun run;
+    const std::string part = part_of(read_file(PAGE), "A 2D model");
+    ASSERT_FALSE(part.empty());
+    const std::vector<Shell> shells = follow(run, part, "quench");
+    ASSERT_EQ(shells.size(), 4u) << "mesh, run, series, plot";
+    for (const Shell& shell : shells) ASSERT_EQ(shell.status, 0) << shell.out;
+    const fs::path model = run.root() / "quench";
+    const fs::path example = SOURCE_DIR / "examples" / "quench";
+
+    // The mesh and chains the page's command makes are the example's, and the
+    // page shows the chains as the script lists them.
+    EXPECT_EQ(read_file(model / "quench.msh"), read_file(example / "quench.msh"));
+    EXPECT_EQ(read_file(model / "quench.chains"), read_file(example / "quench.chains"));
+    EXPECT_EQ(read_file(model / "quench.chains").find(text_block_after(part, "## 7.")), 0u);
+    for (const char* status_file : {"RZOLT.DAT", "KURVO.DAT", "ZOLTMS.DAT"})
+        EXPECT_EQ(testsupport::read_status(model / "home" / "QV" / "QVDATA" / status_file), 0) << status_file;
+    expect_shown_lines(text_block_after(part, "## 10. Run it"), shells[1].out, run.root());
+
+    // Every node of every DISPLT.DAT block against the series at its radius,
+    // at the block's label minus one step.  The two-level scheme trails the
+    // fast early cooling by up to 0.9 C; the blocks start at one minute.
+    const auto blocks = zoltrun::result_blocks(read_file(model / "DISPLT.DAT"));
+    ASSERT_EQ(blocks.size(), 4u);
+    for (const auto& [time, temperatures] : blocks) {
+        ASSERT_EQ(temperatures.size(), 42u);
+        for (const auto& [node, temperature] : temperatures) {
+            const double r = RADIUS * ((node - 1) % 21) / 20.0;
+            EXPECT_NEAR(temperature, quenched_cylinder(r, time - QUENCH_STEP), 1.0)
+                << "node " << node << " at r = " << r << ", label " << time;
+        }
+    }
+    // The axis and the surface at every step: within 3 C in the first steps
+    // after the plunge, within 1 C from 30 s on; the surface is the colder.
+    const auto nodes = histories(model / "THDIS.DAT");
+    ASSERT_EQ(nodes.size(), 301u);
+    for (const auto& [time, temperatures] : nodes) {
+        const double bound = time >= 30.0 ? 1.0 : 3.0;
+        EXPECT_NEAR(temperatures.at(1), quenched_cylinder(0.0, time - QUENCH_STEP), bound) << "axis at " << time;
+        EXPECT_NEAR(temperatures.at(21), quenched_cylinder(RADIUS, time - QUENCH_STEP), bound) << "surface at " << time;
+        EXPECT_LE(temperatures.at(21), temperatures.at(1)) << "at " << time;
+    }
+
+    // The page's script finds the same series (to the four digits it writes),
+    // under the same labels as the run's histories.
+    const auto series = histories(model / "series.dat");
+    ASSERT_EQ(series.size(), nodes.size());
+    for (const auto& [time, temperatures] : series) {
+        ASSERT_TRUE(nodes.count(time)) << "label " << time;
+        EXPECT_NEAR(temperatures.at(1), quenched_cylinder(0.0, time - QUENCH_STEP), 0.051) << "axis at " << time;
+        EXPECT_NEAR(temperatures.at(21), quenched_cylinder(RADIUS, time - QUENCH_STEP), 0.051) << "surface at " << time;
+    }
+
+    // The page's table: label, field at, the series and the run on the axis
+    // and at the surface.
+    const auto rows = table_rows(part);
+    ASSERT_EQ(rows.size(), 4u);
+    for (const auto& row : rows) {
+        ASSERT_EQ(row.size(), 6u);
+        EXPECT_EQ(row[1], row[0] - QUENCH_STEP);
+        EXPECT_NEAR(row[2], quenched_cylinder(0.0, row[1]), 0.005) << "at " << row[0];
+        EXPECT_NEAR(row[3], quenched_cylinder(RADIUS, row[1]), 0.005) << "at " << row[0];
+        EXPECT_NEAR(row[4], nodes.at(row[0]).at(1), 1e-9) << "at " << row[0];
+        EXPECT_NEAR(row[5], nodes.at(row[0]).at(21), 1e-9) << "at " << row[0];
+    }
+
+    // The plot: the series dashed beside the run, each node's largest gap
+    // printed as the page shows it.
+    expect_shown_lines(text_block_after(part, "## 12. Plot it"), shells[3].out, run.root());
+    EXPECT_NE(read_file(model / "history.svg").find("stroke-dasharray"), std::string::npos);
 }
 
 }  // namespace
