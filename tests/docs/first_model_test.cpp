@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -118,6 +119,19 @@ void expect_shown_lines(const std::string& shown, const std::string& printed, co
     }
 }
 
+// What both parts check once they are followed: the files the page's script
+// made in ~/FOLDER are the example's, all three programs ended with status
+// 0, and the run printed what the page shows under `run_heading`.
+void expect_made_and_run(const TempRun& run, const std::string& part, const std::string& folder,
+                         std::initializer_list<const char*> made, std::string_view run_heading, const Shell& zolt) {
+    const fs::path model = run.root() / folder;
+    for (const char* file : made)
+        EXPECT_EQ(read_file(model / file), read_file(SOURCE_DIR / "examples" / folder / file)) << file;
+    for (const char* status_file : {"RZOLT.DAT", "KURVO.DAT", "ZOLTMS.DAT"})
+        EXPECT_EQ(testsupport::read_status(model / "home" / "QV" / "QVDATA" / status_file), 0) << status_file;
+    expect_shown_lines(text_block_after(part, run_heading), zolt.out, run.root());
+}
+
 // The records of a file in THDIS.DAT's layout: label -> node -> temperature.
 std::map<double, std::map<int, double>> histories(const fs::path& file) {
     return zoltrun::history_records(read_file(file));
@@ -175,12 +189,7 @@ TEST(FirstModel, PlateRunsAsThePageSaysAndAgreesWithTheHandCalculation) {
     for (const Shell& shell : shells) ASSERT_EQ(shell.status, 0) << shell.out;
     const fs::path model = run.root() / "plate";
 
-    // The mesh and face list the page's command makes are the example's.
-    EXPECT_EQ(read_file(model / "plate.msh"), read_file(SOURCE_DIR / "examples" / "plate" / "plate.msh"));
-    EXPECT_EQ(read_file(model / "plate.faces"), read_file(SOURCE_DIR / "examples" / "plate" / "plate.faces"));
-    for (const char* status_file : {"RZOLT.DAT", "KURVO.DAT", "ZOLTMS.DAT"})
-        EXPECT_EQ(testsupport::read_status(model / "home" / "QV" / "QVDATA" / status_file), 0) << status_file;
-    expect_shown_lines(text_block_after(part, "## 4. Run it"), shells[1].out, run.root());
+    expect_made_and_run(run, part, "plate", {"plate.msh", "plate.faces"}, "## 4. Run it", shells[1]);
 
     // A block or record labelled t holds the field after the step before t.
     const auto elements = zoltrun::result_blocks(read_file(model / "CONTSS.DAT"));
@@ -261,16 +270,9 @@ TEST(FirstModel, CylinderRunsAsThePageSaysAndFollowsTheSeriesSolution) {
     ASSERT_EQ(shells.size(), 4u) << "mesh, run, series, plot";
     for (const Shell& shell : shells) ASSERT_EQ(shell.status, 0) << shell.out;
     const fs::path model = run.root() / "quench";
-    const fs::path example = SOURCE_DIR / "examples" / "quench";
-
-    // The mesh and chains the page's command makes are the example's, and the
-    // page shows the chains as the script lists them.
-    EXPECT_EQ(read_file(model / "quench.msh"), read_file(example / "quench.msh"));
-    EXPECT_EQ(read_file(model / "quench.chains"), read_file(example / "quench.chains"));
+    expect_made_and_run(run, part, "quench", {"quench.msh", "quench.chains"}, "## 10. Run it", shells[1]);
+    // The page shows the chains as the script lists them.
     EXPECT_EQ(read_file(model / "quench.chains").find(text_block_after(part, "## 7.")), 0u);
-    for (const char* status_file : {"RZOLT.DAT", "KURVO.DAT", "ZOLTMS.DAT"})
-        EXPECT_EQ(testsupport::read_status(model / "home" / "QV" / "QVDATA" / status_file), 0) << status_file;
-    expect_shown_lines(text_block_after(part, "## 10. Run it"), shells[1].out, run.root());
 
     // Every node of every DISPLT.DAT block against the series at its radius,
     // at the block's label minus one step.  The two-level scheme trails the
