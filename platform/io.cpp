@@ -447,6 +447,14 @@ void close_all_channels() {
     std::fflush(stdout);
 }
 
+void close_other_channels(int unit) {
+    for (;;) {
+        auto other = std::find_if(table().begin(), table().end(), [unit](const auto& open) { return open.first != unit; });
+        if (other == table().end()) break;
+        close_channel(other->first);
+    }
+}
+
 // ---- Reads and writes ---------------------------------------------------------------------------
 
 IoStatus try_read_list_items(int unit, std::span<const InItem> items) { return list_read(unit, items, false); }

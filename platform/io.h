@@ -127,8 +127,11 @@ void backspace_channel(int unit);
 // Where the next record of the channel is read or written: its byte offset
 // from the start of the file.
 std::uint64_t record_position(int unit);
-// Flushes and closes every open channel (every program end does this).
+// Flushes and closes every open channel (every program end does this); a
+// file that cannot be completed ends the program through the error path.
 void close_all_channels();
+// The same for every open channel but `unit`, which stays open.
+void close_other_channels(int unit);
 
 // ---- Free-format reads ---------------------------------------------------------
 

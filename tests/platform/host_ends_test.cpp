@@ -280,6 +280,51 @@ TEST(HostEnds, InjectedWriteFaultFailsOnlyThePickedFiles) {
     EXPECT_NE(err.find("channel 8, file FULL.DAT: cannot write (No space left on device)"), std::string::npos) << err;
 }
 
+// Closing every channel but one before a success status: the others reach
+// the disk, the one kept stays open for its last record, and a file that
+// cannot be completed ends the program through the error path, its hook
+// first, before anything is written after it.
+TEST(HostEnds, ClosingTheOtherChannelsCompletesThemOrEndsThroughTheErrorPath) {
+    testsupport::TempRun run;
+    platform::open_channel(7, "FIRST.DAT", OpenMode::New);
+    platform::write_record(7, "1");
+    platform::open_channel(8, "SECOND.DAT", OpenMode::New);
+    platform::write_record(8, "2");
+    platform::open_channel(9, "KEPT.DAT", OpenMode::New);
+    platform::write_record(9, "3");
+    platform::close_other_channels(9);
+    EXPECT_FALSE(platform::channel_open(7));
+    EXPECT_FALSE(platform::channel_open(8));
+    EXPECT_EQ(testsupport::read_file(run.work() / "FIRST.DAT"), "1\n");
+    EXPECT_EQ(testsupport::read_file(run.work() / "SECOND.DAT"), "2\n");
+    ASSERT_TRUE(platform::channel_open(9));
+    platform::write_record(9, "4");
+    platform::close_other_channels(9);  // nothing else open: nothing happens
+    platform::close_all_channels();
+    EXPECT_EQ(testsupport::read_file(run.work() / "KEPT.DAT"), "3\n4\n");
+
+    platform::set_write_fault_source([](const std::filesystem::path& file) {
+        return file.filename() == "CUT.DAT" ? std::string("cannot write (No space left on device)") : std::string();
+    });
+    bool hook_ran = false, status_written = false;
+    platform::set_error_hook([&] { hook_ran = true; });
+    testing::internal::CaptureStderr();
+    const ProgramExit end = end_of([&] {
+        platform::open_channel(7, "CUT.DAT", OpenMode::New);
+        platform::write_record(7, "1");
+        platform::open_channel(9, "ERROR.DAT", OpenMode::New);
+        platform::close_other_channels(9);
+        status_written = true;
+    });
+    const std::string err = testing::internal::GetCapturedStderr();
+    platform::set_write_fault_source(nullptr);
+    platform::set_error_hook(nullptr);
+    EXPECT_EQ(end.status, 2);
+    EXPECT_TRUE(hook_ran);
+    EXPECT_FALSE(status_written);
+    EXPECT_NE(err.find("channel 7, file CUT.DAT: cannot write (No space left on device)"), std::string::npos) << err;
+}
+
 TEST(HostEnds, RealErrorEndExitsWithStatusTwo) {
     testsupport::TempRun run;
     EXPECT_EXIT(platform::open_channel(5, "MISSING.DAT", OpenMode::Old), testing::ExitedWithCode(2),
