@@ -30,6 +30,12 @@ void END_PROG(int unit, int status) {
     if (status == 1) {
         WRITE_LABEL(kLabelChannel, 1, 1);
         WRITE_LABEL(kLabelChannel, 2, 1);
+    } else {
+        // A run that ended well (0) or listed the mesh (2) says its files are
+        // complete: every file still open (the solver deck, the element flag
+        // file, ...) is closed first, and one that cannot be completed ends
+        // the run through the file layer with status 1 instead.
+        platform::close_all_channels();
     }
     write_value_file(unit, kStatusFile, status);
 }

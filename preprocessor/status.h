@@ -16,7 +16,8 @@ inline constexpr int kDeckChannel = 6;     // ZOT3IP.DAT, where error lines go f
 inline constexpr int kInputErrorStop = 100;
 
 // End status: 0 normal end, 1 error, 2 mesh listing only.  Status 1 also puts
-// 1 into both bandwidth files.  Does not end the run.
+// 1 into both bandwidth files; status 0 and 2 are written only after every
+// open file is closed.  Does not end the run.
 void END_PROG(int unit, int status);
 // Writes `value` into KURVO_L1.DAT (label 1) or KURVO_L2.DAT (any other label).
 void WRITE_LABEL(int unit, int label, int value);

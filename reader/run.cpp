@@ -2,6 +2,7 @@
 
 #include "platform/host.h"
 #include "platform/io.h"
+#include "reader/card_places.h"
 #include "reader/card_reading.h"
 #include "reader/debug_trace.h"
 #include "reader/model_cards.h"
@@ -96,6 +97,8 @@ void READ_USER_FILES(const ReaderEdition& edition) {
 }
 
 void END_RUN() {
+    // Every card is read: a fault from here on belongs to no card.
+    CURRENT_CARD = CardInRead{};
     platform::close_channel(CH_CARDS);
     platform::close_channel(CH_DECK);
     WDEBUG(20.0f, 1);

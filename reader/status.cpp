@@ -13,6 +13,13 @@
 namespace rzolt {
 
 void END_PROG(int IU, int ISTAT) {
+    if (ISTAT == 0) {
+        // Status 0 says the card deck and every other file of the run are
+        // complete: the files still open are closed first, and one that
+        // cannot be completed ends the run through the file layer with
+        // status 1 instead.
+        platform::close_all_channels();
+    }
     platform::open_channel(IU, RZOLT_STATUS_FILE, platform::OpenMode::New);
     platform::write_list(IU, ISTAT);
     platform::close_channel(IU);

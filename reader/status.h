@@ -11,7 +11,8 @@ inline constexpr std::string_view RZOLT_STATUS_FILE = "C:\\ZOLT\\QV\\QVDATA\\RZO
 inline constexpr std::string_view ERROR_HEADER = "************* ERROR IN THE USER INPUT **************";
 
 // Writes ISTAT (0 normal end, 1 error) as the only record of RZOLT.DAT on
-// channel IU.  It does not end the program.
+// channel IU, status 0 only after every open file is closed.  It does not
+// end the program.
 void END_PROG(int IU, int ISTAT);
 
 // Registers the file layer's error hook: status 1 through END_PROG.

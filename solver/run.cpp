@@ -431,6 +431,11 @@ void finish_run() {
         platform::close_channel(DEBUGC.IUDEB);
         DEBUGC.trace_open = false;
     }
+    // The files still open (..\THPWD.DAT, ..\Phase_Change_Info.out) are
+    // complete before ERROR.TMP says the run finished: one that cannot be
+    // completed ends the run through the file layer, whose message then
+    // follows no success line.
+    platform::close_other_channels(IUERR);
     platform::write_list(IUERR, std::string_view("Program is finished successfully"));
     PROGRAMEND(IUEND, IUERR, 0);
     platform::stop_normally();

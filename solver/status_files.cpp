@@ -210,6 +210,10 @@ void ERRORLIST(std::int32_t IU, std::int32_t MODE) {
 void PROGRAMEND(std::int32_t IUE, std::int32_t IUM, std::int32_t IERR) {
     if (IERR != 0) ERRORLIST(IUM, 0);
     CLOSE_FILES();
+    // Status 0 says every file of the run is complete: the files still open
+    // (..\THPWD.DAT, ERROR.TMP, ...) are closed first, and one that cannot be
+    // completed ends the run through the file layer with status 1 instead.
+    if (IERR == 0) platform::close_all_channels();
     write_end_status(IUE, IERR);
     if (IERR != 0) platform::stop_with_message(" PROGRAM IS TERMINATED DUE TO ERROR ");
 }

@@ -35,6 +35,7 @@ void CLOSE_FILES();
 void ERRORLIST(std::int32_t IU, std::int32_t MODE);
 // Ends a run: the message lines on an error, the end status in ZOLTMS.DAT,
 // and for IERR != 0 the error-stop message; returns only when IERR is 0.
+// Status 0 is written only after every open file is closed.
 void PROGRAMEND(std::int32_t IUE, std::int32_t IUM, std::int32_t IERR);
 
 // The solver's error path for faults it finds itself: one line into

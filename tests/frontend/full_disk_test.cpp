@@ -1,15 +1,19 @@
 // A full disk under the project and working directories: each program of a
 // run ends through the file layer's error path with its status file at 1
 // (never the previous run's 0) and the fault that stopped it on standard
-// error, before any fault its error path met afterwards.  The disk is a
-// small tmpfs; where the test may not mount one it is skipped, and each
-// program's case still runs in-process on the file layer's injected fault
-// (DeckChecks.FullDiskUnderTheResultsLeavesStatusOne and the FullDiskHook
-// tests of the reader and the preprocessor).
+// error, before any fault its error path met afterwards; so does a program
+// whose disk fills only at its last close.  The disk is a small tmpfs; where
+// the test may not mount one it is skipped, and each program's case still
+// runs in-process on the file layer's injected fault
+// (DeckChecks.FullDiskUnderTheResultsLeavesStatusOne, the FullDiskHook tests
+// of the reader and the preprocessor, and the FinalClose tests of all three
+// programs of both editions).
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +22,7 @@
 
 #include "tests/frontend/zolt_run.h"
 #include "tests/support/temp_run.h"
+#include "tests/support/write_faults.h"
 
 namespace {
 
@@ -25,19 +30,29 @@ namespace fs = std::filesystem;
 using testsupport::read_status;
 using testsupport::TempRun;
 
-// A tmpfs of 1 MiB mounted for the test's lifetime; unmounted (lazily, so
-// that nothing holding it open can stop the clean-up) when it goes.
+// The bytes a disk has free, and the size of the blocks it hands out.
+std::uint64_t free_bytes(const fs::path& where, std::uint64_t* block = nullptr) {
+    struct statvfs disk {};
+    if (::statvfs(where.c_str(), &disk) != 0) return 0;
+    if (block) *block = disk.f_frsize;
+    return static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize;
+}
+
+// A small tmpfs (1 MiB unless told otherwise) mounted for the test's
+// lifetime; unmounted (lazily, so that nothing holding it open can stop the
+// clean-up) when it goes.
 class SmallDisk {
 public:
-    explicit SmallDisk(const fs::path& where) : where_(where) {
+    explicit SmallDisk(const fs::path& where, const char* options = "size=1m") : where_(where) {
         fs::create_directories(where_);
-        mounted_ = ::mount("tmpfs", where_.c_str(), "tmpfs", 0, "size=1m") == 0;
+        mounted_ = ::mount("tmpfs", where_.c_str(), "tmpfs", 0, options) == 0;
         if (!mounted_) refusal_ = std::strerror(errno);
     }
     ~SmallDisk() {
         if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
     }
     bool mounted() const { return mounted_; }
+    const fs::path& where() const { return where_; }
     const std::string& refusal() const { return refusal_; }
 
     // Takes every free block, so that the next write that reaches the disk fails.
@@ -55,6 +70,17 @@ public:
             }
             std::fclose(filler);
         }
+    }
+
+    // Takes free blocks until no more than `keep` bytes are left.
+    void fill_to(std::uint64_t keep) const {
+        std::FILE* filler = std::fopen((where_ / "filler").c_str(), "wb");
+        ASSERT_NE(filler, nullptr);
+        const std::vector<char> block(4096, 'x');
+        while (free_bytes(where_) > keep && std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+               std::fflush(filler) == 0) {
+        }
+        std::fclose(filler);
     }
 
 private:
@@ -115,5 +141,63 @@ INSTANTIATE_TEST_SUITE_P(Programs, FullDisk,
                                            FullDiskCase{"KurvoT3i", "KURVO.DAT", 1},
                                            FullDiskCase{"ZoltT3i", "ZOLTMS.DAT", 2}),
                          [](const auto& info) { return std::string(info.param.program); });
+
+// The disk fills at the program's last close: it holds one block less than
+// everything the program writes, measured by a run of the same program on a
+// copy of the project beside it.  Before every file was closed ahead of the
+// status, the solver and the preprocessor wrote status 0 and then failed to
+// complete ..\THPWD.DAT or the solver deck; now the last close comes first
+// and the status is 1.
+struct LastCloseCase {
+    const char* program;
+    const char* example;
+    const char* status_file;
+    std::vector<const char*> before;  // the programs of the chain before it
+};
+void PrintTo(const LastCloseCase& c, std::ostream* os) { *os << c.program; }
+
+class FullDiskAtTheLastClose : public ::testing::TestWithParam<LastCloseCase> {};
+
+TEST_P(FullDiskAtTheLastClose, StatusIsOneNeverZero) {
+    const LastCloseCase& c = GetParam();
+    TempRun run;
+    testsupport::set_up_example(run, c.example);
+    SmallDisk disk(run.root() / "disk", "size=4m");
+    if (!disk.mounted()) GTEST_SKIP() << "tmpfs mount refused (" << disk.refusal() << ")";
+    const auto prepare = [&](const fs::path& project) {
+        zoltrun::copy_example(c.example, project);
+        fs::create_directories(project / "work");
+        run.write(project / "work" / "TFNAME.TMP", std::string("..\\") + c.example + ".prj\n");
+        for (const char* program : c.before) {
+            const testsupport::RunResult before = run_beside(run, program, project / "work");
+            ASSERT_EQ(before.exit_status, 0) << program << before.err;
+        }
+    };
+    prepare(disk.where() / "measured");
+    prepare(disk.where() / "full");
+    std::uint64_t block = 0;
+    const std::uint64_t free_before = free_bytes(disk.where(), &block);
+    const testsupport::RunResult measured = run_beside(run, c.program, disk.where() / "measured" / "work");
+    ASSERT_EQ(measured.exit_status, 0) << measured.err;
+    const std::uint64_t written = free_before - free_bytes(disk.where());
+    ASSERT_GT(written, block);
+    disk.fill_to(written - block);
+
+    run.write(run.data_dir() / c.status_file, " 0\n");
+    const testsupport::RunResult result = run_beside(run, c.program, disk.where() / "full" / "work");
+    EXPECT_EQ(result.exit_status, 2) << result.err;
+    EXPECT_EQ(read_status(run.data_dir() / c.status_file), 1) << result.err;
+    EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, FullDiskAtTheLastClose,
+    ::testing::Values(LastCloseCase{"RzoltT3", "block", "RZOLT.DAT", {}},
+                      LastCloseCase{"KurvoT3i", "block", "KURVO.DAT", {"RzoltT3"}},
+                      LastCloseCase{"ZoltT3i", "block", "ZOLTMS.DAT", {"RzoltT3", "KurvoT3i"}},
+                      LastCloseCase{"RzoltT2", "wall", "RZOLT.DAT", {}},
+                      LastCloseCase{"KurvoT2i", "wall", "KURVO.DAT", {"RzoltT2"}},
+                      LastCloseCase{"ZoltT2i", "wall", "ZOLTMS.DAT", {"RzoltT2", "KurvoT2i"}}),
+    [](const auto& info) { return std::string(info.param.program); });
 
 }  // namespace
