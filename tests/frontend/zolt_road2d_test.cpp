@@ -20,34 +20,13 @@ namespace fs = std::filesystem;
 using testsupport::read_file;
 using testsupport::TempRun;
 
-// The status file of each 2D program in the data directory.
-const std::map<std::string, std::string> kStatusFiles = {
-    {"RzoltT2", "RZOLT.DAT"}, {"KurvoT2i", "KURVO.DAT"}, {"ZoltT2i", "ZOLTMS.DAT"}};
+using zoltrun::ends_well;
+using zoltrun::stand_in;
 
-// A stand-in that notes a status file still there when it starts (a stale one
-// the runner should have removed), runs `body` and ends with `exit_code`.
-std::string stand_in(const std::string& program, const std::string& body, int exit_code = 0) {
-    const std::string status = "\"$ZOLT_HOME/QV/QVDATA/" + kStatusFiles.at(program) + "\"";
-    return "#!/bin/sh\n[ -e " + status + " ] && echo " + program + " >> ../stale.txt\n" + body + "\nexit " +
-           std::to_string(exit_code) + "\n";
-}
-std::string ends_well(const std::string& program) {
-    return "echo 0 > \"$ZOLT_HOME/QV/QVDATA/" + kStatusFiles.at(program) + "\"";
-}
-
-// A runner copy with the three stand-ins beside it, the wall example in the
-// project directory and a stale 0 in every status file.
+// A runner copy with the three 2D stand-ins beside it, the wall example in
+// the project directory and a stale 0 in every status file.
 fs::path setting(const TempRun& run, const std::map<std::string, std::string>& scripts) {
-    const fs::path bin = run.root() / "bin";
-    fs::create_directories(bin);
-    fs::copy_file(zoltrun::zolt_exe(), bin / "zolt");
-    for (const auto& [program, script] : scripts) {
-        run.write(bin / program, script);
-        fs::permissions(bin / program, fs::perms::owner_all, fs::perm_options::add);
-    }
-    zoltrun::copy_example("wall", run.project());
-    for (const auto& [program, status] : kStatusFiles) run.write(run.data_dir() / status, "0\n");
-    return bin / "zolt";
+    return zoltrun::stand_in_setting(run, "wall", scripts);
 }
 
 const char* const kSolverResults = "echo first > ../DISPLT.DAT; echo first > ../CONTSS.DAT; echo first > ../Phase_Change_Info.out";

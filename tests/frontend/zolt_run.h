@@ -49,6 +49,48 @@ inline void copy_example(const std::string& name, const std::filesystem::path& t
     }
 }
 
+// Stand-in programs beside a copy of the runner play an edition's programs,
+// so that a test can make a program end any way it likes: each stand-in is a
+// shell script that reports through the same files as the program it stands
+// for.  The status file of each program in the data directory:
+inline std::string status_file_of(const std::string& program) {
+    if (program.starts_with("Rzolt")) return "RZOLT.DAT";
+    if (program.starts_with("Kurvo")) return "KURVO.DAT";
+    return "ZOLTMS.DAT";
+}
+
+// A stand-in that notes a status file still there when it starts (a stale one
+// the runner should have removed) in ../stale.txt, runs `body` and ends with
+// `exit_code`.
+inline std::string stand_in(const std::string& program, const std::string& body, int exit_code = 0) {
+    const std::string status = "\"$ZOLT_HOME/QV/QVDATA/" + status_file_of(program) + "\"";
+    return "#!/bin/sh\n[ -e " + status + " ] && echo " + program + " >> ../stale.txt\n" + body + "\nexit " +
+           std::to_string(exit_code) + "\n";
+}
+// The shell line that writes `status` into the program's status file.
+inline std::string writes_status(const std::string& program, int status = 0) {
+    return "echo " + std::to_string(status) + " > \"$ZOLT_HOME/QV/QVDATA/" + status_file_of(program) + "\"";
+}
+inline std::string ends_well(const std::string& program) { return writes_status(program, 0); }
+
+// A runner copy in the run's bin folder with the stand-ins `scripts`
+// (program name -> script) beside it, examples/<example> in the project
+// directory and a stale 0 in every status file; the runner's path.
+inline std::filesystem::path stand_in_setting(const testsupport::TempRun& run, const std::string& example,
+                                              const std::map<std::string, std::string>& scripts) {
+    const std::filesystem::path bin = run.root() / "bin";
+    std::filesystem::create_directories(bin);
+    std::filesystem::copy_file(zolt_exe(), bin / "zolt", std::filesystem::copy_options::overwrite_existing);
+    for (const auto& [program, script] : scripts) {
+        run.write(bin / program, script);
+        std::filesystem::permissions(bin / program, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
+    }
+    copy_example(example, run.project());
+    for (const char* status : {"RZOLT.DAT", "KURVO.DAT", "ZOLTMS.DAT"}) run.write(run.data_dir() / status, "0\n");
+    return bin / "zolt";
+}
+
 // The blocks of a result file under "at Time =" heads, by the block's time:
 // each record's number and the values after it (DISPLT.DAT: node,
 // temperature and the heat-flux components; CONTSS.DAT: element and mean
