@@ -5,8 +5,11 @@
 // is the project directory, and TFNAME.TMP naming the project file.  This
 // runner prepares that setting, starts the input reader, the preprocessor and
 // the solver in turn, shows their console output as it comes, and reads each
-// program's status file after it ends.  On a failure it prints the program's
-// MESSAGE.INP lines and stops without starting the next program.
+// program's status file after it ends.  A program has ended well only when it
+// exited with status 0 and wrote status 0 this run; on a failure the runner
+// says how the program ended, prints its MESSAGE.INP lines and stops without
+// starting the next program.  A preprocessor that only listed the mesh (its
+// status 2 and stop code 1) ends the run there as the mesh listing it is.
 //
 // The 3D and the 2D edition read different node, element and boundary cards,
 // so a project runs through the programs of the edition it is written for:
@@ -65,6 +68,14 @@ const char* const kUsage =
     "The data directory is $ZOLT_HOME/QV/QVDATA (ZOLT_HOME defaults to the build's\n"
     "zolt-home folder); settings files missing there are created with defaults,\n"
     "a user's own files are never overwritten.\n"
+    "\n"
+    "A run whose card 2.1 asks for the mesh listing only ends after the\n"
+    "preprocessor, with the listing in work/PlotMesh.Mes; the previous run's\n"
+    "result files are moved to work/PreviousResults, since they do not belong to\n"
+    "this run.\n"
+    "\n"
+    "When the solver fails or is interrupted, the result files of the run before\n"
+    "are put back, and the files the failed run began are removed.\n"
     "\n"
     "Ctrl-C stops the running program and the run; the programs after it are not\n"
     "started, and zolt exits with status 130.\n";
@@ -164,9 +175,10 @@ void catch_interrupts() {
 // How a program ended.
 struct ProgramEnd {
     bool started = false;
-    int exit_status = -1;  // the process exit status; -1 when a signal ended it
-    int signal = 0;        // the signal that ended it, 0 when it exited
-    int stop_code = -1;    // the stop code as the program gave it
+    int exit_status = -1;     // the process exit status; -1 when a signal ended it
+    int signal = 0;           // the signal that ended it, 0 when it exited
+    int stop_code = -1;       // the stop code as the program gave it
+    std::string first_fault;  // its first line on standard error other than a STOP line
 };
 
 // The code of a "STOP <code>" line a program writes on standard error when
@@ -213,10 +225,20 @@ ProgramEnd run_program(const fs::path& exe, const fs::path& workdir) {
     // to pass it on to.
     if (g_interrupted != 0) ::kill(pid, g_interrupted);
 
-    // Standard error line by line until the program closes it.
+    // Standard error line by line until the program closes it.  The first
+    // line that is not a STOP line is the fault the program reported first.
     long long stop_code = -1;
     std::string line;
     char buffer[4096];
+    const auto end_of_line = [&] {
+        if (const long long code = stop_line_code(line); code >= 0) {
+            stop_code = code;
+        } else if (end.first_fault.empty() && line.find_first_not_of(" \r") != std::string::npos) {
+            end.first_fault = line;
+            while (end.first_fault.back() == '\r' || end.first_fault.back() == ' ') end.first_fault.pop_back();
+        }
+        line.clear();
+    };
     for (;;) {
         const ssize_t n = ::read(err_pipe[0], buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
@@ -224,13 +246,13 @@ ProgramEnd run_program(const fs::path& exe, const fs::path& workdir) {
         std::fwrite(buffer, 1, static_cast<std::size_t>(n), stderr);
         for (ssize_t i = 0; i < n; ++i) {
             if (buffer[i] != '\n') {
-                if (line.size() < 256) line.push_back(buffer[i]);
+                if (line.size() < 1024) line.push_back(buffer[i]);
                 continue;
             }
-            if (const long long code = stop_line_code(line); code >= 0) stop_code = code;
-            line.clear();
+            end_of_line();
         }
     }
+    if (!line.empty()) end_of_line();
     std::fflush(stderr);
     ::close(err_pipe[0]);
 
@@ -253,16 +275,56 @@ ProgramEnd run_program(const fs::path& exe, const fs::path& workdir) {
     return end;
 }
 
-// The first integer of a status file; false when the file is missing or holds none.
-bool read_status(const fs::path& file, int& status) {
+// What a program left in its status file this run.  The runner removes the
+// status files before the run, so a file still missing afterwards is a
+// status the program never wrote (some stops write none), and a file that
+// holds no number is one it could not complete.
+struct EndStatus {
+    enum class Kind { None, Unreadable, Value } kind = Kind::None;
+    int value = -1;
+};
+
+EndStatus read_status(const fs::path& file) {
+    EndStatus status;
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return status;
     std::ifstream in(file);
-    return static_cast<bool>(in >> status);
+    status.kind = in >> status.value ? EndStatus::Kind::Value : EndStatus::Kind::Unreadable;
+    return status;
 }
 
-void print_messages(const fs::path& message_file) {
+// How a program ended, as the failure line says it: the exit status (with
+// the stop code when the status could not carry it) or the signal, and what
+// it left in its status file.
+std::string describe_end(const ProgramEnd& end, const EndStatus& status, const char* status_file) {
+    std::string text;
+    if (end.signal != 0) {
+        const char* name = ::strsignal(end.signal);
+        text = "ended by signal " + std::to_string(end.signal) + (name ? std::string(" (") + name + ")" : std::string());
+    } else if (end.stop_code != end.exit_status) {
+        text = "stop code " + std::to_string(end.stop_code) + " (exit status " + std::to_string(end.exit_status) + ")";
+    } else {
+        text = "exit status " + std::to_string(end.exit_status);
+    }
+    switch (status.kind) {
+        case EndStatus::Kind::None: return text + ", no status written in " + status_file;
+        case EndStatus::Kind::Unreadable: return text + ", " + status_file + " holds no status (empty or cut)";
+        case EndStatus::Kind::Value:
+            if (status.value == 0 && (end.signal != 0 || end.exit_status != 0))
+                return text + ", although " + status_file + " holds status 0";
+            return text + ", status " + std::to_string(status.value) + " in " + status_file;
+    }
+    return text;
+}
+
+// The program's own message: the lines of MESSAGE.INP; without them, the
+// first fault it wrote on standard error.
+void print_messages(const fs::path& message_file, const ProgramEnd& end) {
     std::ifstream in(message_file);
     if (!in) {
-        std::cerr << "zolt: no MESSAGE.INP was written\n";
+        std::cerr << "zolt: no MESSAGE.INP was written";
+        if (!end.first_fault.empty()) std::cerr << "; the program's first fault:\n  " << end.first_fault;
+        std::cerr << '\n';
         return;
     }
     std::string line;
@@ -277,9 +339,44 @@ void print_messages(const fs::path& message_file) {
 const char* const kResults[] = {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT",
                                 "THDIS.DAT",  "THPWD.DAT",  "Phase_Change_Info.out"};
 
+// Names joined for a message: "ELTEMP.DAT, DISPLT.DAT".
+std::string listed(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+// Moves the project's result files into `folder`, which then holds exactly
+// them (what it held before goes); the names moved.  Nothing is touched when
+// the project holds none.  `failure` receives the first fault.
+std::vector<std::string> move_results(const fs::path& project_dir, const fs::path& folder, std::string& failure) {
+    std::vector<std::string> moved;
+    std::error_code ec;
+    std::vector<std::string> present;
+    for (const char* name : kResults)
+        if (fs::exists(project_dir / name, ec)) present.emplace_back(name);
+    if (present.empty()) return moved;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder, ec);
+    if (ec) {
+        failure = "cannot create " + folder.string() + ": " + ec.message();
+        return moved;
+    }
+    for (const std::string& name : present) {
+        fs::rename(project_dir / name, folder / name, ec);
+        if (ec) {
+            failure = "cannot move " + (project_dir / name).string() + " to " + folder.string() + ": " + ec.message();
+            return moved;
+        }
+        moved.push_back(name);
+    }
+    return moved;
+}
+
 // The previous run's result files while the solver runs: moved aside before
-// it starts, and put back when it fails, so that a failed rerun never
-// destroys results that were good.
+// it starts, and put back when it fails or is interrupted, so that a failed
+// rerun never destroys results that were good and never leaves files of its
+// own that could pass for results.
 class KeptResults {
 public:
     KeptResults(const fs::path& project_dir, const fs::path& workdir)
@@ -289,34 +386,23 @@ public:
     bool move_aside() {
         std::error_code ec;
         fs::remove_all(aside_, ec);
-        fs::create_directories(aside_, ec);
-        if (ec) return fail("cannot create " + aside_.string() + ": " + ec.message());
-        for (const char* name : kResults) {
-            const fs::path file = project_dir_ / name;
-            if (!fs::exists(file, ec)) continue;
-            fs::rename(file, aside_ / name, ec);
-            kept_any_ = kept_any_ || !ec;
-            if (ec) {
-                put_back();
-                return fail("cannot move " + file.string() + " aside: " + ec.message());
-            }
-        }
-        return true;
+        std::string failure;
+        kept_ = move_results(project_dir_, aside_, failure);
+        if (failure.empty()) return true;
+        put_back();
+        std::cerr << "zolt: " << failure << '\n';
+        return false;
     }
-    // After a failed solver: when there were previous results, the project
-    // gets exactly them back (no file of the failed run stays beside them);
-    // a first run's files stay as the failed solver left them.
+    // After a failed or interrupted solver: the files it began are removed
+    // (a first run leaves none behind), the previous ones come back.
     void put_back() {
         std::error_code ec;
-        if (!kept_any_) {
-            fs::remove_all(aside_, ec);
-            return;
-        }
+        partial_.clear();
         for (const char* name : kResults) {
-            fs::remove(project_dir_ / name, ec);
-            const fs::path kept = aside_ / name;
-            if (!fs::exists(kept, ec)) continue;
-            fs::rename(kept, project_dir_ / name, ec);
+            if (fs::remove(project_dir_ / name, ec)) partial_.emplace_back(name);
+        }
+        for (const std::string& name : kept_) {
+            fs::rename(aside_ / name, project_dir_ / name, ec);
             if (ec) std::cerr << "zolt: the previous " << name << " stays in " << aside_.string() << ": " << ec.message() << '\n';
         }
         if (fs::is_empty(aside_, ec)) fs::remove(aside_, ec);
@@ -326,21 +412,15 @@ public:
         std::error_code ec;
         fs::remove_all(aside_, ec);
     }
+    // The previous run's files, moved aside (and put back after a failure).
+    const std::vector<std::string>& kept() const { return kept_; }
+    // The failed run's files that put_back removed.
+    const std::vector<std::string>& partial() const { return partial_; }
 
 private:
-    bool fail(const std::string& message) {
-        std::cerr << "zolt: " << message << '\n';
-        return false;
-    }
     fs::path project_dir_, aside_;
-    bool kept_any_ = false;
+    std::vector<std::string> kept_, partial_;
 };
-
-// How a program's end reads in a failure line.
-std::string describe_end(const ProgramEnd& end) {
-    if (end.signal != 0) return "ended by signal " + std::to_string(end.signal);
-    return "stop code " + std::to_string(end.stop_code);
-}
 
 // ---- Plane or axisymmetric -----------------------------------------------------------
 
@@ -508,6 +588,70 @@ const Edition* choose_edition(const fs::path& project_file, const fs::path& work
     return edition;
 }
 
+// ---- How a program ended, and what the runner says of it -------------------------------
+
+enum class Verdict { EndedWell, MeshListing, Failed };
+
+// A program ended well when it exited with status 0 and wrote status 0 this
+// run.  A program that exits non-zero or is ended by a signal has failed,
+// whatever its status file says (a status 0 written before a file could not
+// be completed).  The one other orderly end is the preprocessor's mesh
+// listing only: status 2 and stop code 1.
+Verdict judge(const ProgramEnd& end, const EndStatus& status, bool preprocessor) {
+    if (!end.started || end.signal != 0 || status.kind != EndStatus::Kind::Value) return Verdict::Failed;
+    if (end.exit_status == 0 && status.value == 0) return Verdict::EndedWell;
+    if (preprocessor && end.exit_status == 1 && status.value == 2) return Verdict::MeshListing;
+    return Verdict::Failed;
+}
+
+// After a failed solver: the previous result files are back, the ones the
+// failed run began are gone; each said only when there were any.
+void report_results_after_failure(const KeptResults& kept) {
+    if (!kept.kept().empty()) {
+        std::cerr << "zolt: the previous result files are kept";
+        if (!kept.partial().empty()) std::cerr << "; this run's partial ones are removed";
+        std::cerr << '\n';
+    } else if (!kept.partial().empty()) {
+        std::cerr << "zolt: this run's partial result files are removed (" << listed(kept.partial()) << ")\n";
+    }
+}
+
+// Ctrl-C ends the run; `kept` when it stopped the solver, whose previous
+// results are then back in the project and its own partial files gone.
+int report_interruption(const KeptResults* kept, const fs::path& project_dir) {
+    if (kept && !kept->kept().empty()) {
+        std::cerr << "zolt: interrupted: the previous results in " << project_dir.string() << " are put back\n";
+    } else if (kept && !kept->partial().empty()) {
+        std::cerr << "zolt: interrupted: this run's partial result files are removed (" << listed(kept->partial())
+                  << ")\n";
+    } else {
+        std::cerr << "zolt: interrupted: the run stopped before its end\n";
+    }
+    return 128 + g_interrupted;
+}
+
+// A run that asked for the mesh listing only ends well after the
+// preprocessor.  The solver does not run, so the result files in the project
+// are an earlier run's: they are moved out of the project, where they would
+// read as this run's results.
+int report_mesh_listing(const fs::path& project_dir, const fs::path& workdir) {
+    std::cout << "zolt: mesh listing only, as card 2.1 asks: the listing is in "
+              << (workdir / "PlotMesh.Mes").string() << "; the solver is not run\n";
+    const fs::path folder = workdir / "PreviousResults";
+    std::string failure;
+    const std::vector<std::string> moved = move_results(project_dir, folder, failure);
+    if (!moved.empty()) {
+        std::cout << "zolt: the previous run's result files are moved to " << folder.string() << " ("
+                  << listed(moved) << ")\n";
+    }
+    if (!failure.empty()) {
+        std::cerr << "zolt: " << failure << "; the result files left in " << project_dir.string()
+                  << " are an earlier run's\n";
+        return 2;
+    }
+    return 0;
+}
+
 // The project file's name as TFNAME.TMP carries it, in its 132 columns.
 constexpr std::size_t kNameColumns = 132;
 
@@ -558,12 +702,23 @@ int run_model(const fs::path& project_file_arg, const Edition* asked) {
         }
     }
 
+    // No status of an earlier run may pass for this run's: every program's
+    // status file goes before the first program starts, so a stop that writes
+    // none leaves none, and a run that ends before the solver leaves no
+    // solver status 0 beside the previous results.
+    for (const Step& step : steps) {
+        const fs::path status_file = data / step.status_file;
+        fs::remove(status_file, ec);
+        if (ec) {
+            std::cerr << "zolt: cannot remove the previous status file " << status_file.string() << ": "
+                      << ec.message() << '\n';
+            return 2;
+        }
+    }
     KeptResults kept(project_dir, workdir);
     std::string section;  // a 2D model's form, once the preprocessor has written its deck
     for (const Step& step : steps) {
         const fs::path status_file = data / step.status_file;
-        // A status left by an earlier run must not pass for this run's.
-        fs::remove(status_file, ec);
         fs::remove(workdir / "MESSAGE.INP", ec);
         std::cout << "zolt: running the " << step.what << " " << step.program << std::endl;
         if (g_interrupted != 0) break;
@@ -574,28 +729,25 @@ int run_model(const fs::path& project_file_arg, const Edition* asked) {
         }
         if (solver && !kept.move_aside()) return 2;
         const ProgramEnd end = run_program(bin_dir / step.program, workdir);
-        int status = -1;
-        const bool have_status = read_status(status_file, status);
-        const bool failed = g_interrupted != 0 || !end.started || !have_status || status != 0;
-        if (solver) failed ? kept.put_back() : kept.drop();
-        if (g_interrupted != 0) break;
+        const EndStatus status = read_status(status_file);
+        const Verdict verdict = judge(end, status, &step == &steps[1]);
+        if (solver) verdict == Verdict::EndedWell && g_interrupted == 0 ? kept.drop() : kept.put_back();
+        if (g_interrupted != 0) return report_interruption(solver ? &kept : nullptr, project_dir);
         if (!end.started) {
             std::cerr << "zolt: could not start " << step.program << '\n';
             return 2;
         }
-        if (failed) {
-            std::cerr << "zolt: the " << step.what << " " << step.program << " failed (" << describe_end(end)
-                      << ", end status " << (have_status ? std::to_string(status) : std::string("none")) << ")\n";
-            if (solver) std::cerr << "zolt: the previous result files are kept\n";
-            print_messages(workdir / "MESSAGE.INP");
+        if (verdict == Verdict::MeshListing) return report_mesh_listing(project_dir, workdir);
+        if (verdict == Verdict::Failed) {
+            std::cerr << "zolt: the " << step.what << " " << step.program
+                      << " failed: " << describe_end(end, status, step.status_file) << '\n';
+            print_messages(workdir / "MESSAGE.INP", end);
+            if (solver) report_results_after_failure(kept);
             return 1;
         }
     }
 
-    if (g_interrupted != 0) {
-        std::cerr << "zolt: interrupted; the run stopped before its end\n";
-        return 128 + g_interrupted;
-    }
+    if (g_interrupted != 0) return report_interruption(nullptr, project_dir);
 
     if (!section.empty()) std::cout << "zolt: the " << edition->label << " model ran as " << section << '\n';
     std::cout << "zolt: results in " << project_dir.string() << '\n';

@@ -200,4 +200,37 @@ INSTANTIATE_TEST_SUITE_P(
                       LastCloseCase{"ZoltT2i", "wall", "ZOLTMS.DAT", {"RzoltT2", "KurvoT2i"}}),
     [](const auto& info) { return std::string(info.param.program); });
 
+// The whole run through the runner on a disk that fills at the solver's last
+// close: the solver fails, and the runner says so, lists no results and
+// leaves none of the solver's cut files in the project.
+TEST(ZoltOnAFullDisk, TheSolversLastCloseFailsAndNoCutResultStays) {
+    TempRun run;
+    testsupport::set_up_example(run, "block");
+    SmallDisk disk(run.root() / "disk", "size=4m");
+    if (!disk.mounted()) GTEST_SKIP() << "tmpfs mount refused (" << disk.refusal() << ")";
+    const auto zolt_run = [&](const fs::path& project) {
+        return zoltrun::run_zolt(run, "run '" + (project / "block.prj").string() + "'", zoltrun::zolt_exe());
+    };
+    zoltrun::copy_example("block", disk.where() / "measured");
+    zoltrun::copy_example("block", disk.where() / "full");
+    std::uint64_t block = 0;
+    const std::uint64_t free_before = free_bytes(disk.where(), &block);
+    const testsupport::RunResult measured = zolt_run(disk.where() / "measured");
+    ASSERT_EQ(measured.exit_status, 0) << measured.err;
+    ASSERT_NE(measured.out.find("THPWD.DAT"), std::string::npos) << measured.out;
+    disk.fill_to(free_before - free_bytes(disk.where()) - block);
+
+    const testsupport::RunResult result = zolt_run(disk.where() / "full");
+    EXPECT_EQ(result.exit_status, 1) << result.out << result.err;
+    EXPECT_NE(result.err.find("zolt: the solver ZoltT3i failed: exit status 2, status 1 in ZOLTMS.DAT\n"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("zolt: this run's partial result files are removed ("), std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.out.find("zolt: results in"), std::string::npos) << result.out;
+    for (const char* name : {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT", "THPWD.DAT"})
+        EXPECT_FALSE(fs::exists(disk.where() / "full" / name)) << name;
+}
+
 }  // namespace

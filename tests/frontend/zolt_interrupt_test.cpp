@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -213,6 +214,55 @@ TEST_P(ZoltInterrupt, NeverStartsTheNextProgram) {
 TEST_P(ZoltInterrupt, NeverStartsTheNextProgramOfThe2DEdition) {
     never_starts_the_next_program("wall", {"RzoltT2", "KurvoT2i", "ZoltT2i"}, GetParam());
 }
+
+// Ctrl-C while the solver has begun its result files: the project gets back
+// exactly what it held before the run, and zolt says so in one line.
+struct ResultsCase {
+    const char* name;
+    bool previous_run;  // a run that ended well came before
+    const char* said;   // zolt's one line on the interruption
+};
+void PrintTo(const ResultsCase& c, std::ostream* out) { *out << c.name; }
+
+class ZoltInterruptResults : public ::testing::TestWithParam<ResultsCase> {};
+
+TEST_P(ZoltInterruptResults, ProjectHoldsWhatItHeldBeforeTheRun) {
+    const ResultsCase& c = GetParam();
+    TempRun run;
+    std::map<std::string, std::string> stand_ins;
+    for (const char* program : {"RzoltT3", "KurvoT3i"})
+        stand_ins[program] = zoltrun::stand_in(program, zoltrun::ends_well(program));
+    stand_ins["ZoltT3i"] = zoltrun::stand_in("ZoltT3i", zoltrun::ends_well("ZoltT3i") +
+                                                            "; echo first > ../DISPLT.DAT; echo first > ../CONTSS.DAT");
+    const fs::path zolt = zoltrun::stand_in_setting(run, "slab", stand_ins);
+    const fs::path project = run.project() / "slab.prj";
+    if (c.previous_run) {
+        ASSERT_EQ(zoltrun::run_zolt(run, "run '" + project.string() + "'", zolt).exit_status, 0);
+    }
+    const std::string before_displt = read_file(run.project() / "DISPLT.DAT");
+    const std::string before_contss = read_file(run.project() / "CONTSS.DAT");
+    run.write(run.root() / "bin" / "ZoltT3i",
+              zoltrun::stand_in("ZoltT3i", "echo second > ../DISPLT.DAT; : > ../THDIS.DAT; exec sleep 60"));
+
+    interrupt_while_running(run, zolt, project, "sleep", InterruptCase{"CtrlC", SIGINT, true});
+    const std::string err = read_file(run.root() / "zolt.err");
+    std::string said = c.said;
+    if (const auto at = said.find("PROJECT"); at != std::string::npos) said.replace(at, 7, run.project().string());
+    EXPECT_NE(err.find(said + "\n"), std::string::npos) << err;
+    EXPECT_EQ(err.find("zolt: interrupted"), err.rfind("zolt: interrupted")) << "one line\n" << err;
+    EXPECT_EQ(read_file(run.project() / "DISPLT.DAT"), before_displt);
+    EXPECT_EQ(read_file(run.project() / "CONTSS.DAT"), before_contss);
+    EXPECT_EQ(fs::exists(run.project() / "DISPLT.DAT"), c.previous_run);
+    EXPECT_FALSE(fs::exists(run.project() / "THDIS.DAT"));
+    EXPECT_FALSE(fs::exists(run.project() / "work" / "PreviousResults.tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ZoltInterruptResults,
+    ::testing::Values(ResultsCase{"Rerun", true, "zolt: interrupted: the previous results in PROJECT are put back"},
+                      ResultsCase{"FirstRun", false,
+                                  "zolt: interrupted: this run's partial result files are removed (DISPLT.DAT, THDIS.DAT)"}),
+    [](const ::testing::TestParamInfo<ResultsCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Signals, ZoltInterrupt,
                          ::testing::Values(InterruptCase{"CtrlCToTheProcessGroup", SIGINT, true},

@@ -1,5 +1,5 @@
 // What the runner does for a 3D project it does for a 2D one: the data
-// directory's defaults, TFNAME.TMP, each status file removed before its
+// directory's defaults, TFNAME.TMP, the status files removed before the first
 // program, the failing program's messages, the previous results kept when the
 // solver fails, the result list.  Stand-in programs beside a copy of the
 // runner play the 2D programs, so these tests need none of them built: each
@@ -63,7 +63,9 @@ TEST(ZoltRoad2D, FailingInputReaderShowsItsMessagesAndStopsTheRun) {
                                         {"ZoltT2i", stand_in("ZoltT2i", "touch ../started")}});
     const auto result = run_wall(run, zolt);
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_NE(result.err.find("the input reader RzoltT2 failed (stop code 300, end status 1)"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("the input reader RzoltT2 failed: stop code 300 (exit status 44), status 1 in RZOLT.DAT"),
+              std::string::npos)
+        << result.err;
     EXPECT_NE(result.err.find("   ERROR IN CARD GROUP 4.2\n   the second line\n"), std::string::npos) << result.err;
     EXPECT_FALSE(fs::exists(run.project() / "started"));
     EXPECT_FALSE(fs::exists(run.project() / "stale.txt"));
@@ -78,7 +80,8 @@ TEST(ZoltRoad2D, StaleStatusNeverPassesForThisRunsOwn) {
                                         {"ZoltT2i", stand_in("ZoltT2i", "touch ../started")}});
     const auto result = run_wall(run, zolt);
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_NE(result.err.find("the preprocessor KurvoT2i failed (stop code 0, end status none)"), std::string::npos)
+    EXPECT_NE(result.err.find("the preprocessor KurvoT2i failed: exit status 0, no status written in KURVO.DAT"),
+              std::string::npos)
         << result.err;
     EXPECT_FALSE(fs::exists(run.project() / "started"));
 }

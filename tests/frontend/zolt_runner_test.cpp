@@ -75,7 +75,8 @@ TEST(ZoltRunner, CardErrorStopsAtTheInputReaderWithItsMessage) {
     EXPECT_NE(result.err.find("Card Group No: 3.2.1"), std::string::npos);
     EXPECT_EQ(result.out.find("running the preprocessor"), std::string::npos);
     // The stop code as the program gave it, not its remainder modulo 256 (44).
-    EXPECT_NE(result.err.find("failed (stop code 300, end status 1)"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("failed: stop code 300 (exit status 44), status 1 in RZOLT.DAT"), std::string::npos)
+        << result.err;
 }
 
 // A rerun whose solver fails (here on a malformed memory-probe file) keeps
