@@ -160,27 +160,30 @@ void READ_VALUE_LIST(int IU, std::string_view LABEL, int N, platform::View1<floa
     if (N > VALUES.size()) list_too_long(LABEL, VALUES.size());
     START_CARD(IU, LABEL);
 
-    // The lines the read will take: as many as it needs for N values.  A
-    // value left over on its last line would be lost, since the next read
-    // starts on a new line, so it is refused, as is a line past column 132.
-    if (N > 0) {
-        long long seen = 0;
-        int lines = 0;
-        bool ends_read = false;
-        std::string record;
-        while (seen < N && !ends_read) {
-            CURRENT_CARD.place = NEXT_PLACE(IU, &CURRENT_CARD.overlong);
-            if (CURRENT_CARD.overlong) CARD_ERROR(" THE LINE RUNS PAST COLUMN 132");
-            if (platform::try_read_record(IU, record) != platform::IoStatus::Ok)
-                CARD_ERROR(" FILE ENDS WITHIN A LIST OF " + std::to_string(N));
-            ++lines;
-            seen += LIST_VALUE_COUNT(record, ends_read);
-        }
-        if (seen > N)
-            CARD_ERROR(" " + std::to_string(N) + " VALUES LISTED, THE LINES HOLD " + std::to_string(seen));
-        for (int line = 0; line < lines; ++line) platform::backspace_channel(IU);
-        START_CARD(IU, LABEL);
+    // The lines the read will take: as many as it needs for N values, and
+    // one for none.  A value left over on its last line would be lost, since
+    // the next read starts on a new line, so it is refused, as is a line
+    // past column 132: a count of 0 takes its line, which must be empty.
+    long long seen = 0;
+    int lines = 0;
+    bool ends_read = false;
+    std::string record;
+    while ((seen < N || lines == 0) && !ends_read) {
+        CURRENT_CARD.place = NEXT_PLACE(IU, &CURRENT_CARD.overlong);
+        if (CURRENT_CARD.overlong) CARD_ERROR(" THE LINE RUNS PAST COLUMN 132");
+        if (platform::try_read_record(IU, record) != platform::IoStatus::Ok)
+            CARD_ERROR(lines == 0 ? " THE FILE ENDS BEFORE THIS LIST"
+                                  : " FILE ENDS WITHIN A LIST OF " + std::to_string(N));
+        ++lines;
+        seen += LIST_VALUE_COUNT(record, ends_read);
     }
+    if (N < 0 && seen > 0)
+        CARD_ERROR(" COUNT " + std::to_string(N) + " LISTS NO VALUES, THE LINE HOLDS " + std::to_string(seen));
+    if (N == 0 && seen > 0) CARD_ERROR(" 0 VALUES LISTED, THE LINE HOLDS " + std::to_string(seen));
+    if (N > 0 && seen > N)
+        CARD_ERROR(" " + std::to_string(N) + " VALUES LISTED, THE LINES HOLD " + std::to_string(seen));
+    for (int line = 0; line < lines; ++line) platform::backspace_channel(IU);
+    START_CARD(IU, LABEL);
     const std::span<float> list = VALUES.span(1, std::max(N, 0));
     switch (platform::try_read_list(IU, list)) {
         case platform::IoStatus::Ok:

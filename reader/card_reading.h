@@ -71,8 +71,9 @@ int CARD_INT(int k);
 float CARD_REAL(int k);
 
 // One free-format read of N values into VALUES(1) to VALUES(N), from as many
-// lines as it needs; N of 0 or below still consumes one line.  A list longer
-// than VALUES holds is a size error naming LABEL.
+// lines as it needs; N of 0 or below still consumes one line, which must
+// hold no value.  Values beyond N on the lines read are refused at the list,
+// and a list longer than VALUES holds is a size error naming LABEL.
 void READ_VALUE_LIST(int IU, std::string_view LABEL, int N, platform::View1<float> VALUES);
 
 // The size error of READ_VALUE_LIST for a list of N values (N counted in 64

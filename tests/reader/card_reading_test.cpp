@@ -162,7 +162,7 @@ TEST_F(ReaderTest, AListBeyondTheValueBufferIsASizeError) {
 }
 
 TEST_F(ReaderTest, AListOfNoValuesStillTakesOneLine) {
-    run.write("cards.txt", "1 2 3\n4\n");
+    run.write("cards.txt", "\n4\n");
     platform::open_channel(5, "cards.txt", platform::OpenMode::Old);
     const platform::View1<float> VALUES = rzolt::VALUES_VIEW();
     rzolt::READ_VALUE_LIST(5, "3.2.2-1", 0, VALUES);
