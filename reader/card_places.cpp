@@ -92,14 +92,18 @@ std::string PLACE_LINE(const CardPlace& place) {
     return " IN " + file + ", LINE " + std::to_string(line);
 }
 
-void CARD_ERROR_AT(std::string_view label, const CardPlace& place, std::string_view what) {
+void CARD_ERROR_AT(std::string_view label, const CardPlace& place, std::string_view what,
+                   const std::vector<std::string>& more, int stop) {
     platform::write_list(CH_DECK, ERROR_HEADER);
     platform::write_list(CH_DECK, " CARD GROUP " + std::string(label) + ":" + std::string(what));
     platform::write_list(CH_DECK, PLACE_LINE(place));
-    REPORTED_ERROR_STOP(3, 100);
+    for (const std::string& line : more) platform::write_fmt(CH_DECK, "(A)", line);
+    REPORTED_ERROR_STOP(3 + static_cast<int>(more.size()), stop);
 }
 
-void CARD_ERROR(std::string_view what) { CARD_ERROR_AT(CURRENT_CARD.label, CURRENT_CARD.place, what); }
+void CARD_ERROR(std::string_view what, const std::vector<std::string>& more, int stop) {
+    CARD_ERROR_AT(CURRENT_CARD.label, CURRENT_CARD.place, what, more, stop);
+}
 
 void CHECK_CARD_RANGE(std::string_view what, long long value, long long lowest, long long highest) {
     if (lowest <= value && value <= highest) return;

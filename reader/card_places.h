@@ -57,10 +57,13 @@ void START_CARD(int IU, std::string_view label);
 std::string PLACE_LINE(const CardPlace& place);
 
 // A card value no run can use: the error header, " CARD GROUP <label>:
-// <what>" and the place line go to the card deck, the dialog shows these
-// three lines, status 1, stop code 100.  `what` starts with a blank.
-[[noreturn]] void CARD_ERROR(std::string_view what);
-[[noreturn]] void CARD_ERROR_AT(std::string_view label, const CardPlace& place, std::string_view what);
+// <what>", the place line and then the lines `more` (each with its own
+// leading blank) go to the card deck, the dialog shows them, status 1, stop
+// code `stop` (100 unless a card's own code fits better).  `what` starts
+// with a blank.
+[[noreturn]] void CARD_ERROR(std::string_view what, const std::vector<std::string>& more = {}, int stop = 100);
+[[noreturn]] void CARD_ERROR_AT(std::string_view label, const CardPlace& place, std::string_view what,
+                                const std::vector<std::string>& more = {}, int stop = 100);
 
 // A real value of the card being read as the messages show it ("1.00000E+01").
 std::string SHOWN_VALUE(float value);

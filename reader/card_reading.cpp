@@ -30,6 +30,57 @@ std::string label_columns(std::string_view label) {
                     " VALUES");
 }
 
+// The card as the error blocks list it: a ruler, the card and the ruler
+// again, each cut at the end of the last counted field.
+std::vector<std::string> card_listing(const CardColumns& card, const FieldCount& fields) {
+    const std::string ruler(static_cast<std::size_t>(fields.last_end), '-');
+    const std::span<const char> listed(card.data(), static_cast<std::size_t>(fields.last_end));
+    return {platform::format_line("(1X,132A)", std::span<const char>(ruler)),
+            platform::format_line("(1X,132A)", listed),
+            platform::format_line("(1X,132A)", std::span<const char>(ruler))};
+}
+
+// The counted fields of a card, in order.
+std::vector<std::string> counted_fields(const CardColumns& card, const FieldCount& fields) {
+    std::vector<std::string> found;
+    for (int column = 1; column <= fields.last_end; ++column) {
+        if (is_separator(card[column - 1])) continue;
+        if (column == 1 || is_separator(card[column - 2])) found.emplace_back();
+        found.back() += card[column - 1];
+    }
+    return found;
+}
+
+// A refusal of one field of the card just read: the error header, the
+// refusal, the place line and the card listed as the field-count block
+// lists it; status 1, stop code 100.
+[[noreturn]] void refuse_field(const CardColumns& card, const FieldCount& fields, std::size_t field,
+                               std::string_view what) {
+    CARD_ERROR(" FIELD " + std::to_string(field + 1) + " " + std::string(what), card_listing(card, fields));
+}
+
+// A card holds one value per field.  A slash ends a free-format read, so
+// the fields after it would keep their presets, and a repeat count r*c
+// stands for r values, so the fields after it would shift: both are
+// refused, as is a field that does not read as a number.
+void check_field_values(const CardColumns& card, const FieldCount& fields) {
+    const std::vector<std::string> found = counted_fields(card, fields);
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        if (found[k].find('/') != std::string::npos) refuse_field(card, fields, k, "HOLDS A SLASH");
+        if (found[k].find('*') != std::string::npos) refuse_field(card, fields, k, "HOLDS A REPEAT COUNT");
+    }
+}
+
+[[noreturn]] void refuse_field_not_a_number(const CardColumns& card, const FieldCount& fields) {
+    const std::vector<std::string> found = counted_fields(card, fields);
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        float value = 0.0f;
+        if (platform::read_list_from(found[k], value) != platform::IoStatus::Ok)
+            refuse_field(card, fields, k, "IS NOT A NUMBER");
+    }
+    CARD_ERROR(" A FIELD IS NOT A NUMBER", card_listing(card, fields));
+}
+
 }  // namespace
 
 platform::IoStatus READ_CARD_COLUMNS(int IU, CardColumns& card) {
@@ -102,9 +153,10 @@ void CKNVAR(int IU, std::string_view LABEL, int NMIN, int NMAX, platform::View1<
 
     // A card has at most 66 fields, far within VALUES.
     if (NMIN <= fields.count && fields.count <= NMAX) {
+        check_field_values(card, fields);
         platform::backspace_channel(IU);
         if (platform::try_read_list(IU, VALUES.span(1, fields.count)) != platform::IoStatus::Ok)
-            CARD_ERROR(" A FIELD IS NOT A NUMBER");
+            refuse_field_not_a_number(card, fields);
         CHECK_CARD_VALUES(LABEL, VALUES.span(1, fields.count));
         return;
     }
@@ -120,11 +172,7 @@ void CKNVAR(int IU, std::string_view LABEL, int NMIN, int NMAX, platform::View1<
                         label_columns(LABEL), NMAX, fields.count);
     platform::write_fmt(CH_DECK, "(A)", PLACE_LINE(CURRENT_CARD.place));
     if (fields.count > 0) {
-        const std::string ruler(static_cast<std::size_t>(fields.last_end), '-');
-        const std::span<const char> listed(card.data(), static_cast<std::size_t>(fields.last_end));
-        platform::write_fmt(CH_DECK, "(1X,132A)", std::span<const char>(ruler));
-        platform::write_fmt(CH_DECK, "(1X,132A)", listed);
-        platform::write_fmt(CH_DECK, "(1X,132A)", std::span<const char>(ruler));
+        for (const std::string& line : card_listing(card, fields)) platform::write_fmt(CH_DECK, "(A)", line);
     } else {
         platform::write_list(CH_DECK, "------------");
         platform::write_list(CH_DECK, " Blank data ");

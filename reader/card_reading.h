@@ -51,7 +51,10 @@ FieldCount COUNT_FIELDS(std::span<const char, CARD_COLUMNS> card);
 // Reads one card from channel IU.  With NMIN <= count <= NMAX its values go
 // into VALUES(1) to VALUES(count), every other entry keeping its preset;
 // otherwise the eight-line error block is written to the card deck and the
-// run ends (status 1, stop code 300).  LABEL is the card group number.
+// run ends (status 1, stop code 300).  A field that does not give the read
+// one number (a slash, a repeat count r*c, a letter) ends the run at the
+// card naming the field, with the card listed (stop code 100).  LABEL is the
+// card group number.
 void CKNVAR(int IU, std::string_view LABEL, int NMIN, int NMAX, platform::View1<float> VALUES);
 
 // The column where the last word of LINE ends, at most 80; 0 when none.

@@ -63,7 +63,6 @@ INSTANTIATE_TEST_SUITE_P(Cards, FieldCountTest,
                                            CountCase{
                                                "field_into_column_132", field_into_column_132(), 2, {1, 2, PRESET}},
                                            CountCase{"empty_value_between_commas", "1,,3", 2, {1, PRESET, PRESET}},
-                                           CountCase{"slash_ends_the_values", "1 2 /", 3, {1, 2, PRESET}},
                                            CountCase{"carriage_return_line_end", "1 2 3\r", 3, {1, 2, 3, PRESET}}),
                          [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
 
@@ -145,6 +144,54 @@ INSTANTIATE_TEST_SUITE_P(
                                 {HEADER, " Card Group No: 2.1         requires     3 data entry",
                                  " But user input contains     2 data ", CHECK, PLACE, " -----", " 10 20", " -----"}}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+
+// ---- A field that does not give one value ----------------------------------
+
+// A card whose field count passes, but one of whose fields the free-format
+// read would not take as one number: a slash ends the read (the fields after
+// it would keep their presets), a repeat count stands for several values
+// (the fields after it would shift), a letter is no number.  The card is
+// refused naming the field and listed as the field-count block lists it.
+struct FieldCase {
+    const char* name;
+    std::string card;
+    std::string refusal;  // the line after the error header
+    std::string listed;   // the card as the block lists it
+};
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
+class FieldValueErrorTest : public ReaderTest, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(FieldValueErrorTest, NamesTheFieldListsTheCardAndStopsWith100) {
+    const FieldCase& c = GetParam();
+    set_mode(0);
+    set_status(0);
+    run.write("cards.txt", c.card + "\n");
+    platform::open_channel(5, "cards.txt", platform::OpenMode::Old);
+    platform::open_channel(6, "MESSAGE.TMP", platform::OpenMode::New);
+
+    const platform::ProgramExit end = run_to_end([&] { rzolt::CKNVAR(5, "2.1", 1, 5, rzolt::VALUES_VIEW()); });
+    EXPECT_EQ(end.code, 100);
+    EXPECT_EQ(status(), 1);
+    const std::string ruler(c.listed.size() - 1, '-');
+    const std::vector<std::string> block = {HEADER, c.refusal, " " + PLACE, " " + ruler, c.listed, " " + ruler};
+    EXPECT_EQ(work_lines("MESSAGE.TMP"), block);
+    std::vector<std::string> expected_inp = {"           6"};
+    for (const std::string& line : block) expected_inp.push_back(padded(line, 60));
+    expected_inp.resize(9, std::string(60, ' '));
+    EXPECT_EQ(work_lines("MESSAGE.INP"), expected_inp);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cards, FieldValueErrorTest,
+    ::testing::Values(FieldCase{"slash_as_a_field", "1 2 /", "  CARD GROUP 2.1: FIELD 3 HOLDS A SLASH", " 1 2 /"},
+                      FieldCase{"slash_after_a_value", "1 2/ 3", "  CARD GROUP 2.1: FIELD 2 HOLDS A SLASH", " 1 2/ 3"},
+                      FieldCase{"repeat_count", "0 3*1", "  CARD GROUP 2.1: FIELD 2 HOLDS A REPEAT COUNT", " 0 3*1"},
+                      FieldCase{"empty_repeat", "2* 5", "  CARD GROUP 2.1: FIELD 1 HOLDS A REPEAT COUNT", " 2* 5"},
+                      FieldCase{"letter_for_a_digit", "0 1O.0", "  CARD GROUP 2.1: FIELD 2 IS NOT A NUMBER",
+                                " 0 1O.0"},
+                      FieldCase{"word", "1 2 three", "  CARD GROUP 2.1: FIELD 3 IS NOT A NUMBER", " 1 2 three"}),
+    [](const ::testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ReaderTest, AListBeyondTheValueBufferIsASizeError) {
     set_mode(0);

@@ -121,6 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "  CARD GROUP 9.4.1: 2 VALUES LISTED, THE LINES HOLD 3", "  IN ..\\bar.mod, LINE 26"},
         Mistake{"number_across_column_132", {{"bar.mod", 39, past_column_132()}}, 100,
                 "  CARD GROUP 10.4.1: THE LINE RUNS PAST COLUMN 132", "  IN ..\\bar.mod, LINE 39"},
+        Mistake{"repeat_count_on_a_card", {{"bar.mod", 5, "20 1 3*1 0.001"}}, 100,
+                "  CARD GROUP 3.1: FIELD 3 HOLDS A REPEAT COUNT", "  IN ..\\bar.mod, LINE 5"},
         Mistake{"time_steps_of_count_0_listed", {{"bar.mod", 9, "1 10.0\n0\n10.0 10.0"}}, 100,
                 "  CARD GROUP 3.2.2-1: 0 VALUES LISTED, THE LINE HOLDS 2", "  IN ..\\bar.mod, LINE 11"},
         // Values no run can use.
@@ -182,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"bar.mod", 20, "1\nPipe\n1 1 1 2\n5 9"}},
                 100, "  CARD GROUP 9.2.2.2-1: SET 1 HAS FVOL, SPHL OR ROL <= 0", "  IN ..\\bar.mod, LINE 24"},
         // What the file layer met: a letter, a missing card.
-        Mistake{"letter_for_a_digit", {{"bar.mod", 9, "0 1O.0"}}, 100, "  CARD GROUP 3.2.1: A FIELD IS NOT A NUMBER",
+        Mistake{"letter_for_a_digit", {{"bar.mod", 9, "0 1O.0"}}, 100, "  CARD GROUP 3.2.1: FIELD 2 IS NOT A NUMBER",
                 "  IN ..\\bar.mod, LINE 9"},
         Mistake{"output_times_missing", {{"bar.mod", 39, "", true}, {"bar.mod", 38, "", true}}, 100,
                 "  CARD GROUP 10.4.1: THE FILE ENDS BEFORE THIS CARD", "  IN ..\\bar.mod, AT ITS END"},
@@ -246,6 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"strip.mod", 22, "1\nWater\n1 2.0E-6 4186.0 1000.0 500.0 0.01 0.031416"},
                  {"strip.mod", 24, "1\nPipe\n1 1 1 0\n5 10"}},
                 100, "  CARD GROUP 9.2.2.2-1: 0 VALUES LISTED, THE LINE HOLDS 2", "  IN ..\\strip.mod, LINE 29", STRIP},
+        Mistake{"slash_on_a_card", {{"strip.mod", 5, "20 1 1 0 0.001 / 0 1.0"}}, 100,
+                "  CARD GROUP 3.1: FIELD 6 HOLDS A SLASH", "  IN ..\\strip.mod, LINE 5", STRIP},
         Mistake{"chain_type_beyond_the_integer_range", {{"strip.mod", 28, "-1E12 1 1 2 10.0 20.0"}}, 100,
                 "  CARD GROUP 9.3.2.2-1: FIELD 1 VALUE -1.00000E+12 BEYOND THE INTEGER RANGE",
                 "  IN ..\\strip.mod, LINE 28", STRIP},
