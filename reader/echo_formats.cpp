@@ -7,6 +7,18 @@
 
 namespace rzolt {
 
+float deck_value(float value) {
+    float read = 0.0f;
+    platform::read_list_from(platform::format_line("(E12.5)", value), read);
+    return read;
+}
+
+double solver_value(float value) {
+    double read = 0.0;
+    platform::read_list_from(platform::format_line("(E12.5)", value), read);
+    return read;
+}
+
 std::string ECHO_TEXT_LINE(int IN, int OUT, std::string_view LABEL) {
     CardColumns line;
     READ_TEXT_LINE(IN, LABEL, line);

@@ -29,6 +29,14 @@ constexpr int truncate_to_int(float value) {
     return static_cast<int>(value);
 }
 
+// A real as the card deck carries it: the echo writes it "E12.5", so the
+// preprocessor reads back five significant digits, as a single-precision
+// value (deck_value) and the solver, from the solver deck's "E12.5", as a
+// double (solver_value).  Checks that must judge a value as the later
+// programs will see it take it from here.
+float deck_value(float value);
+double solver_value(float value);
+
 // ---- The input reader's writers ----------------------------------------------
 
 // Writes the items as records of echo key `key` to channel IU (the card

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,13 @@ struct ReaderEdition {
     // Writes the scale record of the card deck (scale factor, x offset) after
     // the node count: the 3D reader writes a fixed pair.
     void (*scale_record)();
+    // The edition's own checks of card 2.1 once it is read (2D: IPLANE);
+    // nullptr where it has none.
+    void (*control_card)();
+    // The edition's own checks of a node card once its number is known, with
+    // its coordinates as read (2D: an axisymmetric model's radius); nullptr
+    // where it has none.
+    void (*node_card)(int node, std::span<const float> coordinates);
     MeshCardForms mesh;
     // The card deck's node, element and fluid-set records of the edition.
     kurvo::DeckForm deck;

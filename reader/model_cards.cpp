@@ -42,7 +42,7 @@ void skip_mesh_headings(std::string_view label) {
 
 // Title, card groups 2 and 3.  The nodes of card 3.4 are checked at once
 // when the node count is known before the model cards.
-void read_run_control(bool node_count_known) {
+void read_run_control(const ReaderEdition& edition, bool node_count_known) {
     const platform::View1<float> VALUES = VALUES_VIEW();
 
     ECHO_TEXT_LINE(CH_CARDS, CH_DECK, "1");
@@ -51,6 +51,7 @@ void read_run_control(bool node_count_known) {
     VALUES(5) = 0.0f;
     CKNVAR(CH_CARDS, "2.1", 4, 5, VALUES);
     DECK(DeckRecord::Control21, CARD_INT(1), CARD_INT(2), CARD_INT(3), CARD_INT(4), CARD_INT(5));
+    if (edition.control_card) edition.control_card();
 
     // Card 3.1; its sixth and seventh values open cards 3.3 and 3.4.
     VALUES(3) = 1.0f;
@@ -211,6 +212,8 @@ void read_node_cards(const ReaderEdition& edition) {
         CHECK_RANGE("4.3", "IDF", idf, 0, MAXIDF);
         // A node that an element card marked is checked at that card.
         if (!marked) CHECK_LATER(LaterBound::TimeFunctions, "IDF", idf, 0);
+        if (edition.node_card)
+            edition.node_card(node, std::span<const float>(node_reals.data(), static_cast<std::size_t>(dimensions)));
     }
 }
 
@@ -302,7 +305,7 @@ ModelPassEnd READ_MODEL_PASS(const ReaderEdition& edition) {
     FORGET_LATER_NUMBERS();
     const bool header_counts = edition.node_count_card == nullptr;
     if (header_counts) COUNTS.NUMNP = MESHHD.NUMNP;
-    read_run_control(header_counts);
+    read_run_control(edition, header_counts);
 
     // The node count and its limit; the node marks are cleared in the first
     // pass only, after the limit is known to hold.

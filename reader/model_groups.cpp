@@ -191,14 +191,6 @@ int read_output_list(std::string_view label, DeckRecord count_record, DeckRecord
 
 }  // namespace
 
-// A value as the solver reads it back: written "E12.5" into the card deck
-// and from there into the solver deck, so it keeps five significant digits.
-double solver_value(float value) {
-    double read = 0.0;
-    platform::read_list_from(platform::format_line("(E12.5)", value), read);
-    return read;
-}
-
 // The output times the solver meets: at the first pass of each of its
 // NSTEP + 1 steps, a time within 0.9999 to 1.0001 of the next listed time
 // (in ascending order) is met and the next one is waited for; a time no step

@@ -23,6 +23,8 @@ inline constexpr ReaderEdition EDITION_T3{
     nullptr,
     "MESH HEADER",
     write_fixed_scale,
+    nullptr,
+    nullptr,
     MeshCardForms{8, 16, 5, 14, 11, 16, 10, 0},
     kurvo::kDeckForm3D,
     READ_CONVECTION_SURFACES,

@@ -50,11 +50,29 @@ int READ_NODE_COUNT_CARD() {
     return CARD_INT(1);
 }
 
+PlaneGeometry PLANE;
+
+void CHECK_PLANE_SWITCH() {
+    CHECK_RANGE("2.1", "IPLANE", CARD_INT(1), 0, 1);
+    PLANE.IPLANE = CARD_INT(1);
+}
+
 void READ_SCALE_CARD() {
     CKNVAR(CH_CARDS, "4.2", 2, 2, VALUES_VIEW());
     DECK(DeckRecord::Scale, CARD_REAL(1), CARD_REAL(2));
     // A scale of 0 would lay every node on the y axis at the origin.
     if (CARD_REAL(1) == 0.0f) CARD_ERROR(" SCALE FACTOR IS 0");
+    PLANE.scale = deck_value(CARD_REAL(1));
+    PLANE.x_offset = deck_value(CARD_REAL(2));
+}
+
+void CHECK_RADIUS(int node, std::span<const float> coordinates) {
+    if (PLANE.IPLANE != 0) return;
+    // In single precision, as the preprocessor places the node.
+    const float x = PLANE.scale * (deck_value(coordinates[0]) + PLANE.x_offset);
+    if (x < 0.0f)
+        CARD_ERROR(" NODE " + std::to_string(node) + ": RADIUS " + SHOWN_VALUE(x) + " BELOW 0",
+                   {"  IN AN AXISYMMETRIC MODEL X = (x + OFFSET) x SCALE >= 0"});
 }
 
 void READ_BOUNDARY_CHAINS() {

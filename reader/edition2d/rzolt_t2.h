@@ -4,6 +4,7 @@
 // run.h with the 2D card forms.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "reader/edition.h"
@@ -18,9 +19,26 @@ std::string CONTROL_PROJECT_NAME();
 // Card 4.1: the node count of the model.
 int READ_NODE_COUNT_CARD();
 
+// What cards 2.1 and 4.2 say of where the nodes lie: the plane switch
+// (1 plane, 0 axisymmetric with x the radius) and the scale factor and x
+// offset as the preprocessor reads them back from the card deck.
+struct PlaneGeometry {
+    int IPLANE = 1;
+    float scale = 1.0f;
+    float x_offset = 0.0f;
+};
+extern PlaneGeometry PLANE;
+
+// Card 2.1: IPLANE, 0 or 1 (the solver takes no other value).
+void CHECK_PLANE_SWITCH();
+
 // Card 4.2: the scale factor and x offset the preprocessor applies to the
 // node coordinates, written as the deck's scale record.
 void READ_SCALE_CARD();
+
+// A node card of an axisymmetric model: its x as the preprocessor places it,
+// (x + offset) x scale, is a radius and may not lie below 0 (the axis).
+void CHECK_RADIUS(int node, std::span<const float> coordinates);
 
 // Group 9.3: the boundary node chains, each a heading, its card 9.3.2.2-1
 // (type, two time functions, node count, two multipliers) and its nodes.
@@ -35,6 +53,8 @@ inline constexpr ReaderEdition EDITION_T2{
     READ_NODE_COUNT_CARD,
     "4.1",
     READ_SCALE_CARD,
+    CHECK_PLANE_SWITCH,
+    CHECK_RADIUS,
     MeshCardForms{7, 10, 4, 9, 7, 15, 10, 3},
     kurvo::kDeckForm2D,
     READ_BOUNDARY_CHAINS,

@@ -74,6 +74,18 @@ TEST_F(BarProject, TheStripAsItStandsRunsThrough) {
     EXPECT_EQ(status(), 0);
 }
 
+// Axisymmetric, the strip's left nodes lie on the axis, x = 0 (a mirrored
+// strip has its right nodes there, at -0.0): a radius of 0 is no mistake.
+TEST_F(BarProject, TheStripOnTheAxisRunsThrough) {
+    for (const char* scale : {"1.0 0.0", "-1.0 -0.1", "2.0 0.05"}) {
+        set_status(1);
+        write_project({{"strip.mod", 3, "0 1 0 1 0"}, {"strip.mod", 13, scale}}, STRIP_2D);
+        const testsupport::RunResult result = run_reader();
+        EXPECT_EQ(result.exit_status, 0) << scale << result.err;
+        EXPECT_EQ(status(), 0) << scale;
+    }
+}
+
 TEST_P(MistakeTest, EndsAtItsCardNamingTheFileAndLine) {
     const Mistake& c = GetParam();
     set_status(0);
@@ -202,6 +214,13 @@ const UserProject* const STRIP = &STRIP_2D;
 INSTANTIATE_TEST_SUITE_P(
     Strip, MistakeTest,
     ::testing::Values(
+        Mistake{"plane_switch_2", {{"strip.mod", 3, "2 1 0 1 0"}}, 100, "  CARD GROUP 2.1: IPLANE 2 NOT IN 0 TO 1",
+                "  IN ..\\strip.mod, LINE 3", STRIP},
+        Mistake{"node_below_the_axis", {{"strip.mod", 3, "0 1 0 1 0"}, {"strip.mod", 13, "1.0 -0.05"}}, 100,
+                "  CARD GROUP 4.3: NODE 1: RADIUS -5.00000E-02 BELOW 0", "  IN ..\\strip.msh, LINE 7", STRIP},
+        Mistake{"negative_scale_takes_a_node_below_the_axis",
+                {{"strip.mod", 3, "0 1 0 1 0"}, {"strip.mod", 13, "-1.0 0.0"}}, 100,
+                "  CARD GROUP 4.3: NODE 2: RADIUS -2.50000E-02 BELOW 0", "  IN ..\\strip.msh, LINE 8", STRIP},
         Mistake{"scale_card_with_one_field", {{"strip.mod", 13, "1.0"}}, 300,
                 " Card Group No: 4.2         requires     2 data entry", " IN ..\\strip.mod, LINE 13", STRIP},
         Mistake{"scale_factor_0", {{"strip.mod", 13, "0.0 0.0"}}, 100, "  CARD GROUP 4.2: SCALE FACTOR IS 0",
