@@ -75,8 +75,16 @@ void orient_element(std::int32_t M, std::array<std::int32_t, 4>& slots, const pl
 }
 
 void DATIN(const MainValues& run, const ModelTables& m) {
-    read_node_records<solverdeck::NodeRec2D>(
-        run, m, [&](const solverdeck::NodeRec2D& rec, std::int32_t n) { m.X(n) = rec.X + RUNCTL.XOFF; });
+    // X is moved by XOFF; in an axisymmetric model it is then a radius, and
+    // a node below the axis would give its elements negative volumes.
+    std::int32_t record = 0;
+    read_node_records<solverdeck::NodeRec2D>(run, m, [&](const solverdeck::NodeRec2D& rec, std::int32_t n) {
+        ++record;
+        m.X(n) = rec.X + RUNCTL.XOFF;
+        if (SWITCHES.IPLANE == 0 && m.X(n) < 0.0) {
+            deck_fault(Record::NODE_REC_2D, record, "X+XOFF=" + shown_deck_number(m.X(n)) + " BELOW 0 WITH IPLANE=0");
+        }
+    });
     if (RUNCTL.IRENUM == 1) read_renumbering(m);
     read_element_records<solverdeck::ElementRec2D>(
         run, m,

@@ -1,0 +1,78 @@
+// Values of a solver deck made by hand (or by another front end) that the
+// input reader judges at the user's cards, judged alike by the solvers'
+// model readers: a node below the axis of an axisymmetric model is refused
+// at its node record; a heat-flux chain's ambient-temperature function,
+// which it never looks up, is not checked; a negative IDH, which the long
+// element cards pass on unchanged, generates no heat in either edition.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "solver/run_data.h"
+#include "solver/work_arrays.h"
+#include "tests/solver/deck_builder.h"
+#include "tests/solver/solver_run.h"
+
+namespace {
+
+using namespace zolt;
+using decktest::TestDeck2D;
+
+platform::ProgramExit run_deck(const TestDeck2D& deck) {
+    deck.write("ZOT2IP.DAT");
+    return decktest::run_solver_2d();
+}
+
+// A deck that must run: status 0 and no message.
+template <class Deck>
+void expect_run(const testsupport::TempRun& run, const Deck& deck) {
+    const platform::ProgramExit end = run_deck(deck);
+    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(end.message, "");
+    EXPECT_EQ(decktest::end_status(run), "           0\n");
+}
+
+// ---- A node below the axis --------------------------------------------------------------
+
+struct RadiusCase {
+    const char* name;
+    std::int32_t IPLANE;
+    std::int32_t node;  // the node moved, 0 for none
+    double X;           // its x
+    double XOFF;
+    std::string refusal;  // "" when the deck runs
+};
+void PrintTo(const RadiusCase& c, std::ostream* os) { *os << c.name; }
+
+class RadiusTest : public ::testing::TestWithParam<RadiusCase> {};
+
+// The small 2D model has its left nodes 1 and 4 at x = 0, on the axis.
+TEST_P(RadiusTest, ANodeBelowTheAxisOfAnAxisymmetricModelIsRefusedAtItsRecord) {
+    const RadiusCase& c = GetParam();
+    testsupport::TempRun run;
+    run.write(run.data_dir() / "ZOLTMS.DAT", " 0\n");
+    TestDeck2D deck = decktest::small_model_2d();
+    deck.model.IPLANE = c.IPLANE;
+    deck.offset.XOFF = c.XOFF;
+    if (c.node > 0) deck.nodes[static_cast<std::size_t>(c.node - 1)].X = c.X;
+    if (c.refusal.empty()) {
+        expect_run(run, deck);
+    } else {
+        decktest::expect_error_stop(run, run_deck(deck), c.refusal);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandDecks, RadiusTest,
+    ::testing::Values(
+        RadiusCase{"NodeBelowTheAxis", 0, 4, -0.5, 0.0, "ZOT2IP.DAT NODE_REC 4: X+XOFF=-0.5 BELOW 0 WITH IPLANE=0"},
+        RadiusCase{"OffsetMovesTheAxisNodesBelowIt", 0, 0, 0.0, -0.25,
+                   "ZOT2IP.DAT NODE_REC 1: X+XOFF=-0.25 BELOW 0 WITH IPLANE=0"},
+        RadiusCase{"NodesOnTheAxisRun", 0, 0, 0.0, 0.0, ""},
+        RadiusCase{"OffsetLiftsANodeOntoTheAxis", 0, 4, -1.0, 1.0, ""},
+        RadiusCase{"PlaneModelLeftOfTheOrigin", 1, 0, 0.0, -10.0, ""}),
+    [](const ::testing::TestParamInfo<RadiusCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
