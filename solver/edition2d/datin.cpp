@@ -26,13 +26,15 @@ using solverdeck::Record;
 
 // Boundary node chains: type, functions, node count, multipliers and the
 // nodes in boundary order.  The chains look the time table up on every pass
-// whatever their function numbers, so a deck with chains needs its rows.
+// whatever their function numbers, so a deck with chains needs its rows; the
+// ambient temperature's function is looked up only by a convection or
+// radiation chain, so a heat-flux chain's IDFNT is not checked.
 void read_chains(const MainValues& run, const ModelTables& m) {
     for (std::int32_t c = 1; c <= RUNCTL.NCONV; ++c) {
         solverdeck::ChainRec rec;
         read_deck(rec, c);
         check_time_function(run, Record::CHAIN_REC, c, "IDFNC", rec.IDFNC, ZeroLooksUp::Yes);
-        check_time_function(run, Record::CHAIN_REC, c, "IDFNT", rec.IDFNT, ZeroLooksUp::Yes);
+        if (rec.IDC != 0) check_time_function(run, Record::CHAIN_REC, c, "IDFNT", rec.IDFNT, ZeroLooksUp::Yes);
         check_deck_value(Record::CHAIN_REC, c, "NODC", rec.NODC, 0, run.MAXNODC);
         m.IDC(c) = rec.IDC;
         m.IDFNC(c) = rec.IDFNC;

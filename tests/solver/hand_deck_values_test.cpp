@@ -75,4 +75,40 @@ INSTANTIATE_TEST_SUITE_P(
         RadiusCase{"PlaneModelLeftOfTheOrigin", 1, 0, 0.0, -10.0, ""}),
     [](const ::testing::TestParamInfo<RadiusCase>& info) { return std::string(info.param.name); });
 
+// ---- A chain's ambient-temperature function ------------------------------------------------
+
+struct ChainCase {
+    const char* name;
+    std::int32_t IDC;
+    std::string refusal;  // "" when the deck runs
+};
+void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
+
+class AmbientFunctionTest : public ::testing::TestWithParam<ChainCase> {};
+
+// IDFNT 99 beyond the one function of the table: a heat-flux chain never
+// looks it up; convection and radiation do, and are refused as before.
+TEST_P(AmbientFunctionTest, IsCheckedOnlyForChainsThatUseIt) {
+    const ChainCase& c = GetParam();
+    testsupport::TempRun run;
+    run.write(run.data_dir() / "ZOLTMS.DAT", " 0\n");
+    TestDeck2D deck = decktest::small_model_2d();
+    decktest::with_time_table(deck);
+    deck.chains.push_back(
+        {.rec = {.IDC = c.IDC, .IDFNC = 1, .IDFNT = 99, .NODC = 2, .FMC = 5.0, .FMT = 20.0}, .nodes = {1, 2}});
+    deck.complete();
+    if (c.refusal.empty()) {
+        expect_run(run, deck);
+        EXPECT_EQ(MODEL.IDFNT(1), 99);
+    } else {
+        decktest::expect_error_stop(run, run_deck(deck), c.refusal);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HandDecks, AmbientFunctionTest,
+                         ::testing::Values(ChainCase{"HeatFlux", 0, ""},
+                                           ChainCase{"Convection", 1, "CHAIN_REC 1: IDFNT=99 NOT IN 0..1"},
+                                           ChainCase{"Radiation", -1, "CHAIN_REC 1: IDFNT=99 NOT IN 0..1"}),
+                         [](const ::testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
