@@ -95,8 +95,9 @@ std::int32_t node_spread(const std::array<std::int32_t, SLOTS>& nodes) {
 
 // The NCONT element records of type ElementRecord (ElementRec,
 // ElementRec2D): each number |M| 1..NCONT once, its node slots 0..NUMNP,
-// its material 0..NMAT and its heat-generation function checked; an
-// active element without a material may not generate heat.  For an active
+// its material 0..NMAT and its heat-generation function checked (a
+// negative IDH, which the long element cards pass on, generates no heat, as
+// 0 does); an active element without a material may not generate heat.  For an active
 // element `check_active` (record, index) then refuses a shape its slots
 // cannot form, and may reorder the slots, before they are stored in IX;
 // `store_more` (record, element) stores the record's further fields.  An
@@ -126,7 +127,7 @@ void read_element_records(const MainValues& run, const ModelTables& m, CheckActi
         // 0.0 as its temperature; only its heat generation would look its
         // material's window up.
         check_deck_value(kind, k, "MATNO", rec.MATNO, 0, RUNCTL.NMAT);
-        check_time_function(run, kind, k, "IDH", rec.IDH);
+        if (rec.IDH >= 0) check_time_function(run, kind, k, "IDH", rec.IDH);
         if (active && rec.MATNO == 0 && rec.IDH > 0) {
             deck_fault(kind, k, "MATNO=0 WITH HEAT GENERATION IDH=" + std::to_string(rec.IDH));
         }

@@ -18,7 +18,13 @@
 namespace {
 
 using namespace zolt;
+using decktest::TestDeck;
 using decktest::TestDeck2D;
+
+platform::ProgramExit run_deck(const TestDeck& deck) {
+    deck.write("ZOT3IP.DAT");
+    return decktest::run_solver();
+}
 
 platform::ProgramExit run_deck(const TestDeck2D& deck) {
     deck.write("ZOT2IP.DAT");
@@ -110,5 +116,61 @@ INSTANTIATE_TEST_SUITE_P(HandDecks, AmbientFunctionTest,
                                            ChainCase{"Convection", 1, "CHAIN_REC 1: IDFNT=99 NOT IN 0..1"},
                                            ChainCase{"Radiation", -1, "CHAIN_REC 1: IDFNT=99 NOT IN 0..1"}),
                          [](const ::testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
+
+// ---- A negative IDH -----------------------------------------------------------------------
+
+template <class Deck>
+class NegativeIdhTest : public ::testing::Test {};
+using BothDecks = ::testing::Types<TestDeck, TestDeck2D>;
+TYPED_TEST_SUITE(NegativeIdhTest, BothDecks);
+
+template <class Deck>
+Deck small_model();
+template <>
+TestDeck small_model<TestDeck>() {
+    return decktest::small_model();
+}
+template <>
+TestDeck2D small_model<TestDeck2D>() {
+    return decktest::small_model_2d();
+}
+
+// The temperatures after three steps with element 2's IDH as given; the
+// material's window takes in every temperature, and function 1 is 1000
+// W/m3, so IDH 1 heats the model.
+template <class Deck>
+std::vector<double> temperatures_with_idh(std::int32_t IDH) {
+    testsupport::TempRun run;
+    Deck deck = small_model<Deck>();
+    deck.step.NSTEP = 3;
+    deck.table.NTIMF = 1;
+    deck.tif_rows = {{0.0, 1000.0}, {100.0, 1000.0}};
+    deck.materials[0].HLAT = {-1000.0, 1000.0, 1.0e30};
+    deck.elements[1].IDH = IDH;
+    deck.complete();
+    expect_run(run, deck);
+    EXPECT_EQ(RUNCTL.NHEAT, IDH > 0 ? 1 : 0);
+    EXPECT_EQ(MODEL.IH(2), IDH);
+    std::vector<double> T;
+    for (std::int32_t n = 1; n <= RUNCTL.NUMNP; ++n) T.push_back(MODEL.T(n));
+    return T;
+}
+
+TYPED_TEST(NegativeIdhTest, GeneratesNoHeatAsZeroDoes) {
+    const std::vector<double> none = temperatures_with_idh<TypeParam>(0);
+    EXPECT_EQ(temperatures_with_idh<TypeParam>(-3), none);
+    EXPECT_NE(temperatures_with_idh<TypeParam>(1), none);
+}
+
+// Without a material a negative IDH is no heat generation either, so the
+// element is skipped as one without heat generation is.
+TYPED_TEST(NegativeIdhTest, NeedsNoMaterial) {
+    testsupport::TempRun run;
+    TypeParam deck = small_model<TypeParam>();
+    deck.elements[1].MATNO = 0;
+    deck.elements[1].IDH = -2;
+    deck.complete();
+    expect_run(run, deck);
+}
 
 }  // namespace
