@@ -96,6 +96,10 @@ void READ_BOUNDARY_CHAINS() {
         const int nodes = CARD_INT(4);
         DECK(DeckRecord::ChainHead, type, CARD_INT(2), CARD_INT(3), nodes, CARD_REAL(5), CARD_REAL(6));
         CHECK_COUNT("9.3.2.2-1", nodes);
+        // A chain acts on the segments between its nodes: one node has none,
+        // and its boundary condition would vanish without a word.  A chain of
+        // no nodes says so plainly and stays allowed.
+        if (nodes == 1) CARD_ERROR(" A CHAIN OF 1 NODE HAS NO SEGMENT");
         // The coefficient's function, and for convection and radiation the
         // ambient temperature's; a heat-flux chain has none.
         CHECK_TIME_FUNCTION("IDFNC", CARD_INT(2));

@@ -76,6 +76,15 @@ TEST_F(BarProject, TheStripAsItStandsRunsThrough) {
 
 // Axisymmetric, the strip's left nodes lie on the axis, x = 0 (a mirrored
 // strip has its right nodes there, at -0.0): a radius of 0 is no mistake.
+// A chain of no nodes, its list line empty, adds nothing and says so.
+TEST_F(BarProject, AChainOfNoNodesRunsThrough) {
+    set_status(1);
+    write_project({{"strip.mod", 28, "1 1 1 0 10.0 20.0"}, {"strip.mod", 29, " "}}, STRIP_2D);
+    const testsupport::RunResult result = run_reader();
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(status(), 0);
+}
+
 TEST_F(BarProject, TheStripOnTheAxisRunsThrough) {
     for (const char* scale : {"1.0 0.0", "-1.0 -0.1", "2.0 0.05"}) {
         set_status(1);
@@ -257,6 +266,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "  CARD GROUP 9.3.2.2-1: NODE 11 NOT IN 1 TO 10", "  IN ..\\strip.mod, LINE 29", STRIP},
         Mistake{"negative_chain_node_count", {{"strip.mod", 28, "1 1 1 -2 10.0 20.0"}}, 100,
                 "  CARD GROUP 9.3.2.2-1: COUNT -2 NOT IN 0 TO 2147483647", "  IN ..\\strip.mod, LINE 28", STRIP},
+        Mistake{"chain_of_one_node", {{"strip.mod", 28, "1 1 1 1 10.0 20.0"}, {"strip.mod", 29, "5"}}, 100,
+                "  CARD GROUP 9.3.2.2-1: A CHAIN OF 1 NODE HAS NO SEGMENT", "  IN ..\\strip.mod, LINE 28", STRIP},
         Mistake{"chain_function_above_the_table", {{"strip.mod", 28, "1 2 1 2 10.0 20.0"}}, 100,
                 "  CARD GROUP 9.3.2.2-1: IDFNC 2 NOT IN 0 TO 1", "  IN ..\\strip.mod, LINE 28", STRIP},
         Mistake{"chain_list_longer_than_its_count", {{"strip.mod", 29, "5 10 9"}}, 100,
