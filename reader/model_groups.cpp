@@ -115,13 +115,18 @@ TableRows read_function_table(const TableCard& table, int& functions, int& rows,
     rows = CARD_INT(2);
     file_switch = CARD_INT(3);
     DECK(table.counts_record, functions, rows);
+    // The card goes on to the solver as read: it refuses a negative function
+    // count even without rows, and the preprocessor refuses temperature
+    // functions without rows, as a user's table that was left out.
+    CHECK_COUNT(table.label, functions);
+    if (table.temperatures && functions > 0 && rows == 0)
+        CARD_ERROR(" " + std::to_string(functions) + " TEMPERATURE FUNCTIONS WITHOUT ROWS");
     if (functions == 0 || rows == 0) {
         WDEBUG(table.reset_checkpoint, 2);
         functions = 0;
         rows = 0;
         file_switch = 0;
     } else {
-        CHECK_COUNT(table.label, functions);
         CHECK_COUNT(table.label, rows);
         CHECK_RANGE(table.label, "FILE SWITCH", file_switch, 0, 1);
     }
