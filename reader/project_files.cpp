@@ -16,19 +16,20 @@ constexpr int BACKSLASH_COLUMNS = 30;  // a backslash here marks a name with a p
 constexpr int KEPT_COLUMNS = 129;      // columns of a bare name that are kept
 
 // The next line of the project file that is not a comment; the end of the
-// file ends the run.
-void next_project_line(int IU, CardColumns& line) {
+// file ends the run, naming the file whose name was still to come.
+void next_project_line(int IU, CardColumns& line, std::string_view file_kind) {
     do {
         if (READ_CARD_COLUMNS(IU, line) != platform::IoStatus::Ok)
-            EARLY_END_STOP(file_name_of(platform::channel_name(IU)));
+            EARLY_END_STOP(file_name_of(platform::channel_name(IU)),
+                           " THE PROJECT FILE ENDS BEFORE THE " + std::string(file_kind) + " FILE NAME");
     } while (line[0] == '*');
 }
 
 // One pair of the project file: a heading line, then the line holding the name.
-std::string read_name_pair(int IU) {
+std::string read_name_pair(int IU, std::string_view file_kind) {
     CardColumns line;
-    next_project_line(IU, line);  // heading, its text is not used
-    next_project_line(IU, line);
+    next_project_line(IU, line, file_kind);  // heading, its text is not used
+    next_project_line(IU, line, file_kind);
     std::string name(line.data(), line.size());
     FILEPATH(name);
     return name;
@@ -58,9 +59,9 @@ void FILEPATH(std::string& NAME) {
 }
 
 void FILETYPE(int IU, int IUMESH, int IUTMPMESH, int IUPOST, int IUTMPPOST) {
-    FILES.mesh = read_name_pair(IU);
-    FILES.model = read_name_pair(IU);
-    FILES.post = read_name_pair(IU);
+    FILES.mesh = read_name_pair(IU, "MESH");
+    FILES.model = read_name_pair(IU, "MODEL");
+    FILES.post = read_name_pair(IU, "PLOT-REQUEST");
     platform::close_channel(IU);
 
     platform::open_channel(IUMESH, file_name_of(FILES.mesh), platform::OpenMode::Old);
@@ -79,7 +80,8 @@ void FILETYPE(int IU, int IUMESH, int IUTMPMESH, int IUPOST, int IUTMPPOST) {
 void READ_MESH_HEADER(int IU) {
     CardColumns heading;
     for (int line = 1; line <= 2; ++line) {
-        if (READ_CARD_COLUMNS(IU, heading) != platform::IoStatus::Ok) EARLY_END_STOP(file_name_of(FILES.mesh));
+        if (READ_CARD_COLUMNS(IU, heading) != platform::IoStatus::Ok)
+            EARLY_END_STOP(file_name_of(FILES.mesh), " THE MESH FILE ENDS WITHIN ITS TWO HEADING LINES");
     }
     platform::read_list(IU, MESHHD.NUMNP, MESHHD.unused[0], MESHHD.unused[1], MESHHD.unused[2]);
 }

@@ -64,10 +64,12 @@ void CHECK_RANGE(std::string_view label, std::string_view what, int value, int l
 
 void CHECK_COUNT(std::string_view label, int count) { CHECK_RANGE(label, "COUNT", count, 0, INT_MAX); }
 
-void EARLY_END_STOP(std::string_view file) {
-    END_PROG(CH_STATUS, 1);
+void EARLY_END_STOP(std::string_view file, std::string_view what) {
     platform::console_line(" END OF FILE REACHED TOO EARLY IN " + std::string(file));
-    platform::stop_with_code(1111);
+    platform::write_list(CH_DECK, ERROR_HEADER);
+    platform::write_list(CH_DECK, what);
+    platform::write_list(CH_DECK, PLACE_LINE(CardPlace{std::string(file), 0}));
+    REPORTED_ERROR_STOP(3, 1111);
 }
 
 }  // namespace rzolt

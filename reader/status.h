@@ -36,8 +36,9 @@ void CHECK_RANGE(std::string_view label, std::string_view what, int value, int l
 // A count read from a card: never below 0.
 void CHECK_COUNT(std::string_view label, int count);
 
-// The project file or the mesh heading ended too early: status 1 and stop
-// code 1111, without the dialog.  `file` names the file for the console.
-[[noreturn]] void EARLY_END_STOP(std::string_view file);
+// The project file or the mesh heading ended too early: the error header,
+// `what` and the line naming `file` at its end go to the card deck and the
+// dialog, status 1 and stop code 1111.  `what` starts with a blank.
+[[noreturn]] void EARLY_END_STOP(std::string_view file, std::string_view what);
 
 }  // namespace rzolt

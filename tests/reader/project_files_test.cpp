@@ -88,27 +88,42 @@ struct EarlyEndCase {
     const char* name;
     std::string project;
     std::string mesh;
+    std::string refusal;  // the line after the error header
+    std::string place;    // the file at its end
+    int stop = 1111;
+    std::vector<std::string> more = {};  // the lines after the place
 };
 
 void PrintTo(const EarlyEndCase& c, std::ostream* os) { *os << c.name; }
 
 class EarlyEndTest : public ReaderTest, public ::testing::WithParamInterface<EarlyEndCase> {};
 
-TEST_P(EarlyEndTest, EndsWith1111AndStatus1) {
+// Both editions: the front end gets the block in MESSAGE.INP, saying which
+// file ended before what (the mesh header's counts end as a card would).
+TEST_P(EarlyEndTest, EndsWithItsStopStatus1AndTheBlock) {
     const EarlyEndCase& c = GetParam();
-    set_mode(0);
-    set_status(0);
-    run.write("TFNAME.TMP", "proj.prj\n");
-    run.write("proj.prj", c.project);
-    run.write(run.project() / "mesh.dat", c.mesh);
-    run.write(run.project() / "model.dat", "TITLE\n");
-    run.write(run.project() / "post.dat", "0\n");
+    for (const char* reader : {"RzoltT3", "RzoltT2"}) {
+        set_mode(0);
+        set_status(0);
+        run.write("TFNAME.TMP", "proj.prj\n");
+        run.write("proj.prj", c.project);
+        run.write(run.project() / "mesh.dat", c.mesh);
+        run.write(run.project() / "model.dat", "TITLE\n");
+        run.write(run.project() / "post.dat", "0\n");
 
-    const testsupport::RunResult result = testsupport::run_program("RzoltT3", run.work(), run.home());
-    EXPECT_EQ(result.exit_status, 1111 % 256);
-    EXPECT_NE(result.err.find("STOP 1111"), std::string::npos) << result.err;
-    EXPECT_EQ(status(), 1);
-    EXPECT_TRUE(work_lines("MESSAGE.INP").empty());
+        const testsupport::RunResult result = testsupport::run_program(reader, run.work(), run.home());
+        EXPECT_EQ(result.exit_status, c.stop % 256) << reader;
+        if (c.stop > 255) {
+            EXPECT_NE(result.err.find("STOP " + std::to_string(c.stop)), std::string::npos) << result.err;
+        }
+        EXPECT_EQ(status(), 1) << reader;
+        std::vector<std::string> expected = {"           " + std::to_string(3 + c.more.size()),
+                                             padded(" ************* ERROR IN THE USER INPUT **************", 60),
+                                             padded(c.refusal, 60), padded(c.place, 60)};
+        for (const std::string& line : c.more) expected.push_back(padded(line, 60));
+        expected.resize(9, std::string(60, ' '));
+        EXPECT_EQ(work_lines("MESSAGE.INP"), expected) << reader;
+    }
 }
 
 const std::string THREE_PAIRS = "MESH\nmesh.dat\nMODEL\nmodel.dat\nPLOTS\npost.dat\n";
@@ -116,10 +131,15 @@ const std::string THREE_PAIRS = "MESH\nmesh.dat\nMODEL\nmodel.dat\nPLOTS\npost.d
 INSTANTIATE_TEST_SUITE_P(
     Files, EarlyEndTest,
     ::testing::Values(EarlyEndCase{"project_with_two_pairs", "* only two\nMESH\nmesh.dat\nMODEL\nmodel.dat\n",
-                                   "M1\nM2\n 1 0 0 0\n"},
-                      EarlyEndCase{"project_ending_after_a_heading", "MESH\nmesh.dat\nMODEL\nmodel.dat\nPLOTS\n* x\n",
-                                   "M1\nM2\n 1 0 0 0\n"},
-                      EarlyEndCase{"mesh_of_one_line", THREE_PAIRS, "M1\n"}),
+                                   "M1\nM2\n 1 0 0 0\n",
+                                   "  THE PROJECT FILE ENDS BEFORE THE PLOT-REQUEST FILE NAME",
+                                   "  IN proj.prj, AT ITS END"},
+                      EarlyEndCase{"project_ending_after_a_heading", "MESH\nmesh.dat\nMODEL\n* x\n",
+                                   "M1\nM2\n 1 0 0 0\n", "  THE PROJECT FILE ENDS BEFORE THE MODEL FILE NAME",
+                                   "  IN proj.prj, AT ITS END"},
+                      EarlyEndCase{"mesh_of_one_line", THREE_PAIRS, "M1\n",
+                                   "  THE MESH FILE ENDS WITHIN ITS TWO HEADING LINES",
+                                   "  IN ..\\mesh.dat, AT ITS END"}),
     [](const ::testing::TestParamInfo<EarlyEndCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ReaderTest, AMissingUserFileEndsThroughTheFileLayerWithStatus1) {
