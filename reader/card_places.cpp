@@ -191,6 +191,22 @@ void REFUSE_FURTHER_CARDS(int IU, std::string_view label, std::string_view what)
     }
 }
 
+std::vector<std::string> line_values(std::string_view line) {
+    std::vector<std::string> values;
+    const auto separator = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == ','; };
+    for (std::size_t i = 0; i < line.size();) {
+        if (separator(line[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < line.size() && !separator(line[end])) ++end;
+        values.emplace_back(line.substr(i, end - i));
+        i = end;
+    }
+    return values;
+}
+
 int LIST_VALUE_COUNT(std::string_view line, bool& ends_read) {
     ends_read = false;
     int count = 0;

@@ -116,6 +116,10 @@ private:
 // count left out.
 void REFUSE_FURTHER_CARDS(int IU, std::string_view label, std::string_view what);
 
+// The values of a line as a free-format read separates them (blanks, tabs
+// and commas between them), each as written.
+std::vector<std::string> line_values(std::string_view line);
+
 // How many values a free-format read takes from one line: blanks, tabs and
 // commas separate values, two commas in a row hold an empty value between
 // them, "r*c" stands for r values and "r*" for r empty ones, and a slash

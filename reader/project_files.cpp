@@ -1,9 +1,12 @@
 #include "reader/project_files.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/io.h"
+#include "reader/card_places.h"
 #include "reader/card_reading.h"
 #include "reader/reader_state.h"
 #include "reader/status.h"
@@ -14,6 +17,7 @@ namespace {
 
 constexpr int BACKSLASH_COLUMNS = 30;  // a backslash here marks a name with a path
 constexpr int KEPT_COLUMNS = 129;      // columns of a bare name that are kept
+constexpr std::string_view MESH_HEADER_FORM = "  TWO HEADING LINES, THEN FOUR WHOLE NUMBERS, NODES FIRST";
 
 // The next line of the project file that is not a comment; the end of the
 // file ends the run, naming the file whose name was still to come.
@@ -83,7 +87,23 @@ void READ_MESH_HEADER(int IU) {
         if (READ_CARD_COLUMNS(IU, heading) != platform::IoStatus::Ok)
             EARLY_END_STOP(file_name_of(FILES.mesh), " THE MESH FILE ENDS WITHIN ITS TWO HEADING LINES");
     }
-    platform::read_list(IU, MESHHD.NUMNP, MESHHD.unused[0], MESHHD.unused[1], MESHHD.unused[2]);
+    // The four counts, read free-format; a count that is not a whole number
+    // (a heading line too many or too few, a letter) is refused as a card.
+    START_CARD(IU, "MESH HEADER");
+    std::string first_line;
+    if (platform::try_read_record(IU, first_line) != platform::IoStatus::Ok)
+        CARD_ERROR(" THE FILE ENDS BEFORE ITS COUNTS", {std::string(MESH_HEADER_FORM)});
+    platform::backspace_channel(IU);
+    if (platform::try_read_list(IU, MESHHD.NUMNP, MESHHD.unused[0], MESHHD.unused[1], MESHHD.unused[2]) ==
+        platform::IoStatus::Ok)
+        return;
+    const std::vector<std::string> values = line_values(first_line);
+    for (std::size_t k = 0; k < values.size() && k < MESHHD.unused.size() + 1; ++k) {
+        int count = 0;
+        if (platform::read_list_from(values[k], count) != platform::IoStatus::Ok)
+            CARD_ERROR(" COUNT " + std::to_string(k + 1) + " IS NOT A WHOLE NUMBER", {std::string(MESH_HEADER_FORM)});
+    }
+    CARD_ERROR(" ITS COUNTS ARE NOT WHOLE NUMBERS", {std::string(MESH_HEADER_FORM)});
 }
 
 }  // namespace rzolt

@@ -139,7 +139,14 @@ INSTANTIATE_TEST_SUITE_P(
                                    "  IN proj.prj, AT ITS END"},
                       EarlyEndCase{"mesh_of_one_line", THREE_PAIRS, "M1\n",
                                    "  THE MESH FILE ENDS WITHIN ITS TWO HEADING LINES",
-                                   "  IN ..\\mesh.dat, AT ITS END"}),
+                                   "  IN ..\\mesh.dat, AT ITS END"},
+                      EarlyEndCase{"mesh_of_its_headings_only",
+                                   THREE_PAIRS,
+                                   "M1\nM2\n",
+                                   "  CARD GROUP MESH HEADER: THE FILE ENDS BEFORE ITS COUNTS",
+                                   "  IN ..\\mesh.dat, AT ITS END",
+                                   100,
+                                   {"  TWO HEADING LINES, THEN FOUR WHOLE NUMBERS, NODES FIRST"}}),
     [](const ::testing::TestParamInfo<EarlyEndCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ReaderTest, AMissingUserFileEndsThroughTheFileLayerWithStatus1) {
