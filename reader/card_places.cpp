@@ -187,6 +187,7 @@ void REFUSE_FURTHER_CARDS(int IU, std::string_view label, std::string_view what)
         const CardPlace place = NEXT_PLACE(IU);
         if (platform::try_read_record(IU, record) != platform::IoStatus::Ok) return;
         if (record.find_first_not_of(" \t\r") == std::string::npos) continue;
+        if (!reads_as_numbers(record)) CARD_ERROR_AT(label, place, " TEXT WHERE NO CARD IS EXPECTED");
         CARD_ERROR_AT(label, place, what);
     }
 }
@@ -205,6 +206,12 @@ std::vector<std::string> line_values(std::string_view line) {
         i = end;
     }
     return values;
+}
+
+bool reads_as_numbers(std::string_view line) {
+    bool ends_read = false;
+    std::vector<float> values(static_cast<std::size_t>(LIST_VALUE_COUNT(line, ends_read)));
+    return platform::read_list_from(std::string(line), std::span<float>(values)) == platform::IoStatus::Ok;
 }
 
 int LIST_VALUE_COUNT(std::string_view line, bool& ends_read) {

@@ -113,12 +113,17 @@ private:
 
 // Refuses, at its own place, the first line of channel IU that is not
 // blank: what stands after the last card a count asked for is a card the
-// count left out.
+// count left out (`what` says so), or, where it is not numbers, text where
+// no card is expected.
 void REFUSE_FURTHER_CARDS(int IU, std::string_view label, std::string_view what);
 
 // The values of a line as a free-format read separates them (blanks, tabs
 // and commas between them), each as written.
 std::vector<std::string> line_values(std::string_view line);
+
+// Whether a free-format read takes every value of the line as a number: a
+// card (or a list line) as against a line of text.
+bool reads_as_numbers(std::string_view line);
 
 // How many values a free-format read takes from one line: blanks, tabs and
 // commas separate values, two commas in a row hold an empty value between
