@@ -14,6 +14,7 @@
 namespace rzolt {
 
 CardInRead CURRENT_CARD;
+CountedCards COUNTED_CARDS;
 
 namespace {
 
@@ -171,6 +172,7 @@ void RESET_CARD_PLACES() {
     copies().clear();
     later_numbers().clear();
     CURRENT_CARD = CardInRead{};
+    COUNTED_CARDS = CountedCards{};
 }
 
 NumbersSeen::NumbersSeen(int count) : seen_(static_cast<std::size_t>(std::max(count, 0)) + 1, false) {}
@@ -179,6 +181,32 @@ void NumbersSeen::note(std::string_view what, int number) {
     if (seen_[static_cast<std::size_t>(number)])
         CARD_ERROR(" " + std::string(what) + " " + std::to_string(number) + " GIVEN TWICE");
     seen_[static_cast<std::size_t>(number)] = true;
+}
+
+CountedCards headed_cards(std::string_view count_card, int count, std::string_view cards) {
+    return CountedCards{"CARD " + std::string(count_card) + " GIVES " + std::to_string(count) + " " +
+                            std::string(cards),
+                        "EACH AFTER A HEADING LINE"};
+}
+
+std::vector<std::string> count_hint(std::string_view card, bool at_end) {
+    const CountedCards& cards = COUNTED_CARDS;
+    if (cards.promise.empty()) return {};
+    if (cards.channel == 0) return {"  " + cards.promise + ", " + cards.each};
+
+    // The cards of the block: those read, the lines taken as headings that
+    // are cards, and from the card in hand on every line that reads as one.
+    long long holds = static_cast<long long>(cards.read) + cards.headings_as_cards;
+    const bool card_in_hand = !at_end && reads_as_numbers(card);
+    if (card_in_hand) {
+        std::string line;
+        for (++holds; platform::try_read_record(cards.channel, line) == platform::IoStatus::Ok &&
+                      line.find_first_not_of(" \t\r") != std::string::npos && reads_as_numbers(line);)
+            ++holds;
+    }
+    if (holds != cards.promised) return {"  " + cards.promise + ", THE MESH FILE HOLDS " + std::to_string(holds)};
+    if (!at_end && !card_in_hand) return {"  " + cards.promise + " AFTER TWO HEADING LINES"};
+    return {};
 }
 
 void REFUSE_FURTHER_CARDS(int IU, std::string_view label, std::string_view what) {

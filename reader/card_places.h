@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rzolt {
@@ -110,6 +111,43 @@ public:
 private:
     std::vector<bool> seen_;
 };
+
+// The cards a count promised, while they are read.  A heading line too few,
+// or a count above the cards present, shows itself only at a later card:
+// a card of the series refused for its field count, or missing at the end
+// of its file, is followed in the error block by a line saying what the
+// count promised.
+struct CountedCards {
+    std::string promise;        // "CARD 4.1 GIVES 44 NODES"; empty: no series in read
+    std::string each;           // what comes with each of them, where not a card alone
+    int channel = 0;            // a block of the mesh copy: the channel of its cards
+    int promised = 0;
+    int read = 0;               // cards of the block read before the one in hand
+    int headings_as_cards = 0;  // lines taken as the block's headings that read as cards
+};
+extern CountedCards COUNTED_CARDS;
+
+// Holds COUNTED_CARDS for the life of the object: the series being read.
+class CountedSeries {
+public:
+    explicit CountedSeries(CountedCards cards) { COUNTED_CARDS = std::move(cards); }
+    ~CountedSeries() { COUNTED_CARDS = CountedCards{}; }
+    CountedSeries(const CountedSeries&) = delete;
+    CountedSeries& operator=(const CountedSeries&) = delete;
+};
+
+// A series of cards each after its heading line (materials, fluid sets,
+// pipes, chains, surfaces), as `count_card` counts them.
+CountedCards headed_cards(std::string_view count_card, int count, std::string_view cards);
+
+// The line that says what the count of the series in read promised, for
+// the card in hand (`card`, its text; `at_end` when the file ended before
+// it); none where no series is read or a block's count agrees with its
+// cards.  A block of the mesh counts the lines that read as cards from its
+// headings on: a count above them shows as "CARD 4.1 GIVES 44 NODES, THE
+// MESH FILE HOLDS 42", a count that agrees, at a line of text, points at the
+// two heading lines.  Reads on in the block's channel: for an error end only.
+std::vector<std::string> count_hint(std::string_view card, bool at_end);
 
 // Refuses, at its own place, the first line of channel IU that is not
 // blank: what stands after the last card a count asked for is a card the

@@ -121,7 +121,8 @@ void CKCOMT(int IN, int OUT) {
 void READ_CARD_LINE(int IU, std::string_view LABEL, CardColumns& card) {
     START_CARD(IU, LABEL);
     if (CURRENT_CARD.overlong) CARD_ERROR(" THE LINE RUNS PAST COLUMN 132");
-    if (READ_CARD_COLUMNS(IU, card) != platform::IoStatus::Ok) CARD_ERROR(" THE FILE ENDS BEFORE THIS CARD");
+    if (READ_CARD_COLUMNS(IU, card) != platform::IoStatus::Ok)
+        CARD_ERROR(" THE FILE ENDS BEFORE THIS CARD", count_hint({}, true));
 }
 
 void READ_TEXT_LINE(int IU, std::string_view LABEL, CardColumns& line) {
@@ -129,7 +130,8 @@ void READ_TEXT_LINE(int IU, std::string_view LABEL, CardColumns& line) {
         CURRENT_CARD.place = NEXT_PLACE(IU);
     else
         START_CARD(IU, LABEL);
-    if (READ_CARD_COLUMNS(IU, line) != platform::IoStatus::Ok) CARD_ERROR(" THE FILE ENDS BEFORE THIS LINE");
+    if (READ_CARD_COLUMNS(IU, line) != platform::IoStatus::Ok)
+        CARD_ERROR(" THE FILE ENDS BEFORE THIS LINE", count_hint({}, true));
 }
 
 FieldCount COUNT_FIELDS(std::span<const char, CARD_COLUMNS> card) {
@@ -163,7 +165,9 @@ void CKNVAR(int IU, std::string_view LABEL, int NMIN, int NMAX, platform::View1<
 
     // The message names the largest accepted count whether the card had too
     // few fields or too many; the line after it names the user's file and
-    // the card's line in it.
+    // the card's line in it.  A card of a counted series may get a line
+    // after the block saying what the count promised; the dialog then shows
+    // the last eight lines.
     platform::write_list(CH_DECK, ERROR_HEADER);
     platform::write_fmt(CH_DECK,
                         "(' Card Group No: ',A11,' requires ',I5,' data entry',/,"
@@ -178,7 +182,9 @@ void CKNVAR(int IU, std::string_view LABEL, int NMIN, int NMAX, platform::View1<
         platform::write_list(CH_DECK, " Blank data ");
         platform::write_list(CH_DECK, "------------");
     }
-    REPORTED_ERROR_STOP(8, 300);
+    const std::vector<std::string> hint = count_hint(std::string_view(card.data(), card.size()), false);
+    for (const std::string& line : hint) platform::write_fmt(CH_DECK, "(A)", line);
+    REPORTED_ERROR_STOP(8 + static_cast<int>(hint.size()), 300);
 }
 
 int DBLANK(std::span<const char, CARD_COLUMNS> LINE) {

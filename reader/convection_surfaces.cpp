@@ -26,6 +26,7 @@ void READ_CONVECTION_SURFACES() {
     COUNTS.NCVROW = 0;
     if (groups == 0) return;
     WDEBUG(10.01f, 2);
+    const CountedSeries series(headed_cards("9.3.1", groups, "SURFACES"));
     for (int group = 1; group <= groups; ++group) {
         ECHO_TEXT_LINE(CH_CARDS, CH_DECK, "9.3.2.2-1");
         CKNVAR(CH_CARDS, "9.3.2.2-1", 5, 5, VALUES);

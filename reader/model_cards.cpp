@@ -34,10 +34,20 @@ void check_element(std::string_view label, int number) {
 }
 
 // Two heading lines of a block of the mesh copy; their text is not used.
-void skip_mesh_headings(std::string_view label) {
+// Returns how many of them read as cards (a heading line left out).
+int skip_mesh_headings(std::string_view label) {
     CardColumns heading;
-    READ_TEXT_LINE(CH_MESH_COPY, label, heading);
-    READ_TEXT_LINE(CH_MESH_COPY, label, heading);
+    int cards = 0;
+    for (int line = 1; line <= 2; ++line) {
+        READ_TEXT_LINE(CH_MESH_COPY, label, heading);
+        if (reads_as_numbers(std::string_view(heading.data(), heading.size()))) ++cards;
+    }
+    return cards;
+}
+
+// What a count of the mesh's cards promised: "CARD 4.1 GIVES 44 NODES".
+std::string promise(std::string_view count_card, int count, std::string_view cards) {
+    return std::string(count_card) + " GIVES " + std::to_string(count) + " " + std::string(cards);
 }
 
 // Title, card groups 2 and 3.  The nodes of card 3.4 are checked at once
@@ -157,7 +167,10 @@ void look_up_initial_temperature(std::string_view program_folder) {
 void read_node_cards(const ReaderEdition& edition) {
     const MeshCardForms& form = edition.mesh;
     const platform::View1<float> VALUES = VALUES_VIEW();
-    skip_mesh_headings("4.3");
+    const std::string count_card =
+        edition.node_count_card ? "CARD " + std::string(edition.node_count_label) : "THE MESH HEADER";
+    const CountedSeries series({promise(count_card, COUNTS.NUMNP, "NODES"), "", CH_MESH_COPY, COUNTS.NUMNP, 0,
+                                skip_mesh_headings("4.3")});
 
     PASSCTL.capture = false;
     CKNVAR(CH_MESH_COPY, "4.3", form.node_short_fields, form.node_long_fields, VALUES);
@@ -175,6 +188,7 @@ void read_node_cards(const ReaderEdition& edition) {
     WDEBUG(short_form ? 4.04f : 4.05f, 2);
     NumbersSeen nodes(COUNTS.NUMNP);
     for (int card = 1; card <= COUNTS.NUMNP; ++card) {
+        COUNTED_CARDS.read = card - 1;
         int node = 0, id = 0, idf = 0;
         std::array<float, 5> node_reals{};
         bool marked = false;
@@ -240,7 +254,8 @@ ModelPassEnd read_element_cards(const ReaderEdition& edition) {
     const MeshCardForms& form = edition.mesh;
     const platform::View1<float> VALUES = VALUES_VIEW();
     refuse_uncounted_node_card(edition);
-    skip_mesh_headings("5.3");
+    const CountedSeries series(
+        {promise("CARD 5.1", COUNTS.NCONT, "ELEMENTS"), "", CH_MESH_COPY, COUNTS.NCONT, 0, skip_mesh_headings("5.3")});
 
     const bool short_form = PASSCTL.NFNODE == form.node_short_fields;
     const int fields = short_form ? form.element_short_fields : form.element_long_fields;
@@ -251,6 +266,7 @@ ModelPassEnd read_element_cards(const ReaderEdition& edition) {
     WDEBUG(short_form ? 5.05f : 5.06f, 2);
     NumbersSeen elements(COUNTS.NCONT);
     for (int card = 1; card <= COUNTS.NCONT; ++card) {
+        COUNTED_CARDS.read = card - 1;
         CKNVAR(CH_MESH_COPY, "5.3", fields, fields, VALUES);
         std::array<std::int32_t, 11> record{};
         for (int slot = 1; slot <= last_slot; ++slot) record[static_cast<std::size_t>(slot - 1)] = CARD_INT(slot);
@@ -296,6 +312,36 @@ ModelPassEnd read_element_cards(const ReaderEdition& edition) {
     // element card it left out.
     REFUSE_FURTHER_CARDS(CH_MESH_COPY, "5.3", " ELEMENT CARDS BEYOND CARD 5.1'S " + std::to_string(COUNTS.NCONT));
     return short_form ? ModelPassEnd::ShortElements : ModelPassEnd::LongElements;
+}
+
+// Card 5.2.1 and the materials: a heading and card 5.2.2.2 each.
+void read_materials() {
+    const platform::View1<float> VALUES = VALUES_VIEW();
+    CKNVAR(CH_CARDS, "5.2.1", 1, 1, VALUES);
+    COUNTS.NMAT = CARD_INT(1);
+    DECK(DeckRecord::MaterialCount, COUNTS.NMAT);
+    CHECK_COUNT("5.2.1", COUNTS.NMAT);
+    WDEBUG(5.03f, 2);
+    NumbersSeen materials(COUNTS.NMAT);
+    const CountedSeries series(headed_cards("5.2.1", COUNTS.NMAT, "MATERIALS"));
+    for (int material = 1; material <= COUNTS.NMAT; ++material) {
+        ECHO_TEXT_LINE(CH_CARDS, CH_DECK, "5.2.2.2");
+        CKNVAR(CH_CARDS, "5.2.2.2", 8, 8, VALUES);
+        DECK(DeckRecord::Material, CARD_INT(1), CARD_INT(2), CARD_REAL(3), CARD_REAL(4), CARD_REAL(5), CARD_REAL(6),
+             CARD_REAL(7), CARD_REAL(8));
+        CHECK_RANGE("5.2.2.2", "MATERIAL", CARD_INT(1), 1, COUNTS.NMAT);
+        materials.note("MATERIAL", CARD_INT(1));
+        // A temperature function replaces the three constants.
+        const int function = CARD_INT(2);
+        CHECK_LATER(LaterBound::TemperatureFunctions, "MATFN", function, 0);
+        if (function > 0) CHECK_LATER(LaterBound::TemperatureTable, "MATFN", function, 1);
+        if (function == 0) {
+            CHECK_NOT_NEGATIVE("CONDUCTIVITY", CARD_REAL(3));
+            CHECK_NOT_NEGATIVE("SPECIFIC HEAT", CARD_REAL(4));
+            CHECK_NOT_NEGATIVE("DENSITY", CARD_REAL(5));
+        }
+    }
+    WDEBUG(5.04f, 2);
 }
 
 }  // namespace
@@ -344,31 +390,7 @@ ModelPassEnd READ_MODEL_PASS(const ReaderEdition& edition) {
         SIZE_LIMIT_STOP(" MAX. CONTINUUM ELEMENTS ARE LIMITED TO 99990");
     }
 
-    // The materials: a heading and card 5.2.2.2 each.
-    CKNVAR(CH_CARDS, "5.2.1", 1, 1, VALUES);
-    COUNTS.NMAT = CARD_INT(1);
-    DECK(DeckRecord::MaterialCount, COUNTS.NMAT);
-    CHECK_COUNT("5.2.1", COUNTS.NMAT);
-    WDEBUG(5.03f, 2);
-    NumbersSeen materials(COUNTS.NMAT);
-    for (int material = 1; material <= COUNTS.NMAT; ++material) {
-        ECHO_TEXT_LINE(CH_CARDS, CH_DECK, "5.2.2.2");
-        CKNVAR(CH_CARDS, "5.2.2.2", 8, 8, VALUES);
-        DECK(DeckRecord::Material, CARD_INT(1), CARD_INT(2), CARD_REAL(3), CARD_REAL(4), CARD_REAL(5), CARD_REAL(6),
-             CARD_REAL(7), CARD_REAL(8));
-        CHECK_RANGE("5.2.2.2", "MATERIAL", CARD_INT(1), 1, COUNTS.NMAT);
-        materials.note("MATERIAL", CARD_INT(1));
-        // A temperature function replaces the three constants.
-        const int function = CARD_INT(2);
-        CHECK_LATER(LaterBound::TemperatureFunctions, "MATFN", function, 0);
-        if (function > 0) CHECK_LATER(LaterBound::TemperatureTable, "MATFN", function, 1);
-        if (function == 0) {
-            CHECK_NOT_NEGATIVE("CONDUCTIVITY", CARD_REAL(3));
-            CHECK_NOT_NEGATIVE("SPECIFIC HEAT", CARD_REAL(4));
-            CHECK_NOT_NEGATIVE("DENSITY", CARD_REAL(5));
-        }
-    }
-    WDEBUG(5.04f, 2);
+    read_materials();
 
     return read_element_cards(edition);
 }

@@ -41,6 +41,7 @@ void read_fluid_sets(std::vector<FluidFlow>& flows, DeckRecord record) {
     NumbersSeen given(COUNTS.NPSET);
     if (COUNTS.NPSET == 0) return;
     WDEBUG(8.01f, 2);
+    const CountedSeries series(headed_cards("9.1.1", COUNTS.NPSET, "FLUID SETS"));
     for (int set = 1; set <= COUNTS.NPSET; ++set) {
         ECHO_TEXT_LINE(CH_CARDS, CH_DECK, "9.1.2.2");
         CKNVAR(CH_CARDS, "9.1.2.2", 7, 7, VALUES);
@@ -66,6 +67,7 @@ void read_pipes(const std::vector<FluidFlow>& flows) {
     COUNTS.MAXNODP = 0;
     if (COUNTS.NPIPE == 0) return;
     WDEBUG(9.01f, 2);
+    const CountedSeries series(headed_cards("9.2.1", COUNTS.NPIPE, "PIPES"));
     for (int pipe = 1; pipe <= COUNTS.NPIPE; ++pipe) {
         ECHO_TEXT_LINE(CH_CARDS, CH_DECK, "9.2.2.2-1");
         VALUES(5) = 1.0f;

@@ -86,6 +86,7 @@ void READ_BOUNDARY_CHAINS() {
     COUNTS.MAXNODC = 0;
     if (COUNTS.NCONV == 0) return;
     WDEBUG(10.01f, 2);
+    const CountedSeries series(headed_cards("9.3.1", COUNTS.NCONV, "CHAINS"));
     for (int chain = 1; chain <= COUNTS.NCONV; ++chain) {
         ECHO_TEXT_LINE(CH_CARDS, CH_DECK, "9.3.2.2-1");
         VALUES(5) = 1.0f;

@@ -35,6 +35,7 @@ struct Mistake {
     std::string refusal;  // the line after the error header, as the deck holds it
     std::string place;    // the line naming the file and the line, as the deck holds it
     const UserProject* project = &BAR_3D;
+    std::string hint = {};  // the line saying what a count promised, where one follows the block
 };
 void PrintTo(const Mistake& c, std::ostream* os) { *os << c.name; }
 
@@ -105,9 +106,19 @@ TEST_P(MistakeTest, EndsAtItsCardNamingTheFileAndLine) {
 
     const std::vector<std::string> shown = work_lines("MESSAGE.INP");
     ASSERT_EQ(shown.size(), 9u) << result.err;
-    EXPECT_EQ(shown[1], padded(" ************* ERROR IN THE USER INPUT **************", 60));
-    EXPECT_EQ(shown[2], padded(c.refusal, 60));
-    EXPECT_NE(std::find(shown.begin(), shown.end(), padded(c.place, 60)), shown.end()) << result.err;
+    const auto shows = [&](const std::string& line) {
+        return std::find(shown.begin(), shown.end(), padded(line, 60)) != shown.end();
+    };
+    EXPECT_TRUE(shows(c.place)) << result.err;
+    if (c.hint.empty()) {
+        EXPECT_EQ(shown[1], padded(" ************* ERROR IN THE USER INPUT **************", 60));
+        EXPECT_EQ(shown[2], padded(c.refusal, 60));
+    } else {
+        // The field-count block and the line after it: the dialog shows the
+        // last eight lines, the header falls away.
+        EXPECT_TRUE(shows(c.refusal)) << result.err;
+        EXPECT_TRUE(shows(c.hint)) << result.err;
+    }
 }
 
 std::string past_column_132() { return "100.0" + std::string(126, ' ') + "900.0"; }
@@ -124,7 +135,11 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"node_card_beyond_the_header", {{"bar.msh", 4, "19 4 0 0"}}, 100,
                 "  CARD GROUP 4.3: NODE CARDS BEYOND THE HEADER'S 19", "  IN ..\\bar.msh, LINE 26"},
         Mistake{"node_count_one_too_high", {{"bar.msh", 4, "21 4 0 0"}}, 300,
-                " Card Group No: 4.3         requires     8 data entry", " IN ..\\bar.msh, LINE 27"},
+                " Card Group No: 4.3         requires     8 data entry", " IN ..\\bar.msh, LINE 27", &BAR_3D,
+                "  THE MESH HEADER GIVES 21 NODES, THE MESH FILE HOLDS 20"},
+        Mistake{"material_heading_missing", {{"bar.mod", 14, "", true}}, 300,
+                " Card Group No: 5.2.2.2     requires     8 data entry", " IN ..\\bar.mod, LINE 17", &BAR_3D,
+                "  CARD 5.2.1 GIVES 1 MATERIALS, EACH AFTER A HEADING LINE"},
         Mistake{"node_given_twice", {{"bar.msh", 26, "19 0 0 0.1000 0.0000 0.0100 0.0 1.0"}}, 100,
                 "  CARD GROUP 4.3: NODE 19 GIVEN TWICE", "  IN ..\\bar.msh, LINE 26"},
         Mistake{"element_given_twice", {{"bar.msh", 32, "3 17 18 19 20 13 14 15 16 1 0"}}, 100,
@@ -252,7 +267,14 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"node_card_beyond_card_4_1", {{"strip.mod", 11, "9"}}, 100,
                 "  CARD GROUP 4.3: NODE CARDS BEYOND CARD 4.1'S 9", "  IN ..\\strip.msh, LINE 16", STRIP},
         Mistake{"node_count_one_too_high", {{"strip.mod", 11, "11"}}, 300,
-                " Card Group No: 4.3         requires     7 data entry", " IN ..\\strip.msh, LINE 17", STRIP},
+                " Card Group No: 4.3         requires     7 data entry", " IN ..\\strip.msh, LINE 17", STRIP,
+                "  CARD 4.1 GIVES 11 NODES, THE MESH FILE HOLDS 10"},
+        Mistake{"node_heading_missing", {{"strip.msh", 5, "", true}}, 300,
+                " Card Group No: 4.3         requires     7 data entry", " IN ..\\strip.msh, LINE 16", STRIP,
+                "  CARD 4.1 GIVES 10 NODES AFTER TWO HEADING LINES"},
+        Mistake{"element_count_one_too_high", {{"strip.mod", 15, "5"}}, 100,
+                "  CARD GROUP 5.3: THE FILE ENDS BEFORE THIS CARD", "  IN ..\\strip.msh, AT ITS END", STRIP,
+                "  CARD 5.1 GIVES 5 ELEMENTS, THE MESH FILE HOLDS 4"},
         Mistake{"node_given_twice", {{"strip.msh", 16, "9 0 0 0.1000 0.0100 0.0 1.0"}}, 100,
                 "  CARD GROUP 4.3: NODE 9 GIVEN TWICE", "  IN ..\\strip.msh, LINE 16", STRIP},
         Mistake{"first_node_card_of_8_fields", {{"strip.msh", 7, "1 1 1 0.0000 0.0000 100.0 100.0 0"}}, 300,

@@ -383,10 +383,13 @@ TEST_F(ModelTest, AFirstNodeCardOfTenFieldsIsTakenAsTheLongFormAndRefused) {
         run_model(Model{}, mesh(8, {"1 0 0 0.0 0.0 0.0 20.0 0.0 1.0 2.0"}, CUBE_ELEMENT));
     EXPECT_EQ(result.exit_status, 300 % 256);
     EXPECT_EQ(status(), 1);
+    // The mesh holds one node card where the header counts 8: the line after
+    // the block says so, and the dialog shows the block's last eight lines.
     const std::vector<std::string> shown = work_lines("MESSAGE.INP");
     ASSERT_EQ(shown.size(), 9u);
-    EXPECT_EQ(shown[2], readertest::padded(" Card Group No: 4.3         requires    16 data entry", 60));
-    EXPECT_EQ(shown[3], readertest::padded(" But user input contains    10 data ", 60));
+    EXPECT_EQ(shown[1], readertest::padded(" Card Group No: 4.3         requires    16 data entry", 60));
+    EXPECT_EQ(shown[2], readertest::padded(" But user input contains    10 data ", 60));
+    EXPECT_EQ(shown[8], readertest::padded("  THE MESH HEADER GIVES 8 NODES, THE MESH FILE HOLDS 1", 60));
 }
 
 }  // namespace
