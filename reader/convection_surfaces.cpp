@@ -2,12 +2,14 @@
 // card naming its type, functions, face and element count, a card of the
 // two function multipliers and the list of its elements.
 #include <climits>
+#include <string>
 
 #include "reader/card_places.h"
 #include "reader/card_reading.h"
 #include "reader/debug_trace.h"
 #include "reader/deck_records.h"
 #include "reader/echo_formats.h"
+#include "reader/element_sides.h"
 #include "reader/model_groups.h"
 #include "reader/reader_state.h"
 #include "reader/rzolt_t3.h"
@@ -30,6 +32,8 @@ void READ_CONVECTION_SURFACES() {
     for (int group = 1; group <= groups; ++group) {
         ECHO_TEXT_LINE(CH_CARDS, CH_DECK, "9.3.2.2-1");
         CKNVAR(CH_CARDS, "9.3.2.2-1", 5, 5, VALUES);
+        const int type = CARD_INT(1);
+        const int face = CARD_INT(4);
         const int elements = CARD_INT(5);
         DECK(DeckRecord::ConvectionHead, CARD_INT(1), CARD_INT(2), CARD_INT(3), CARD_INT(4), elements);
         CHECK_RANGE("9.3.2.2-1", "FACE", CARD_INT(4), 1, 6);
@@ -42,6 +46,20 @@ void READ_CONVECTION_SURFACES() {
         DECK(DeckRecord::ConvectionFactors, CARD_REAL(1), CARD_REAL(2));
         DECK_LIST(CH_CARDS, "9.3.2.2-2", elements, DeckRecord::ConvectionElements, ListValues::Integers);
         for (int k = 1; k <= elements; ++k) CHECK_RANGE("9.3.2.2-2", "ELEMENT", CARD_INT(k), 1, COUNTS.NCONT);
+        if (type != 0) {
+            for (int k = 1; k <= elements; ++k) CHECK_SURFACE_FACE(CARD_INT(k), face);
+        }
+    }
+}
+
+void CHECK_SURFACE_FACE(int element, int face) {
+    // The solver skips the face of an inactive element or one without material.
+    if (!solid_element(element)) return;
+    const SideUse use = side_use(EDITION_T3.sides, element_side(EDITION_T3.sides, element, face));
+    for (const int other : use.solid) {
+        if (other == element) continue;
+        CARD_ERROR(" ELEMENT " + std::to_string(element) + " FACE " + std::to_string(face) + " IS AN INNER FACE",
+                   {"  SHARED WITH ELEMENT " + std::to_string(other) + ", INSIDE THE BODY"});
     }
 }
 

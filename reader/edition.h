@@ -14,6 +14,7 @@
 
 #include "preprocessor/card_deck.h"
 #include "preprocessor/dimension_file.h"
+#include "reader/element_sides.h"
 
 namespace rzolt {
 
@@ -62,6 +63,9 @@ struct ReaderEdition {
     // where it has none.
     void (*node_card)(int node, std::span<const float> coordinates);
     MeshCardForms mesh;
+    // The sides of the edition's elements, numbered as the boundary cards
+    // number them (3D faces; 2D edges, which no card numbers).
+    ElementSides sides;
     // The card deck's node, element and fluid-set records of the edition.
     kurvo::DeckForm deck;
     // Group 9.3 of the model: convection surfaces or boundary node chains.

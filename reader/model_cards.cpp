@@ -17,6 +17,7 @@
 #include "reader/deck_records.h"
 #include "reader/echo_formats.h"
 #include "reader/edition.h"
+#include "reader/element_sides.h"
 #include "reader/reader_state.h"
 #include "reader/status.h"
 
@@ -265,6 +266,7 @@ ModelPassEnd read_element_cards(const ReaderEdition& edition) {
     const std::size_t record_values = static_cast<std::size_t>(slots) + 3;
     WDEBUG(short_form ? 5.05f : 5.06f, 2);
     NumbersSeen elements(COUNTS.NCONT);
+    START_ELEMENT_TABLE(COUNTS.NCONT);
     for (int card = 1; card <= COUNTS.NCONT; ++card) {
         COUNTED_CARDS.read = card - 1;
         CKNVAR(CH_MESH_COPY, "5.3", fields, fields, VALUES);
@@ -280,6 +282,10 @@ ModelPassEnd read_element_cards(const ReaderEdition& edition) {
         elements.note("ELEMENT", std::abs(CARD_INT(1)));
         for (int slot = 2; slot <= last_slot; ++slot) CHECK_RANGE("5.3", "NODE", CARD_INT(slot), 0, COUNTS.NUMNP);
         CHECK_INTEGER_FIELDS({material_field, material_field + 1});
+        std::array<int, 8> corners{};
+        for (int slot = 2; slot <= last_slot; ++slot) corners[static_cast<std::size_t>(slot) - 2] = CARD_INT(slot);
+        KEEP_ELEMENT(std::abs(CARD_INT(1)), std::span<const int>(corners.data(), static_cast<std::size_t>(slots)),
+                     CARD_INT(1) > 0, material);
 
         // An inactive element is written without its values; an active one
         // without a material is skipped by the solver, unless it generates
@@ -349,6 +355,7 @@ void read_materials() {
 ModelPassEnd READ_MODEL_PASS(const ReaderEdition& edition) {
     const platform::View1<float> VALUES = VALUES_VIEW();
     FORGET_LATER_NUMBERS();
+    START_ELEMENT_TABLE(0);
     const bool header_counts = edition.node_count_card == nullptr;
     if (header_counts) COUNTS.NUMNP = MESHHD.NUMNP;
     read_run_control(edition, header_counts);

@@ -1,6 +1,7 @@
 #include "reader/reader_state.h"
 
 #include "reader/card_places.h"
+#include "reader/element_sides.h"
 
 namespace rzolt {
 
@@ -27,6 +28,7 @@ void RESET_READER_STATE() {
     UNITLB = UnitLabels{};
     VALUES_STORE.fill(0.0f);
     RESET_CARD_PLACES();
+    START_ELEMENT_TABLE(0);
 }
 
 }  // namespace rzolt

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "reader/edition.h"
+#include "solver/core/element_faces.h"
 #include "reader/run.h"
 
 namespace rzolt::edition3d {
@@ -13,6 +14,12 @@ void write_fixed_scale();
 
 // Group 9.3: the convection surfaces.
 void READ_CONVECTION_SURFACES();
+
+// A convection or radiation face of a solid element may not be a face it
+// shares with another solid element, which lies inside the body; next to an
+// inactive element, or of a heat-flux surface (a heating foil), it may.
+// Refused at the surface's element list.
+void CHECK_SURFACE_FACE(int element, int face);
 
 inline constexpr ReaderEdition EDITION_T3{
     "C:\\ZOLT\\QV\\QVDATA\\DEBUG\\Rzolt_T3.dat",
@@ -26,6 +33,7 @@ inline constexpr ReaderEdition EDITION_T3{
     nullptr,
     nullptr,
     MeshCardForms{8, 16, 5, 14, 11, 16, 10, 0},
+    ElementSides{zolt::edition3d::NEWIX8, zolt::edition3d::NEWIX6, {4, 8}, 3},
     kurvo::kDeckForm3D,
     READ_CONVECTION_SURFACES,
     3,

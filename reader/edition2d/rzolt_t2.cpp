@@ -1,6 +1,7 @@
 #include "reader/edition2d/rzolt_t2.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 #include "reader/debug_trace.h"
 #include "reader/deck_records.h"
 #include "reader/echo_formats.h"
+#include "reader/element_sides.h"
 #include "reader/model_groups.h"
 #include "reader/project_files.h"
 #include "reader/reader_state.h"
@@ -107,7 +109,21 @@ void READ_BOUNDARY_CHAINS() {
         if (type != 0) CHECK_TIME_FUNCTION("IDFNT", CARD_INT(3));
         COUNTS.MAXNODC = std::max(COUNTS.MAXNODC, nodes);
         READ_NODE_LIST("9.3.2.2-1", nodes, DeckRecord::ChainNodes);
+        for (int k = 2; k <= nodes; ++k) CHECK_CHAIN_SEGMENT(CARD_INT(k - 1), CARD_INT(k), type != 0);
     }
+}
+
+void CHECK_CHAIN_SEGMENT(int from, int to, bool surface_only) {
+    // A model without elements has no edges and no surface to judge by.
+    if (COUNTS.NCONT == 0) return;
+    const std::array<int, 2> ends = {from, to};
+    const SideUse use = side_use(EDITION_T2.sides, side_nodes(ends, EDITION_T2.sides.least_corners));
+    const std::string segment = " FROM NODE " + std::to_string(from) + " TO " + std::to_string(to);
+    if (use.elements == 0)
+        CARD_ERROR(" NO EDGE" + segment, {"  A CHAIN RUNS FROM NODE TO NODE ALONG ELEMENT EDGES"});
+    if (surface_only && use.solid.size() >= 2)
+        CARD_ERROR(" INNER EDGE" + segment, {"  SHARED BY ELEMENTS " + std::to_string(use.solid[0]) + " AND " +
+                                             std::to_string(use.solid[1]) + ", INSIDE THE BODY"});
 }
 
 void RZOLT_T2(const ReaderEdition& edition) { RZOLT(edition); }

@@ -44,6 +44,14 @@ void CHECK_RADIUS(int node, std::span<const float> coordinates);
 // (type, two time functions, node count, two multipliers) and its nodes.
 void READ_BOUNDARY_CHAINS();
 
+// A segment of a chain joins two neighbouring nodes of its list along an
+// element edge (of any element, active or not); a convection or radiation
+// segment (`surface_only`) may not be an edge two solid elements share,
+// which lies inside the body.  A heat-flux chain may run inside (a heating
+// cable).  Refused at the chain's node list.  A model without elements has
+// nothing to judge a chain by.
+void CHECK_CHAIN_SEGMENT(int from, int to, bool surface_only);
+
 inline constexpr ReaderEdition EDITION_T2{
     "C:\\ZOLT\\QV\\QVDATA\\DEBUG\\Rzolt_T2.dat",
     "Rzolt_T2.deb",
@@ -56,6 +64,11 @@ inline constexpr ReaderEdition EDITION_T2{
     CHECK_PLANE_SWITCH,
     CHECK_RADIUS,
     MeshCardForms{7, 10, 4, 9, 7, 15, 10, 3},
+    // Edges I-J, J-K, K-L, L-I of a quadrilateral; I-J, J-K, K-I of a triangle.
+    ElementSides{{{{1, 2, 0, 0}, {2, 3, 0, 0}, {3, 4, 0, 0}, {4, 1, 0, 0}, {}, {}}},
+                 {{{1, 2, 0, 0}, {2, 3, 0, 0}, {3, 1, 0, 0}, {}, {}, {}}},
+                 {4, 0},
+                 2},
     kurvo::kDeckForm2D,
     READ_BOUNDARY_CHAINS,
     1,

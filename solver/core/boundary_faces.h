@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "platform/view.h"
+#include "solver/core/element_faces.h"
 #include "solver/core/left_band.h"
 #include "solver/core/surface_terms.h"
 #include "solver/core/model_tables.h"
@@ -25,16 +26,6 @@ using Direction = std::array<double, 4>;
 using FaceValues = std::array<double, 4>;
 // ENN(K, L) at [K-1][L-1].
 using FaceMatrix = std::array<std::array<double, 4>, 4>;
-
-// Node slots of the six faces of a hexahedron and of a wedge, in the slot
-// numbering of the element table; 0 marks a missing slot (wedge face 4 is
-// no face, wedge faces 5 and 6 are triangles).
-inline constexpr std::array<std::array<int, 4>, 6> NEWIX8 = {{
-    {5, 6, 2, 1}, {6, 7, 3, 2}, {7, 8, 4, 3}, {8, 5, 1, 4}, {1, 2, 3, 4}, {6, 5, 8, 7},
-}};
-inline constexpr std::array<std::array<int, 4>, 6> NEWIX6 = {{
-    {5, 6, 2, 1}, {6, 7, 3, 2}, {7, 5, 1, 3}, {0, 0, 0, 0}, {1, 2, 3, 0}, {6, 5, 7, 0},
-}};
 
 // The vector from the first point to the second: unit components and length.
 // Two equal points give a zero vector of length 0.

@@ -35,7 +35,9 @@ struct Mistake {
     std::string refusal;  // the line after the error header, as the deck holds it
     std::string place;    // the line naming the file and the line, as the deck holds it
     const UserProject* project = &BAR_3D;
-    std::string hint = {};  // the line saying what a count promised, where one follows the block
+    // A line the block shows after the place: what a count promised, what
+    // the refusal means.
+    std::string further = {};
 };
 void PrintTo(const Mistake& c, std::ostream* os) { *os << c.name; }
 
@@ -86,6 +88,58 @@ TEST_F(BarProject, AChainOfNoNodesRunsThrough) {
     EXPECT_EQ(status(), 0);
 }
 
+// Boundary cards that lie where they should: a chain or face on the surface,
+// one next to an inactive element (which is outside the body), a heat-flux
+// chain or face inside the body (a heating cable, a foil), a chain closing
+// round the whole strip.
+struct OnTheSurface {
+    const char* name;
+    std::vector<LineEdit> edits;
+    const UserProject* project;
+};
+void PrintTo(const OnTheSurface& c, std::ostream* os) { *os << c.name; }
+
+class OnTheSurfaceTest : public BarProject, public ::testing::WithParamInterface<OnTheSurface> {};
+
+TEST_P(OnTheSurfaceTest, RunsThroughTheReader) {
+    set_status(1);
+    write_project(GetParam().edits, *GetParam().project);
+    const testsupport::RunResult result = run_reader();
+    EXPECT_EQ(result.exit_status, 0) << result.err << testsupport::read_file(run.work() / "MESSAGE.INP");
+    EXPECT_EQ(status(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BoundaryCards, OnTheSurfaceTest,
+    ::testing::Values(
+        OnTheSurface{"convection_on_the_end_face", {{"bar.mod", 22, "1\nEnd face\n1 1 0 5 1\n10.0 20.0\n4"}}, &BAR_3D},
+        OnTheSurface{"radiation_along_a_side",
+                     {{"bar.mod", 22, "1\nSide\n-1 1 1 3 4\n5.67E-8 20.0\n1 2 3 4"}},
+                     &BAR_3D},
+        OnTheSurface{"heat_flux_on_an_inner_face", {{"bar.mod", 22, "1\nFoil\n0 1 0 6 1\n100.0 0.0\n4"}}, &BAR_3D},
+        OnTheSurface{"convection_next_to_an_inactive_element",
+                     {{"bar.msh", 31, "-3 13 14 15 16 9 10 11 12 1 0"},
+                      {"bar.mod", 22, "1\nCut face\n1 1 0 6 1\n10.0 20.0\n4"}},
+                     &BAR_3D},
+        OnTheSurface{"convection_next_to_an_element_without_material",
+                     {{"bar.msh", 31, "3 13 14 15 16 9 10 11 12 0 0"},
+                      {"bar.mod", 22, "1\nCut face\n1 1 0 6 1\n10.0 20.0\n4"}},
+                     &BAR_3D},
+        OnTheSurface{"chain_round_the_strip",
+                     {{"strip.mod", 28, "1 1 1 11 10.0 20.0"}, {"strip.mod", 29, "1 2 3 4 5 10 9 8 7 6 1"}},
+                     &STRIP_2D},
+        OnTheSurface{"chain_either_way_along_an_edge", {{"strip.mod", 29, "10 5"}}, &STRIP_2D},
+        OnTheSurface{"heat_flux_chain_inside", {{"strip.mod", 28, "0 1 1 2 10.0 20.0"}, {"strip.mod", 29, "3 8"}},
+                     &STRIP_2D},
+        OnTheSurface{"convection_chain_next_to_an_inactive_element",
+                     {{"strip.msh", 21, "-3 3 4 9 8 1 0"}, {"strip.mod", 29, "3 8"}},
+                     &STRIP_2D},
+        OnTheSurface{"chain_on_a_triangle",
+                     {{"strip.msh", 22, "4 4 5 10 0 1 0"}, {"strip.mod", 28, "1 1 1 3 10.0 20.0"},
+                      {"strip.mod", 29, "4 10 5"}},
+                     &STRIP_2D}),
+    [](const ::testing::TestParamInfo<OnTheSurface>& info) { return std::string(info.param.name); });
+
 TEST_F(BarProject, TheStripOnTheAxisRunsThrough) {
     for (const char* scale : {"1.0 0.0", "-1.0 -0.1", "2.0 0.05"}) {
         set_status(1);
@@ -110,14 +164,15 @@ TEST_P(MistakeTest, EndsAtItsCardNamingTheFileAndLine) {
         return std::find(shown.begin(), shown.end(), padded(line, 60)) != shown.end();
     };
     EXPECT_TRUE(shows(c.place)) << result.err;
-    if (c.hint.empty()) {
+    EXPECT_TRUE(shows(c.refusal)) << result.err;
+    if (!c.further.empty()) {
+        EXPECT_TRUE(shows(c.further)) << result.err;
+    }
+    // A field-count block with a line after it is nine lines: the dialog
+    // shows the last eight, and the header falls away.
+    if (c.stop != 300 || c.further.empty()) {
         EXPECT_EQ(shown[1], padded(" ************* ERROR IN THE USER INPUT **************", 60));
         EXPECT_EQ(shown[2], padded(c.refusal, 60));
-    } else {
-        // The field-count block and the line after it: the dialog shows the
-        // last eight lines, the header falls away.
-        EXPECT_TRUE(shows(c.refusal)) << result.err;
-        EXPECT_TRUE(shows(c.hint)) << result.err;
     }
 }
 
@@ -215,8 +270,11 @@ INSTANTIATE_TEST_SUITE_P(
                 100, "  CARD GROUP 5.2.2.2: MATFN 1 TABLE NOT ASCENDING", "  IN ..\\bar.mod, LINE 16"},
         Mistake{"face_7", {{"bar.mod", 22, "1\nEnd face\n1 1 0 7 1\n10.0 20.0\n4"}}, 100,
                 "  CARD GROUP 9.3.2.2-1: FACE 7 NOT IN 1 TO 6", "  IN ..\\bar.mod, LINE 24"},
-        Mistake{"face_function_above_the_table", {{"bar.mod", 22, "1\nEnd face\n1 2 0 6 1\n10.0 20.0\n4"}}, 100,
+        Mistake{"face_function_above_the_table", {{"bar.mod", 22, "1\nEnd face\n1 2 0 5 1\n10.0 20.0\n4"}}, 100,
                 "  CARD GROUP 9.3.2.2-1: FUNCTION 2 NOT IN 0 TO 1", "  IN ..\\bar.mod, LINE 24"},
+        Mistake{"convection_on_an_inner_face", {{"bar.mod", 22, "1\nInner face\n1 1 0 6 1\n10.0 20.0\n4"}}, 100,
+                "  CARD GROUP 9.3.2.2-2: ELEMENT 4 FACE 6 IS AN INNER FACE", "  IN ..\\bar.mod, LINE 26", &BAR_3D,
+                "  SHARED WITH ELEMENT 3, INSIDE THE BODY"},
         Mistake{"pipe_without_fluid_sets", {{"bar.mod", 20, "1\nPipe\n1 1 1 2\n5 9"}}, 100,
                 "  CARD GROUP 9.2.2.2-1: FLUID SET 1 NOT IN 1 TO 0", "  IN ..\\bar.mod, LINE 22"},
         Mistake{"pipe_fluid_without_density",
@@ -311,6 +369,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "  CARD GROUP 9.3.2.2-1: A CHAIN OF 1 NODE HAS NO SEGMENT", "  IN ..\\strip.mod, LINE 28", STRIP},
         Mistake{"chain_function_above_the_table", {{"strip.mod", 28, "1 2 1 2 10.0 20.0"}}, 100,
                 "  CARD GROUP 9.3.2.2-1: IDFNC 2 NOT IN 0 TO 1", "  IN ..\\strip.mod, LINE 28", STRIP},
+        Mistake{"chain_across_the_strip", {{"strip.mod", 29, "1 10"}}, 100,
+                "  CARD GROUP 9.3.2.2-1: NO EDGE FROM NODE 1 TO 10", "  IN ..\\strip.mod, LINE 29", STRIP,
+                "  A CHAIN RUNS FROM NODE TO NODE ALONG ELEMENT EDGES"},
+        Mistake{"chain_along_a_long_edge_by_its_ends", {{"strip.mod", 28, "0 1 1 2 10.0 20.0"}, {"strip.mod", 29, "1 5"}},
+                100, "  CARD GROUP 9.3.2.2-1: NO EDGE FROM NODE 1 TO 5", "  IN ..\\strip.mod, LINE 29", STRIP},
+        Mistake{"convection_chain_on_an_inner_edge", {{"strip.mod", 29, "3 8"}}, 100,
+                "  CARD GROUP 9.3.2.2-1: INNER EDGE FROM NODE 3 TO 8", "  IN ..\\strip.mod, LINE 29", STRIP,
+                "  SHARED BY ELEMENTS 2 AND 3, INSIDE THE BODY"},
+        Mistake{"radiation_chain_on_an_inner_edge",
+                {{"strip.mod", 28, "-1 1 1 4 5.67E-8 20.0"}, {"strip.mod", 29, "1 2 7 8"}}, 100,
+                "  CARD GROUP 9.3.2.2-1: INNER EDGE FROM NODE 2 TO 7", "  IN ..\\strip.mod, LINE 29", STRIP,
+                "  SHARED BY ELEMENTS 1 AND 2, INSIDE THE BODY"},
         Mistake{"chain_list_longer_than_its_count", {{"strip.mod", 29, "5 10 9"}}, 100,
                 "  CARD GROUP 9.3.2.2-1: 2 VALUES LISTED, THE LINES HOLD 3", "  IN ..\\strip.mod, LINE 29", STRIP},
         Mistake{"chain_of_count_0_with_nodes_listed", {{"strip.mod", 28, "1 1 1 0 10.0 20.0"}}, 100,

@@ -229,6 +229,7 @@ TEST_F(Reader2D, AShortElementMarksItsNodesByNumber) {
                               {"strip.mod", 17, "2"},
                               {"strip.mod", 20, "1 0 50.0 500.0 7800.0 0.0 0.0 0.0\nCopper\n"
                                                 "2 0 400.0 385.0 8900.0 0.0 0.0 0.0"},
+                              {"strip.mod", 29, "4 9"},
                               {"strip.mod", 31, "3 2\n0.0 1.0 1.0 1.0\n1.0E9 1.0 1.0 1.0"},
                               {"strip.mod", 32, "", true},
                               {"strip.mod", 33, "", true}});
