@@ -62,6 +62,10 @@ struct ReaderEdition {
     // its coordinates as read (2D: an axisymmetric model's radius); nullptr
     // where it has none.
     void (*node_card)(int node, std::span<const float> coordinates);
+    // The edition's own checks of an active element's card once its numbers
+    // are known, with its node slots and material (3D: the corner order);
+    // nullptr where it has none.
+    void (*element_card)(int element, std::span<const int> slots, int material);
     MeshCardForms mesh;
     // The sides of the edition's elements, numbered as the boundary cards
     // number them (3D faces; 2D edges, which no card numbers).

@@ -284,8 +284,8 @@ ModelPassEnd read_element_cards(const ReaderEdition& edition) {
         CHECK_INTEGER_FIELDS({material_field, material_field + 1});
         std::array<int, 8> corners{};
         for (int slot = 2; slot <= last_slot; ++slot) corners[static_cast<std::size_t>(slot) - 2] = CARD_INT(slot);
-        KEEP_ELEMENT(std::abs(CARD_INT(1)), std::span<const int>(corners.data(), static_cast<std::size_t>(slots)),
-                     CARD_INT(1) > 0, material);
+        const std::span<const int> element_slots(corners.data(), static_cast<std::size_t>(slots));
+        KEEP_ELEMENT(std::abs(CARD_INT(1)), element_slots, CARD_INT(1) > 0, material);
 
         // An inactive element is written without its values; an active one
         // without a material is skipped by the solver, unless it generates
@@ -294,6 +294,7 @@ ModelPassEnd read_element_cards(const ReaderEdition& edition) {
             for (int slot = 2; slot <= form.required_slots + 1; ++slot)
                 CHECK_RANGE("5.3", "NODE", CARD_INT(slot), 1, COUNTS.NUMNP);
             CHECK_RANGE("5.3", "MATERIAL", material, 0, COUNTS.NMAT);
+            if (edition.element_card) edition.element_card(CARD_INT(1), element_slots, material);
             if (!marking) {
                 // A negative IDH of the long form is left to the later programs.
                 CHECK_LATER(LaterBound::TimeFunctions, "IDH", idh, LLONG_MIN);

@@ -2,6 +2,8 @@
 // of run.h with the 3D model's own cards.
 #pragma once
 
+#include <span>
+
 #include "reader/edition.h"
 #include "solver/core/element_faces.h"
 #include "reader/run.h"
@@ -14,6 +16,18 @@ void write_fixed_scale();
 
 // Group 9.3: the convection surfaces.
 void READ_CONVECTION_SURFACES();
+
+// A node card: its coordinates kept as the solver will read them, for the
+// corner order of the element cards that follow.
+void KEEP_NODE_PLACE(int node, std::span<const float> coordinates);
+
+// An active element card with a material: the solver forms its matrices,
+// and stops on a Jacobian determinant at or below 0.  An element whose
+// determinant is negative at its centre and at every corner has its corners
+// in mirrored order (slots 1 to 4 clockwise seen from outside), and is
+// refused at its card, pointing to the corner order.  A distorted element
+// whose determinant changes sign is left to the solver's stop.
+void CHECK_CORNER_ORDER(int element, std::span<const int> slots, int material);
 
 // A convection or radiation face of a solid element may not be a face it
 // shares with another solid element, which lies inside the body; next to an
@@ -31,7 +45,8 @@ inline constexpr ReaderEdition EDITION_T3{
     "MESH HEADER",
     write_fixed_scale,
     nullptr,
-    nullptr,
+    KEEP_NODE_PLACE,
+    CHECK_CORNER_ORDER,
     MeshCardForms{8, 16, 5, 14, 11, 16, 10, 0},
     ElementSides{zolt::edition3d::NEWIX8, zolt::edition3d::NEWIX6, {4, 8}, 3},
     kurvo::kDeckForm3D,

@@ -63,6 +63,7 @@ inline constexpr ReaderEdition EDITION_T2{
     READ_SCALE_CARD,
     CHECK_PLANE_SWITCH,
     CHECK_RADIUS,
+    nullptr,
     MeshCardForms{7, 10, 4, 9, 7, 15, 10, 3},
     // Edges I-J, J-K, K-L, L-I of a quadrilateral; I-J, J-K, K-I of a triangle.
     ElementSides{{{{1, 2, 0, 0}, {2, 3, 0, 0}, {3, 4, 0, 0}, {4, 1, 0, 0}, {}, {}}},

@@ -140,6 +140,20 @@ INSTANTIATE_TEST_SUITE_P(
                      &STRIP_2D}),
     [](const ::testing::TestParamInfo<OnTheSurface>& info) { return std::string(info.param.name); });
 
+// Elements in mirrored order that the solver forms no matrices for (an
+// inactive one, one without a material), and one collapsed so that its
+// Jacobian vanishes at corners rather than turning negative, are left to
+// the later programs.
+TEST_F(BarProject, MirroredElementsTheSolverSkipsRunThrough) {
+    for (const char* element : {"-1 1 2 3 4 5 6 7 8 1 0", "1 1 2 3 4 5 6 7 8 0 0", "1 5 6 7 7 1 2 3 3 1 0"}) {
+        set_status(1);
+        write_project({{"bar.msh", 29, element}});
+        const testsupport::RunResult result = run_reader();
+        EXPECT_EQ(result.exit_status, 0) << element << result.err;
+        EXPECT_EQ(status(), 0) << element;
+    }
+}
+
 TEST_F(BarProject, TheStripOnTheAxisRunsThrough) {
     for (const char* scale : {"1.0 0.0", "-1.0 -0.1", "2.0 0.05"}) {
         set_status(1);
@@ -254,6 +268,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Numbers checked against counts that come later in the file.
         Mistake{"material_above_the_count", {{"bar.msh", 29, "1 5 6 7 8 1 2 3 4 2 0"}}, 100,
                 "  CARD GROUP 5.3: MATERIAL 2 NOT IN 0 TO 1", "  IN ..\\bar.msh, LINE 29"},
+        Mistake{"element_corners_mirrored", {{"bar.msh", 29, "1 1 2 3 4 5 6 7 8 1 0"}}, 100,
+                "  CARD GROUP 5.3: ELEMENT 1: CORNERS IN THE WRONG ORDER", "  IN ..\\bar.msh, LINE 29", &BAR_3D,
+                "  THEY ARE MIRRORED: SEE THE CORNER ORDER UNDER"},
+        Mistake{"element_corners_clockwise", {{"bar.msh", 30, "2 9 12 11 10 5 8 7 6 1 0"}}, 100,
+                "  CARD GROUP 5.3: ELEMENT 2: CORNERS IN THE WRONG ORDER", "  IN ..\\bar.msh, LINE 30", &BAR_3D,
+                "  'ELEMENT CORNERS AND FACES' IN docs/input-files.md"},
         Mistake{"material_0_with_heat_generation", {{"bar.msh", 29, "1 5 6 7 8 1 2 3 4 0 1"}}, 100,
                 "  CARD GROUP 5.3: MATERIAL 0 WITH HEAT GENERATION IDH 1", "  IN ..\\bar.msh, LINE 29"},
         Mistake{"node_time_function_above_the_table", {{"bar.msh", 7, "1 1 2 0.0000 0.0000 0.0000 100.0 100.0"}},

@@ -31,7 +31,7 @@ std::string cube_mesh(int idh) {
            "7 0 0 1.0 1.0 1.0 20.0 0.0\n"
            "8 0 0 0.0 1.0 1.0 20.0 0.0\n"
            "ELEMENT CARDS\nNEL I1 I2 I3 I4 I5 I6 I7 I8 MAT IDH\n"
-           "1 1 2 3 4 5 6 7 8 1 " +
+           "1 5 6 7 8 1 2 3 4 1 " +
            std::to_string(idh) + "\n";
 }
 
@@ -232,7 +232,7 @@ std::vector<std::string> cube_deck(const std::string& codes, const std::string& 
         "    1",
         "STEEL",
         "    1     0  0.45000E+02  0.46000E+03  0.78000E+04  0.00000E+00  0.00000E+00  0.00000E+00",
-        "      1     1     2     3     4     5     6     7     8     1     0",
+        "      1     5     6     7     8     1     2     3     4     1     0",
         "    0",
         "    0     0",
         "    0",
