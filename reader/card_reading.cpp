@@ -64,6 +64,8 @@ std::vector<std::string> counted_fields(const CardColumns& card, const FieldCoun
 // stands for r values, so the fields after it would shift: both are
 // refused, as is a field that does not read as a number.
 void check_field_values(const CardColumns& card, const FieldCount& fields) {
+    const auto end = card.begin() + fields.last_end;
+    if (std::find_if(card.begin(), end, [](char c) { return c == '/' || c == '*'; }) == end) return;
     const std::vector<std::string> found = counted_fields(card, fields);
     for (std::size_t k = 0; k < found.size(); ++k) {
         if (found[k].find('/') != std::string::npos) refuse_field(card, fields, k, "HOLDS A SLASH");

@@ -1,5 +1,6 @@
 #include "reader/echo_formats.h"
 
+#include <charconv>
 #include <vector>
 
 #include "reader/card_reading.h"
@@ -7,17 +8,26 @@
 
 namespace rzolt {
 
-float deck_value(float value) {
-    float read = 0.0f;
-    platform::read_list_from(platform::format_line("(E12.5)", value), read);
+namespace {
+
+// The digits "E12.5" writes: five significant digits, correctly rounded (a
+// model's every node passes here, so the record formatter is not run for
+// it; the tests hold the two to the same values).
+template <class Read>
+Read read_back(float value) {
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<double>(value),
+                                       std::chars_format::scientific, 4);
+    Read read = 0;
+    std::from_chars(digits, written.ptr, read, std::chars_format::scientific);
     return read;
 }
 
-double solver_value(float value) {
-    double read = 0.0;
-    platform::read_list_from(platform::format_line("(E12.5)", value), read);
-    return read;
-}
+}  // namespace
+
+float deck_value(float value) { return read_back<float>(value); }
+
+double solver_value(float value) { return read_back<double>(value); }
 
 std::string ECHO_TEXT_LINE(int IN, int OUT, std::string_view LABEL) {
     CardColumns line;

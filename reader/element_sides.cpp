@@ -14,17 +14,12 @@ struct KeptElement {
     bool solid = false;
 };
 
-// One side of one element, as the index holds it.
-struct IndexedSide {
-    SideNodes nodes;
-    int element;
-    bool solid;
-};
-
 struct ElementTable {
-    std::vector<KeptElement> elements;      // by element number, from 1
-    std::vector<IndexedSide> index;         // by nodes, then element number
-    const ElementSides* indexed = nullptr;  // the shapes the index was built with
+    std::vector<KeptElement> elements;  // by element number, from 1
+    // The elements at each node: those of node n are at_node[first[n] ..
+    // first[n + 1] - 1], in ascending order; empty until a side is asked for.
+    std::vector<int> first;
+    std::vector<int> at_node;
 };
 
 ElementTable& table() {
@@ -53,26 +48,34 @@ SideNodes side_of(const ElementSides& sides, const KeptElement& element, int sid
     return side_nodes(std::span<const int>(corners.data(), count), sides.least_corners);
 }
 
-bool side_before(const IndexedSide& a, const IndexedSide& b) {
-    return a.nodes != b.nodes ? a.nodes < b.nodes : a.element < b.element;
-}
-
-// Every side of every element kept, sorted: built once per element table.
-void build_index(const ElementSides& sides) {
+// The elements at every node, counted, then placed: two passes over the
+// element table, built once per table.
+void index_nodes() {
     ElementTable& kept = table();
-    if (kept.indexed == &sides) return;
-    kept.index.clear();
-    kept.index.reserve(kept.elements.size() * sides.full.size());
-    for (std::size_t e = 0; e < kept.elements.size(); ++e) {
-        const KeptElement& element = kept.elements[e];
-        if (!element.kept) continue;
-        for (int side = 1; side <= static_cast<int>(sides.full.size()); ++side) {
-            const SideNodes nodes = side_of(sides, element, side);
-            if (nodes[0] != 0) kept.index.push_back(IndexedSide{nodes, static_cast<int>(e) + 1, element.solid});
-        }
+    if (!kept.first.empty()) return;
+    int highest = 0;
+    for (const KeptElement& element : kept.elements) {
+        for (const int node : element.slots) highest = std::max(highest, node);
     }
-    std::sort(kept.index.begin(), kept.index.end(), side_before);
-    kept.indexed = &sides;
+    kept.first.assign(static_cast<std::size_t>(highest) + 2, 0);
+    const auto each_node = [&](auto&& visit) {
+        for (std::size_t e = 0; e < kept.elements.size(); ++e) {
+            const KeptElement& element = kept.elements[e];
+            if (!element.kept) continue;
+            for (std::size_t k = 0; k < element.slots.size(); ++k) {
+                const int node = element.slots[k];
+                // A node in two slots of one element (a collapsed element) counts once.
+                if (node > 0 && std::find(element.slots.begin(), element.slots.begin() + k, node) ==
+                                    element.slots.begin() + k)
+                    visit(node, static_cast<int>(e) + 1);
+            }
+        }
+    };
+    each_node([&](int node, int) { ++kept.first[static_cast<std::size_t>(node) + 1]; });
+    for (std::size_t n = 1; n < kept.first.size(); ++n) kept.first[n] += kept.first[n - 1];
+    kept.at_node.assign(static_cast<std::size_t>(kept.first.back()), 0);
+    std::vector<int> placed(kept.first.begin(), kept.first.end() - 1);
+    each_node([&](int node, int element) { kept.at_node[static_cast<std::size_t>(placed[static_cast<std::size_t>(node)]++)] = element; });
 }
 
 }  // namespace
@@ -96,8 +99,8 @@ SideNodes side_nodes(std::span<const int> corners, int least_corners) {
 void START_ELEMENT_TABLE(int count) {
     ElementTable& kept = table();
     kept.elements.assign(static_cast<std::size_t>(std::max(count, 0)), KeptElement{});
-    kept.index.clear();
-    kept.indexed = nullptr;
+    kept.first.clear();
+    kept.at_node.clear();
 }
 
 void KEEP_ELEMENT(int number, std::span<const int> slots, bool active, int material) {
@@ -108,7 +111,7 @@ void KEEP_ELEMENT(int number, std::span<const int> slots, bool active, int mater
     std::copy_n(slots.begin(), std::min(slots.size(), element.slots.size()), element.slots.begin());
     element.kept = true;
     element.solid = active && material > 0;
-    table().indexed = nullptr;
+    table().first.clear();
 }
 
 bool solid_element(int number) {
@@ -125,14 +128,20 @@ SideNodes element_side(const ElementSides& sides, int number, int side) {
 SideUse side_use(const ElementSides& sides, const SideNodes& nodes) {
     SideUse use;
     if (nodes[0] == 0) return use;
-    build_index(sides);
-    const std::vector<IndexedSide>& index = table().index;
-    const IndexedSide probe{nodes, 0, false};
-    const auto first = std::lower_bound(index.begin(), index.end(), probe,
-                                        [](const IndexedSide& a, const IndexedSide& b) { return a.nodes < b.nodes; });
-    for (auto at = first; at != index.end() && at->nodes == nodes; ++at) {
-        ++use.elements;
-        if (at->solid) use.solid.push_back(at->element);
+    // Every element with the side has its first node: look at those alone.
+    index_nodes();
+    const ElementTable& kept = table();
+    const auto node = static_cast<std::size_t>(nodes[0]);
+    if (node + 1 >= kept.first.size()) return use;
+    for (int at = kept.first[node]; at < kept.first[node + 1]; ++at) {
+        const int number = kept.at_node[static_cast<std::size_t>(at)];
+        const KeptElement& element = kept.elements[static_cast<std::size_t>(number) - 1];
+        for (int side = 1; side <= static_cast<int>(sides.full.size()); ++side) {
+            if (side_of(sides, element, side) != nodes) continue;
+            ++use.elements;
+            if (element.solid) use.solid.push_back(number);
+            break;
+        }
     }
     return use;
 }

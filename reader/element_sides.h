@@ -6,9 +6,10 @@
 // inactive element, lies on its surface.  The boundary cards (2D chains, 3D
 // convection surfaces) are checked against it.
 //
-// The index of the sides is built once, when the first boundary card asks:
-// every side of every element, sorted by its nodes, so that a model of
-// 99,990 elements costs one sort and each question one binary search.
+// The elements at each node are listed once, when the first boundary card
+// asks (two passes over the element table); a side is then looked for among
+// the few elements at its first node, so that neither building nor asking
+// grows faster than the model.
 #pragma once
 
 #include <array>
