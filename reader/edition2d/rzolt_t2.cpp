@@ -114,8 +114,10 @@ void READ_BOUNDARY_CHAINS() {
 }
 
 void CHECK_CHAIN_SEGMENT(int from, int to, bool surface_only) {
-    // A model without elements has no edges and no surface to judge by.
-    if (COUNTS.NCONT == 0) return;
+    // A model without elements has no edges and no surface to judge by; a
+    // node given twice in a row makes a segment of no length, which adds
+    // nothing.
+    if (COUNTS.NCONT == 0 || from == to) return;
     const std::array<int, 2> ends = {from, to};
     const SideUse use = side_use(EDITION_T2.sides, side_nodes(ends, EDITION_T2.sides.least_corners));
     const std::string segment = " FROM NODE " + std::to_string(from) + " TO " + std::to_string(to);

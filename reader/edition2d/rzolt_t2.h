@@ -49,7 +49,7 @@ void READ_BOUNDARY_CHAINS();
 // segment (`surface_only`) may not be an edge two solid elements share,
 // which lies inside the body.  A heat-flux chain may run inside (a heating
 // cable).  Refused at the chain's node list.  A model without elements has
-// nothing to judge a chain by.
+// nothing to judge a chain by, and a node given twice in a row no segment.
 void CHECK_CHAIN_SEGMENT(int from, int to, bool surface_only);
 
 inline constexpr ReaderEdition EDITION_T2{
