@@ -305,6 +305,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"bar.mod", 20, "1\nPipe\n1 1 1 2\n5 9"}},
                 100, "  CARD GROUP 9.2.2.2-1: SET 1 HAS FVOL, SPHL OR ROL <= 0", "  IN ..\\bar.mod, LINE 24"},
         // What the file layer met: a letter, a missing card.
+        Mistake{"project_file_of_two_name_pairs", {{"bar.prj", 7, "", true}, {"bar.prj", 6, "", true}}, 1111,
+                "  THE PROJECT FILE ENDS BEFORE THE PLOT-REQUEST FILE NAME", "  IN ..\\bar.prj, AT ITS END"},
         Mistake{"mesh_header_garbled", {{"bar.msh", 4, "20 4 O 0"}}, 100,
                 "  CARD GROUP MESH HEADER: COUNT 3 IS NOT A WHOLE NUMBER", "  IN ..\\bar.msh, LINE 4"},
         Mistake{"mesh_header_missing", {{"bar.msh", 4, "", true}}, 100,
@@ -364,6 +366,8 @@ INSTANTIATE_TEST_SUITE_P(
                 " Card Group No: 5.3         requires     7 data entry", " IN ..\\strip.msh, LINE 19", STRIP},
         Mistake{"element_card_beyond_card_5_1", {{"strip.mod", 15, "3"}}, 100,
                 "  CARD GROUP 5.3: ELEMENT CARDS BEYOND CARD 5.1'S 3", "  IN ..\\strip.msh, LINE 22", STRIP},
+        Mistake{"project_file_of_two_name_pairs", {{"strip.prj", 7, "", true}, {"strip.prj", 6, "", true}}, 1111,
+                "  THE PROJECT FILE ENDS BEFORE THE PLOT-REQUEST FILE NAME", "  IN ..\\strip.prj, AT ITS END", STRIP},
         Mistake{"mesh_header_missing", {{"strip.msh", 4, "", true}}, 100,
                 "  CARD GROUP MESH HEADER: COUNT 1 IS NOT A WHOLE NUMBER", "  IN ..\\strip.msh, LINE 4", STRIP},
         Mistake{"text_after_the_last_element_card", {{"strip.msh", 22, "4 4 5 10 9 1 0\nEnd of the strip"}}, 100,
