@@ -32,14 +32,16 @@ void keep_cube(int n) {
     const auto node = [N](int i, int j, int k) { return 1 + i + N * (j + N * k); };
     rzolt::START_ELEMENT_TABLE(n * n * n);
     int e = 0;
-    for (int k = 0; k < n; ++k)
-        for (int j = 0; j < n; ++j)
-            for (int i = 0; i < n; ++i)
-                rzolt::KEEP_ELEMENT(++e,
-                                    std::vector<int>{node(i + 1, j + 1, k + 1), node(i, j + 1, k + 1), node(i, j, k + 1),
-                                                     node(i + 1, j, k + 1), node(i + 1, j + 1, k), node(i, j + 1, k),
-                                                     node(i, j, k), node(i + 1, j, k)},
-                                    true, 1);
+    for (int k = 0; k < n; ++k) {
+        for (int j = 0; j < n; ++j) {
+            for (int i = 0; i < n; ++i) {
+                const std::vector<int> slots = {node(i + 1, j + 1, k + 1), node(i, j + 1, k + 1), node(i, j, k + 1),
+                                                node(i + 1, j, k + 1),     node(i + 1, j + 1, k), node(i, j + 1, k),
+                                                node(i, j, k),             node(i + 1, j, k)};
+                rzolt::KEEP_ELEMENT(++e, slots, true, 1);
+            }
+        }
+    }
 }
 
 void BM_TopFacesOfACube(benchmark::State& state) {
@@ -71,10 +73,12 @@ void BM_ChainRoundAPlate(benchmark::State& state) {
         state.PauseTiming();
         rzolt::START_ELEMENT_TABLE(n * n);
         int e = 0;
-        for (int j = 0; j < n; ++j)
-            for (int i = 0; i < n; ++i)
-                rzolt::KEEP_ELEMENT(++e, std::vector<int>{node(i, j), node(i + 1, j), node(i + 1, j + 1), node(i, j + 1)},
-                                    true, 1);
+        for (int j = 0; j < n; ++j) {
+            for (int i = 0; i < n; ++i) {
+                const std::vector<int> slots = {node(i, j), node(i + 1, j), node(i + 1, j + 1), node(i, j + 1)};
+                rzolt::KEEP_ELEMENT(++e, slots, true, 1);
+            }
+        }
         state.ResumeTiming();
         int found = 0;
         for (std::size_t k = 1; k < ring.size(); ++k)

@@ -75,7 +75,10 @@ void index_nodes() {
     for (std::size_t n = 1; n < kept.first.size(); ++n) kept.first[n] += kept.first[n - 1];
     kept.at_node.assign(static_cast<std::size_t>(kept.first.back()), 0);
     std::vector<int> placed(kept.first.begin(), kept.first.end() - 1);
-    each_node([&](int node, int element) { kept.at_node[static_cast<std::size_t>(placed[static_cast<std::size_t>(node)]++)] = element; });
+    each_node([&](int node, int element) {
+        int& next = placed[static_cast<std::size_t>(node)];
+        kept.at_node[static_cast<std::size_t>(next++)] = element;
+    });
 }
 
 }  // namespace

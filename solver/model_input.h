@@ -97,13 +97,13 @@ std::int32_t node_spread(const std::array<std::int32_t, SLOTS>& nodes) {
 // ElementRec2D): each number |M| 1..NCONT once, its node slots 0..NUMNP,
 // its material 0..NMAT and its heat-generation function checked (a
 // negative IDH, which the long element cards pass on, generates no heat, as
-// 0 does); an active element without a material may not generate heat.  For an active
-// element `check_active` (record, index) then refuses a shape its slots
-// cannot form, and may reorder the slots, before they are stored in IX;
-// `store_more` (record, element) stores the record's further fields.  An
-// active element sets NELTP 1, counts in NHEAT with a function, and widens
-// MBAND to its node spread + 1; an inactive one sets NELTP -1.  A model
-// with nodes gets at least one band column.
+// 0 does); an active element without a material may not generate heat.
+// For an active element `check_active` (record, index) then refuses a shape
+// its slots cannot form, and may reorder the slots, before they are stored
+// in IX; `store_more` (record, element) stores the record's further fields.
+// An active element sets NELTP 1, counts in NHEAT with a function, and
+// widens MBAND to its node spread + 1; an inactive one sets NELTP -1.  A
+// model with nodes gets at least one band column.
 template <class ElementRecord, class CheckActive, class StoreMore>
 void read_element_records(const MainValues& run, const ModelTables& m, CheckActive check_active,
                           StoreMore store_more) {
