@@ -78,13 +78,10 @@ struct Plate {
         counts.layout = zolt::edition2d::ELEMENT_LAYOUT;
         counts.NUMNP = NUMNP, counts.NCONT = NCONT, counts.NMAT = 1, counts.NTIMF = 1, counts.NTROWS = 2;
         counts.NTEMP = row, counts.MBAND = R.MBAND;
-        const zolt::WorkPlan plan = zolt::plan_work_arrays(counts);
-        zolt::allocate_ints(zolt::WORK.IA4, plan.N_IA4, plan.N_IA4);
-        zolt::allocate_reals(zolt::WORK.RA8, plan.N_RA8, plan.N_RA8);
-        zolt::allocate_ints(zolt::WORK.IB4, plan.N_IB4, plan.N_IB4);
-        zolt::allocate_reals(zolt::WORK.RC8, plan.N_RC8, plan.N_RC8);
-        zolt::bind_model_tables(plan, counts, zolt::WORK, m);
-        zolt::bind_solution_tables(plan, counts, zolt::WORK, m);
+        const zolt::WorkPlan model_plan = zolt::plan_work_arrays(counts);
+        zolt::allocate_ints(zolt::WORK.IA4, model_plan.N_IA4, model_plan.N_IA4);
+        zolt::allocate_reals(zolt::WORK.RA8, model_plan.N_RA8, model_plan.N_RA8);
+        zolt::bind_model_tables(model_plan, counts, zolt::WORK, m);
 
         for (std::int32_t j = 0; j <= N; ++j)
             for (std::int32_t i = 0; i <= N; ++i) {
@@ -101,6 +98,13 @@ struct Plate {
             }
         m.XCON(1) = 1.0, m.SPH(1) = 1.0, m.RO(1) = 1.0;
         m.TIF(1, 1) = 0.0, m.TIF(2, 1) = 1.0, m.TIF(1, 2) = 1e30, m.TIF(2, 2) = 1.0;
+        // As the solver's road after its model reader: the model's
+        // couplings, then IB4 and RC8 as stored (B and ASTEMP by them).
+        zolt::form_couplings(m, counts, zolt::WORK);
+        const zolt::WorkPlan plan = zolt::plan_work_arrays(counts);
+        zolt::allocate_ints(zolt::WORK.IB4, plan.N_IB4, plan.N_IB4);
+        zolt::allocate_reals(zolt::WORK.RC8, plan.N_RC8_STORED, 0);
+        zolt::bind_solution_tables(plan, counts, zolt::WORK, m);
         zolt::start_clock();
     }
     ~Plate() {

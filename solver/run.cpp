@@ -95,7 +95,8 @@ void allocate_load_lists(const WorkPlan& plan) {
 }
 
 // RC8 is left as the system gives it: the time loop clears A, B and AGRAD
-// before it first adds to them, and writes every value of ASTEMP it reads.
+// before it first adds to them (or writes all of B), and writes every value
+// of ASTEMP it reads.
 // The checked builds fill the stored part with NaN instead, so that a value
 // read before it is written shows in the results.
 void allocate_band_storage(const WorkPlan& plan) {
@@ -362,7 +363,9 @@ void allocate_model_tables(const MainValues& run, const ElementLayout& layout, M
 
 void allocate_solution_tables(MainValues& run, const ElementLayout& layout, ModelTables& tables) {
     run.NEQ = RUNCTL.NUMNP;
-    const WorkPlan plan = plan_work_arrays(plan_counts(run, layout));
+    PlanCounts counts = plan_counts(run, layout);
+    form_couplings(tables, counts, WORK);
+    const WorkPlan plan = plan_work_arrays(counts);
     allocate_load_lists(plan);
     WDEBUG(10.0F, 1);
     run.N_TOT = plan.N_TOT;
@@ -370,7 +373,7 @@ void allocate_solution_tables(MainValues& run, const ElementLayout& layout, Mode
 
     if (CAPACITY == Capacity::Sized) GET_MEMORY_INFO(run.N_TOT, run.NSYM, run.IOPTDB);
     allocate_band_storage(plan);
-    bind_solution_tables(plan, plan_counts(run, layout), WORK, tables);
+    bind_solution_tables(plan, counts, WORK, tables);
 }
 
 void open_heat_report() {

@@ -52,8 +52,9 @@ void read_output_lists();
 PlanCounts plan_counts(const MainValues& run, const ElementLayout& layout);
 // IA4 and RA8 planned, allocated and viewed as the model tables (checkpoint 8).
 void allocate_model_tables(const MainValues& run, const ElementLayout& layout, ModelTables& tables);
-// After the model reader: NEQ, IB4, the size block, the memory check, RC8,
-// and the views of the lists and band storage (checkpoint 10).
+// After the model reader: NEQ, the model's couplings, IB4, the size block,
+// the memory check, RC8, and the views of the lists and band storage
+// (checkpoint 10).
 void allocate_solution_tables(MainValues& run, const ElementLayout& layout, ModelTables& tables);
 // ..\THPWD.DAT when elements generate heat.
 void open_heat_report();

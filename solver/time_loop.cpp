@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,6 +43,11 @@ bool factor_reuse_on() {
         factor_reuse = value != nullptr && std::string_view(value) == "0" ? 0 : 1;
     }
     return factor_reuse == 1;
+}
+
+// Two matrices by the same couplings equal to the bit (a +0 and a -0 differ).
+bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
 // A list-directed write into a trace line.
@@ -259,43 +265,72 @@ std::vector<std::int32_t> HISTORY_ELEMENTS(std::int32_t NCONT) {
 
 // ---- Integration scheme ------------------------------------------------------------
 
-void INTEGRATION_SCHEME(bool THREE_LEVEL, std::int32_t IFORM, double DT, double DTS, BandView A, BandView B,
-                        platform::View1<double> Q, platform::View1<double> T, platform::View1<double> T_OLD,
-                        std::int32_t NEQ, std::int32_t MBAND, std::vector<std::int32_t>& B_COLUMNS) {
-    const std::span<double> a = A.span(), b = B.span();
-    if (!THREE_LEVEL) {
-        if (IFORM == 1) {
-            for (std::size_t k = 0; k < a.size(); ++k) {
-                a[k] = b[k] / DT + a[k];
-                b[k] = b[k] / DT;
-            }
-            B_COLUMNS = BAND_COLUMNS_IN_USE(B, NEQ, MBAND);
+namespace {
+
+// The two-level matrices of a re-forming pass: A := C/DT + K, B := C/DT,
+// over the couplings of B (A is C/DT + K = K where C holds +0).
+void two_level_matrices(double DT, BandView A, BandView B) {
+    const StoredCouplings& c = *B.couplings;
+    double* const a = A.data;
+    double* const b = B.data;
+    const std::int64_t width = A.MBAND;
+    for (std::int64_t i = 0; i < c.NEQ; ++i) {
+        double* const row = a + i * width;
+        for (std::int64_t s = c.row[static_cast<std::size_t>(i)]; s < c.row[static_cast<std::size_t>(i) + 1]; ++s) {
+            double& left = row[c.column[static_cast<std::size_t>(s)] - 1];
+            left = b[s] / DT + left;
+            b[s] = b[s] / DT;
         }
-        MLTPL(B, Q, T, NEQ, MBAND, B_COLUMNS);
-        return;
     }
-    if (IFORM == 1) {
-        for (double& value : a) value = value * -ONE_THIRD;
-        MLTPL(A, Q, T, NEQ, MBAND, BAND_COLUMNS_IN_USE(A, NEQ, MBAND));
-    } else {
-        MLTPL(A, Q, T, NEQ, MBAND);
-    }
-    if (IFORM == 1) {
-        for (std::size_t k = 0; k < a.size(); ++k) {
-            const double scaled = a[k] * -3.0;
-            a[k] = b[k] / DTS + scaled * ONE_THIRD;
-            b[k] = b[k] / DTS - scaled * ONE_THIRD;
-        }
-        B_COLUMNS = BAND_COLUMNS_IN_USE(B, NEQ, MBAND);
-    }
-    MLTPL(B, Q, T_OLD, NEQ, MBAND, B_COLUMNS);
 }
+
+// The three-level matrices of a re-forming pass from A = -K/3 and B = C:
+// A := C/DTS + K/3 and B := C/DTS - K/3 over the whole band of A, where a
+// value B does not store is C = +0 and must come out +0 again (no coupling
+// of K outside the model's couplings).
+void three_level_matrices(double DTS, BandView A, BandView B) {
+    const StoredCouplings& c = *B.couplings;
+    double* const a = A.data;
+    double* const b = B.data;
+    const std::int64_t width = A.MBAND;
+    for (std::int64_t i = 0; i < A.NEQ; ++i) {
+        double* const row = a + i * width;
+        std::int64_t s = c.row[static_cast<std::size_t>(i)];
+        const std::int64_t last = c.row[static_cast<std::size_t>(i) + 1];
+        for (std::int64_t k = 0; k < width; ++k) {
+            const bool stored = s < last && c.column[static_cast<std::size_t>(s)] == k + 1;
+            const double capacity = stored ? b[s] : 0.0;
+            const double scaled = row[k] * -3.0;
+            row[k] = capacity / DTS + scaled * ONE_THIRD;
+            const double right = capacity / DTS - scaled * ONE_THIRD;
+            if (stored) {
+                b[s++] = right;
+            } else if (right != 0.0 || std::signbit(right)) {
+                platform::fatal_error("conduction coupling outside the stored couplings");
+            }
+        }
+    }
+}
+
+}  // namespace
 
 void INTEGRATION_SCHEME(bool THREE_LEVEL, std::int32_t IFORM, double DT, double DTS, BandView A, BandView B,
                         platform::View1<double> Q, platform::View1<double> T, platform::View1<double> T_OLD,
                         std::int32_t NEQ, std::int32_t MBAND) {
-    std::vector<std::int32_t> columns = BAND_COLUMNS_IN_USE(B, NEQ, MBAND);
-    INTEGRATION_SCHEME(THREE_LEVEL, IFORM, DT, DTS, A, B, Q, T, T_OLD, NEQ, MBAND, columns);
+    if (B.couplings == nullptr) platform::fatal_error("array B is not stored by its couplings");
+    if (!THREE_LEVEL) {
+        if (IFORM == 1) two_level_matrices(DT, A, B);
+        MLTPL(B, Q, T, NEQ, MBAND);
+        return;
+    }
+    if (IFORM == 1) {
+        for (double& value : A.span()) value = value * -ONE_THIRD;
+        MLTPL(A, Q, T, NEQ, MBAND, BAND_COLUMNS_IN_USE(A, NEQ, MBAND));
+        three_level_matrices(DTS, A, B);
+    } else {
+        MLTPL(A, Q, T, NEQ, MBAND);
+    }
+    MLTPL(B, Q, T_OLD, NEQ, MBAND);
 }
 
 // ---- Acceptance tests ----------------------------------------------------------------
@@ -458,26 +493,25 @@ void assemble_pass(const MainValues& run, const ModelTables& m, LoopState& s, co
         if (RUNCTL.IFORM == 1) f.factored = false;
         return;
     }
-    // The band matrices are the sums of these additions on cleared storage
-    // (the assembly only adds to them), and the integration scheme and the
-    // prescribed temperatures change them by the step length and the fixed
-    // node list alone: equal lists at an equal step length are equal
-    // matrices.
+    // K and C are assembled by the model's couplings beside A's factors and
+    // B; the integration scheme and the prescribed temperatures change them
+    // by the step length and the fixed node list alone: equal matrices at an
+    // equal step length are equal A and B.
     SZERO(m.Q, run.NEQ);
-    f.next_a.clear();
-    f.next_b.clear();
-    ModelTables listing = m;
-    listing.A.adds = &f.next_a;
-    listing.B.adds = &f.next_b;
-    hooks.assemble(run, listing, s);
-    if (f.factored && f.dt == s.step_dt && f.next_a == f.a && f.next_b == f.b) {
+    const StoredCouplings* couplings = m.B.couplings;
+    f.next_a.assign(static_cast<std::size_t>(couplings->count()), 0.0);
+    f.next_b.assign(static_cast<std::size_t>(couplings->count()), 0.0);
+    ModelTables assembled = m;
+    assembled.A = BandView(f.next_a.data(), m.A.NEQ, m.A.MBAND, "A", couplings);
+    assembled.B = BandView(f.next_b.data(), m.B.NEQ, m.B.MBAND, "B", couplings);
+    hooks.assemble(run, assembled, s);
+    if (f.factored && f.dt == s.step_dt && same_bits(f.next_a, f.a) && same_bits(f.next_b, f.b)) {
         s.keep_factors = true;
         return;
     }
     SZERO(m.A.span(), m.A.size());
-    SZERO(m.B.span(), m.B.size());
-    REPLAY_ADDS(f.next_a, m.A);
-    REPLAY_ADDS(f.next_b, m.B);
+    SPREAD_COUPLINGS(assembled.A, m.A);
+    std::copy(f.next_b.begin(), f.next_b.end(), m.B.span().begin());
     std::swap(f.a, f.next_a);
     std::swap(f.b, f.next_b);
     f.dt = s.step_dt;
@@ -490,7 +524,7 @@ void solve_pass(const MainValues& run, const ModelTables& m, LoopState& s, std::
     const bool three_level = SWITCHES.ISCHEME == 1 && s.NNN >= 2;
     const bool reform = IFORM == 1 && !s.keep_factors;
     INTEGRATION_SCHEME(three_level, reform ? 1 : 0, s.step_dt, s.previous_step_dt + s.step_dt, m.A, m.B, m.Q,
-                       s.TSTEP, s.TSTEP_OLD, NEQ, RUNCTL.MBAND, s.b_columns);
+                       s.TSTEP, s.TSTEP_OLD, NEQ, RUNCTL.MBAND);
     SPEC_TEMP(m, NEQ, run.NTIMF,
               reform ? HeldRows::Reform : (IFORM == 1 ? HeldRows::KeepFactors : HeldRows::Reuse));
     if (reform) TRIA(NEQ, RUNCTL.MBAND, m.A);

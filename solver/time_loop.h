@@ -38,13 +38,8 @@ void CKRANGE(std::int32_t ISTEP, double TIME, std::int32_t& IOUT);
 // Q += B T.  Three-level: Q += (-K/3) T, then A := C/DTS + K/3,
 // B := C/DTS - K/3, Q += B T_OLD.  The matrices change only when IFORM is 1.
 // T and T_OLD are the temperatures at the start of the step and of the step
-// before it, whichever pass of the step this is.  B_COLUMNS holds the band
-// columns in use of B: found when B is formed, kept for the passes that
-// reuse it, so that each product reads only those columns.
-void INTEGRATION_SCHEME(bool THREE_LEVEL, std::int32_t IFORM, double DT, double DTS, BandView A, BandView B,
-                        platform::View1<double> Q, platform::View1<double> T, platform::View1<double> T_OLD,
-                        std::int32_t NEQ, std::int32_t MBAND, std::vector<std::int32_t>& B_COLUMNS);
-// The same for one pass on its own (B's columns found afresh).
+// before it, whichever pass of the step this is.  A is a band; B is stored
+// by the model's couplings, which hold every coupling of K and C.
 void INTEGRATION_SCHEME(bool THREE_LEVEL, std::int32_t IFORM, double DT, double DTS, BandView A, BandView B,
                         platform::View1<double> Q, platform::View1<double> T, platform::View1<double> T_OLD,
                         std::int32_t NEQ, std::int32_t MBAND);
@@ -79,14 +74,14 @@ void report_pass(const PassRecord& record);
 // ---- The loop ---------------------------------------------------------------------------
 
 // What the band matrix A was last factored from, when that was a two-level
-// re-forming pass: the additions of its assembly to A and B, in order, and
-// the step length.  A re-forming pass whose assembly adds the same values to
-// the same places, at the same step length, builds A and B to the bit as
-// they were, so A's factors and B are kept instead of being built again.
+// re-forming pass: the matrices K and C its assembly built, by the model's
+// couplings, and the step length.  A re-forming pass whose assembly builds
+// the same K and C to the bit, at the same step length, would build A and
+// B to the bit as they are, so A's factors and B are kept instead.
 struct FactorRecord {
-    BandAdds a, b;            // the additions A and B were built from
-    BandAdds next_a, next_b;  // those of the pass being assembled
-    bool factored = false;    // A holds the factors of the matrix of a, b and dt
+    std::vector<double> a, b;            // K and C that A and B were built from
+    std::vector<double> next_a, next_b;  // those of the pass being assembled
+    bool factored = false;               // A holds the factors of the matrix of a, b and dt
     double dt = 0.0;
 };
 
@@ -121,8 +116,6 @@ struct LoopState {
     // before.
     std::vector<double> tstep_store, tstep_old_store;
     platform::View1<double> TSTEP, TSTEP_OLD;
-    // The band columns in use of B since the last re-forming pass.
-    std::vector<std::int32_t> b_columns;
     // The largest depth a freezing element has reached (kept by the 2D
     // freeze rule; the 3D rule leaves it at 0).
     double frost_depth = 0.0;
@@ -163,9 +156,9 @@ void first_pass_outputs(const ModelTables& m, LoopState& s, const LoopHooks& hoo
 // Clears Q, and A and B on a re-forming pass.
 void clear_pass_matrices(const MainValues& run, const ModelTables& m);
 // 9: the edition's assembly set on cleared matrices.  A two-level re-forming
-// pass lists its additions to A and B and compares them with those of the
-// last factorisation: equal at the same step length, it keeps the factors
-// (s.keep_factors); else A and B are built from the list.
+// pass assembles K and C by the model's couplings and compares them with
+// those of the last factorisation: equal at the same step length, it keeps
+// the factors (s.keep_factors); else A and B are built from them.
 void assemble_pass(const MainValues& run, const ModelTables& m, LoopState& s, const LoopHooks& hooks);
 // Whether re-forming passes may keep the factors of an equal matrix (on by
 // default; ZOLT_FACTOR_REUSE=0 in the environment turns it off).  Results

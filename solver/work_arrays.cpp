@@ -96,10 +96,41 @@ WorkPlan plan_work_arrays(const PlanCounts& c) {
 
     const std::int64_t neq = c.NUMNP;
     plan.N_RC8 = lay_out(plan.rc8, {c.MBAND * neq, c.MBAND * neq, c.NTEMP * neq, c.layout.AGRAD_COMPONENTS * c.NUMNP});
-    plan.N_RC8_STORED = lay_out(plan.rc8_stored, {c.MBAND * neq, c.MBAND * neq, ASTEMP_ROWS(neq, c.MBAND) * c.NTEMP,
+    const std::int64_t coupled = c.couplings != nullptr ? c.couplings->count() : 0;
+    plan.N_RC8_STORED = lay_out(plan.rc8_stored, {c.MBAND * neq, coupled, ASTEMP_ROWS(neq, c.MBAND) * c.NTEMP,
                                                   c.layout.AGRAD_COMPONENTS * c.NUMNP});
     plan.N_TOT = plan.N_IA4 + plan.N_RA8 + plan.N_IB4 + plan.N_RC8;
     return plan;
+}
+
+StoredCouplings MODEL_COUPLINGS(const ModelTables& m, std::int32_t NEQ, std::int32_t MBAND) {
+    return FORM_COUPLINGS(NEQ, MBAND, [&](auto pair) {
+        const std::int64_t slots = node_slots(m.IX);
+        for (std::int64_t e = 1; e <= m.IX.cols(); ++e) {
+            if (NELTP(e) <= 0) continue;
+            for (std::int64_t a = 1; a <= slots; ++a) {
+                const std::int32_t i = m.IX(a, e);
+                if (i <= 0) continue;
+                for (std::int64_t b = a + 1; b <= slots; ++b) {
+                    const std::int32_t j = m.IX(b, e);
+                    if (j > 0) pair(i, j);
+                }
+            }
+        }
+        // Pipe and chain segments join each node of their list to the next.
+        auto segments = [&](const platform::View1<std::int32_t>& count, const platform::View2<std::int32_t>& nodes) {
+            for (std::int64_t p = 1; p <= count.size(); ++p)
+                for (std::int64_t s = 1; s < count(p); ++s) pair(nodes(s, p), nodes(s + 1, p));
+        };
+        segments(m.NODP, m.NODEP);
+        segments(m.NODC, m.NODEC);
+    });
+}
+
+void form_couplings(const ModelTables& tables, PlanCounts& counts, WorkArrays& work) {
+    work.couplings = MODEL_COUPLINGS(tables, static_cast<std::int32_t>(counts.NUMNP),
+                                     static_cast<std::int32_t>(counts.MBAND));
+    counts.couplings = &work.couplings;
 }
 
 void set_work_array_limit(std::int64_t elements) { g_work_array_limit = elements; }
@@ -180,8 +211,9 @@ void bind_solution_tables(const WorkPlan& plan, const PlanCounts& c, WorkArrays&
     auto part = [&](RC8Part p) { return stored[static_cast<int>(p)]; };
     m.A = BandView(rc + (part(RC8Part::A).start - 1), static_cast<std::int32_t>(c.NUMNP),
                    static_cast<std::int32_t>(c.MBAND), "A");
-    m.B = BandView(rc + (part(RC8Part::B).start - 1), static_cast<std::int32_t>(c.NUMNP),
-                   static_cast<std::int32_t>(c.MBAND), "B");
+    m.B = c.couplings == nullptr ? BandView()
+                                 : BandView(rc + (part(RC8Part::B).start - 1), static_cast<std::int32_t>(c.NUMNP),
+                                            static_cast<std::int32_t>(c.MBAND), "B", c.couplings);
     m.ASTEMP = view2(rc, part(RC8Part::ASTEMP), ASTEMP_ROWS(c.NUMNP, c.MBAND), c.NTEMP, "ASTEMP");
     m.AGRAD = view2(rc, part(RC8Part::AGRAD), c.layout.AGRAD_COMPONENTS, c.NUMNP, "AGRAD");
 }

@@ -50,15 +50,21 @@ struct PlanCounts {
                  NPTS = 0, NCONV = 0, MAXNODC = 1, NTIMF = 0, NTROWS = 0, NTEMF = 0, NTFROWS = 1, INCORE = 0,
                  NPC = 0;
     std::int64_t NFLOW = 0, NTEMP = 0, NHEAT = 0, MBAND = 0;
+    // The couplings of the model's matrices (MODEL_COUPLINGS), formed after
+    // the model reader; null before.
+    const StoredCouplings* couplings = nullptr;
 };
 
 // Starts and lengths of every partition; the totals are the sums plus one.
 // Everything is planned in 64 bits; N_IA4, N_RA8 and N_IB4 must then fit in
 // 32 bits (fits_32bit), N_RC8 and N_TOT are 64-bit counts.  The plan gives
-// the fixed-temperature table ASTEMP a column of NUMNP values per prescribed
-// node, and the size block and memory report print those sizes; RC8 stores
-// it in the rows a column really holds (ASTEMP_ROWS), so RC8 is laid out
-// once more as stored (rc8_stored, N_RC8_STORED).
+// the capacity matrix B a band of MBAND x NUMNP values and the
+// fixed-temperature table ASTEMP a column of NUMNP values per prescribed
+// node, and the size block and memory report print those sizes.  RC8 stores
+// B by the model's couplings (one value per coupling) and ASTEMP in the rows
+// a column really holds (ASTEMP_ROWS), so RC8 is laid out once more as
+// stored (rc8_stored, N_RC8_STORED); before the couplings are formed B takes
+// no room there.
 struct WorkPlan {
     std::array<Partition, static_cast<int>(IA4Part::Count)> ia4{};
     std::array<Partition, static_cast<int>(RA8Part::Count)> ra8{};
@@ -95,8 +101,19 @@ struct WorkArrays {
     WorkStorage<std::int32_t> IB4;
     WorkStorage<double> RC8;
     std::int64_t IA4_capacity = 0, RA8_capacity = 0, IB4_capacity = 0, RC8_capacity = 0;
+    // The couplings B is stored by (MODEL_COUPLINGS).
+    StoredCouplings couplings;
 };
 extern WorkArrays WORK;
+
+// The couplings of the model's matrices: every diagonal, and every pair of
+// nodes of an active element, of a pipe segment and of a boundary-chain
+// segment.  Formed once from the model tables the model reader filled;
+// every term the assembly adds to A or B lies on one of them.
+StoredCouplings MODEL_COUPLINGS(const ModelTables& tables, std::int32_t NEQ, std::int32_t MBAND);
+// MODEL_COUPLINGS of the filled model tables (NUMNP equations, MBAND) into
+// work.couplings, and counts.couplings pointed at them for the plan.
+void form_couplings(const ModelTables& tables, PlanCounts& counts, WorkArrays& work);
 
 // Fixed capacities of the build with work arrays of fixed size.
 inline constexpr std::int64_t FIXED_IA4 = 9'400'000;
@@ -120,7 +137,8 @@ void set_work_array_limit(std::int64_t elements);
 void bind_model_tables(const WorkPlan& plan, const PlanCounts& counts, WorkArrays& work,
                        ModelTables& tables);
 // Views of the IB4 partitions (after its allocation), and of RC8's once it
-// exists (RC8 null: the RC8 views stay empty).
+// exists (RC8 null: the RC8 views stay empty); B is viewed by the plan's
+// couplings (none: B stays empty).
 void bind_solution_tables(const WorkPlan& plan, const PlanCounts& counts, WorkArrays& work,
                           ModelTables& tables);
 

@@ -60,9 +60,9 @@ Properties element_properties(std::int32_t N, std::int32_t m, int NTFROWS, const
 // A(i, L) += k K(a, b) and B(i, L) += c C(a, b) for every pair of slots a, b
 // with nodes i = IX(a, N), j = IX(b, N) and L = j - i + 1 >= 1.  Each coupling
 // is added once through the pair with j >= i.
-template <class Band, class Conduction, class Capacity>
-void add_element_terms(platform::View2<std::int32_t> IX, std::int32_t N, const Properties& p, const Band& A,
-                       const Band& B, Conduction K, Capacity C) {
+template <class Conduction, class Capacity>
+void add_element_terms(platform::View2<std::int32_t> IX, std::int32_t N, const Properties& p, const BandView& A,
+                       const BandView& B, Conduction K, Capacity C) {
     const std::int64_t slots = node_slots(IX);
     for (std::int64_t a = 1; a <= slots; ++a) {
         const std::int32_t i = IX(a, N);
@@ -72,8 +72,8 @@ void add_element_terms(platform::View2<std::int32_t> IX, std::int32_t N, const P
             if (nb <= 0) continue;
             const std::int32_t L = nb - i + 1;
             if (L < 1) continue;
-            A.add(i, L, p.conductivity * K(static_cast<int>(a), static_cast<int>(b)));
-            B.add(i, L, p.capacity * C(static_cast<int>(a), static_cast<int>(b)));
+            add_pair(A, B, i, L, p.conductivity * K(static_cast<int>(a), static_cast<int>(b)),
+                     p.capacity * C(static_cast<int>(a), static_cast<int>(b)));
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,15 @@ void check_extents(const BandView& A, std::int32_t NEQ, std::int32_t MBAND) {
         if (NEQ > A.NEQ) platform::subscript_fault(A.name, 1, NEQ, 1, A.NEQ);
         if (MBAND > A.MBAND) platform::subscript_fault(A.name, 2, MBAND, 1, A.MBAND);
     }
+}
+
+// The routines that work on the band storage itself (all but MLTPL) are not
+// handed a matrix stored by its couplings.
+void check_band(const BandView& A, std::int32_t NEQ, std::int32_t MBAND) {
+    if (A.couplings != nullptr) {
+        platform::fatal_error("array " + std::string(A.name) + " is stored by its couplings, not as a band");
+    }
+    check_extents(A, NEQ, MBAND);
 }
 
 void check_vector(const platform::View1<double>& V, std::int32_t NEQ) {
@@ -66,7 +76,7 @@ void TRIA(std::int32_t NEQ, std::int32_t MBAND, BandView A) {
 
 // The elimination row after row, as described above.
 void TRIA_ROWS(std::int32_t NEQ, std::int32_t MBAND, BandView A) {
-    check_extents(A, NEQ, MBAND);
+    check_band(A, NEQ, MBAND);
     if (NEQ <= 1 || MBAND <= 1) return;
     double* const band = A.data;
     const std::int64_t width = A.MBAND;
@@ -479,7 +489,7 @@ constexpr std::int64_t kPackSlots = 4;  // panels whose updates may be under way
 // to the last bit for any number of threads.  Thread 0 helps with the tile
 // columns while it would otherwise wait.
 void TRIA_PANELS(std::int32_t NEQ, std::int32_t MBAND, BandView A, std::int32_t panel_rows, int threads) {
-    check_extents(A, NEQ, MBAND);
+    check_band(A, NEQ, MBAND);
     if (NEQ <= 1 || MBAND <= 1) return;
     if (A.MBAND != MBAND) {
         TRIA_ROWS(NEQ, MBAND, A);
@@ -631,7 +641,7 @@ void BACKS(std::int32_t NEQ, std::int32_t MBAND, BandView A, platform::View1<dou
         std::copy(keep, keep + NEQ, rhs);
         return;
     }
-    check_extents(A, NEQ, MBAND);
+    check_band(A, NEQ, MBAND);
     const double* const band = A.data;
     const std::int64_t width = A.MBAND;
 
@@ -675,6 +685,59 @@ bool product_operands(BandView A, platform::View1<double> B, platform::View1<dou
     return true;
 }
 
+// The sum of equation i (0-based) over the whole band of a matrix stored by
+// its couplings, in the band product's order: every value not stored a +0.
+double whole_band_sum(const StoredCouplings& c, const double* v, const double* x, std::int64_t i,
+                      std::int64_t NEQ, std::int64_t MBAND) {
+    const std::int64_t last = c.row[static_cast<std::size_t>(i) + 1];
+    std::int64_t t = c.row[static_cast<std::size_t>(i)];
+    double s = v[t++] * x[i];
+    const std::int64_t columns = std::min(NEQ - i, MBAND);
+    for (std::int64_t k = 1; k < columns; ++k) {
+        const bool stored = t < last && c.column[static_cast<std::size_t>(t)] == k + 1;
+        s += (stored ? v[t++] : 0.0) * x[i + k];
+    }
+    const std::int64_t below_last = c.below_row[static_cast<std::size_t>(i) + 1];
+    std::int64_t u = c.below_row[static_cast<std::size_t>(i)];
+    for (std::int64_t k = 1; k < MBAND && i - k >= 0; ++k) {
+        const bool stored = u < below_last && c.column[static_cast<std::size_t>(c.below[static_cast<std::size_t>(u)])] == k + 1;
+        s += (stored ? v[c.below[static_cast<std::size_t>(u++)]] : 0.0) * x[i - k];
+    }
+    return s;
+}
+
+// y += A x for A stored by its couplings: per equation its diagonal, its
+// couplings with the equations after it and then with those before it,
+// nearest first, as the band product takes them.
+void stored_product(const BandView& A, const double* x, double* y, std::int64_t NEQ, std::int64_t MBAND) {
+    const StoredCouplings& c = *A.couplings;
+    if constexpr (platform::kSubscriptChecks) {
+        if (c.NEQ != A.NEQ || c.MBAND != A.MBAND) platform::fatal_error("couplings of another matrix");
+    }
+    const double* const v = A.data;
+    const std::int64_t* const row = c.row.data();
+    const std::int32_t* const column = c.column.data();
+    const std::int64_t* const below_row = c.below_row.data();
+    const std::int64_t* const below = c.below.data();
+    for (std::int64_t i = 0; i < NEQ; ++i) {
+        const std::int64_t first = row[i], last = row[i + 1];
+        double s = v[first] * x[i];
+        for (std::int64_t t = first + 1; t < last; ++t) {
+            const std::int64_t k = column[t];
+            if (k > MBAND || i + k > NEQ) break;
+            s += v[t] * x[i + k - 1];
+        }
+        for (std::int64_t u = below_row[i]; u < below_row[i + 1]; ++u) {
+            const std::int64_t q = below[u];
+            const std::int64_t k = column[q];
+            if (k > MBAND) break;
+            s += v[q] * x[i - k + 1];
+        }
+        if (s == 0.0 && std::signbit(s)) s = whole_band_sum(c, v, x, i, NEQ, MBAND);
+        y[i] += s;
+    }
+}
+
 }  // namespace
 
 // B := B + A BO with A symmetric.  Equation i sums its diagonal term, its upper
@@ -687,6 +750,10 @@ void MLTPL(BandView A, platform::View1<double> B, platform::View1<double> BO, st
            std::int32_t MBAND) {
     ProductOperands operands;
     if (!product_operands(A, B, BO, NEQ, MBAND, operands)) return;
+    if (A.couplings != nullptr) {
+        stored_product(A, operands.x, operands.y, NEQ, MBAND);
+        return;
+    }
     const auto [band, width, x, y] = operands;
 
     constexpr std::int64_t kBlock = 64;
@@ -716,7 +783,7 @@ void MLTPL(BandView A, platform::View1<double> B, platform::View1<double> BO, st
 std::vector<std::int32_t> BAND_COLUMNS_IN_USE(BandView A, std::int32_t NEQ, std::int32_t MBAND) {
     std::vector<std::int32_t> columns;
     if (NEQ <= 0 || MBAND <= 1) return columns;
-    check_extents(A, NEQ, MBAND);
+    check_band(A, NEQ, MBAND);
     const std::int64_t width = A.MBAND;
     std::vector<char> used(static_cast<std::size_t>(MBAND), 0);
     for (std::int64_t i = 0; i < NEQ; ++i) {
@@ -732,6 +799,7 @@ void MLTPL(BandView A, platform::View1<double> B, platform::View1<double> BO, st
            std::int32_t MBAND, std::span<const std::int32_t> COLUMNS) {
     ProductOperands operands;
     if (!product_operands(A, B, BO, NEQ, MBAND, operands)) return;
+    check_band(A, NEQ, MBAND);
     const auto [band, width, x, y] = operands;
     for (std::int64_t i = 0; i < NEQ; ++i) {
         // Diagonal, upper couplings in order, lower couplings in order, as
@@ -758,17 +826,28 @@ void MLTPL(BandView A, platform::View1<double> B, platform::View1<double> BO, st
     }
 }
 
+// ---- Matrices stored by their couplings -------------------------------------
+
+void SPREAD_COUPLINGS(BandView STORED, BandView A) {
+    const StoredCouplings& c = *STORED.couplings;
+    check_band(A, c.NEQ, c.MBAND);
+    if constexpr (platform::kSubscriptChecks) {
+        if (A.NEQ != c.NEQ || A.MBAND != c.MBAND) platform::fatal_error("couplings of another matrix");
+    }
+    double* const band = A.data;
+    const std::int64_t width = A.MBAND;
+    for (std::int64_t i = 0; i < c.NEQ; ++i) {
+        for (std::int64_t s = c.row[static_cast<std::size_t>(i)]; s < c.row[static_cast<std::size_t>(i) + 1]; ++s)
+            band[i * width + c.column[static_cast<std::size_t>(s)] - 1] = STORED.data[s];
+    }
+}
+
+void BandView::not_stored(std::int64_t i, std::int64_t k) const {
+    platform::fatal_error("coupling (" + std::to_string(i) + ", " + std::to_string(k) + ") of array " +
+                          std::string(name) + " is not stored");
+}
+
 // ---- Zeroing -------------------------------------------------------------------
-
-bool BandAdds::operator==(const BandAdds& other) const {
-    return where == other.where && value.size() == other.value.size() &&
-           (value.empty() || std::memcmp(value.data(), other.value.data(), value.size() * sizeof(double)) == 0);
-}
-
-void REPLAY_ADDS(const BandAdds& adds, BandView A) {
-    const std::span<double> band = A.span();
-    for (std::size_t k = 0; k < adds.where.size(); ++k) band[static_cast<std::size_t>(adds.where[k])] += adds.value[k];
-}
 
 // A large array is cleared by the worker threads (platform::clear_bytes).
 void SZERO(std::span<double> A, std::int64_t N) {

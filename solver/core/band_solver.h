@@ -1,5 +1,6 @@
-// The symmetric band solver of the 3D solver: the band storage of the left
-// matrix A and the capacity matrix B, and the operations on it.
+// The symmetric band solver of both editions: the band storage of the left
+// matrix A, the view that also reads the capacity matrix B stored by its
+// couplings (stored_couplings.h), and the operations on them.
 //
 // The global equations are symmetric and banded: one equation per node, and
 // couplings only between nodes of a common element, face or pipe segment,
@@ -22,80 +23,90 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
 #include <string_view>
 #include <vector>
 
 #include "platform/view.h"
+#include "solver/core/stored_couplings.h"
 
 namespace zolt {
 
-// The additions an assembly made to one band matrix, in their order: the
-// position of each value in the band storage and the value added.  Replayed
-// onto a cleared band they give that band to the bit, and two equal lists
-// give equal bands, which is how a re-forming pass proves that it would
-// factor the same matrix again.
-struct BandAdds {
-    std::vector<std::int64_t> where;
-    std::vector<double> value;
-
-    void clear() {
-        where.clear();
-        value.clear();
-    }
-    // Equal to the bit, values and places.
-    bool operator==(const BandAdds& other) const;
-};
-
-// One band matrix of NEQ equations and half-bandwidth MBAND, a slice of the
-// equation work array RC8 holding NEQ x MBAND values.  With `adds` set, the
-// assembly's additions (add) go to that list instead of the band.
+// One band matrix of NEQ equations and half-bandwidth MBAND.  Stored as a
+// band, `data` holds NEQ x MBAND values (a slice of the equation work array
+// RC8).  With `couplings` set it holds the values of those couplings only,
+// slot by slot, and every other value of the band is +0: the form of a
+// matrix that is only multiplied by and added from.
 struct BandView {
     double* data = nullptr;
     std::int32_t NEQ = 0;
     std::int32_t MBAND = 0;
     std::string_view name;
-    BandAdds* adds = nullptr;
+    const StoredCouplings* couplings = nullptr;
 
     BandView() = default;
-    BandView(double* storage, std::int32_t neq, std::int32_t mband, std::string_view array_name)
-        : data(storage), NEQ(neq), MBAND(mband), name(array_name) {}
+    BandView(double* storage, std::int32_t neq, std::int32_t mband, std::string_view array_name,
+             const StoredCouplings* stored = nullptr)
+        : data(storage), NEQ(neq), MBAND(mband), name(array_name), couplings(stored) {}
 
-    // The value of equation i in band column k (1-based).
-    double& operator()(std::int64_t i, std::int64_t k) const {
-        if constexpr (platform::kSubscriptChecks) {
-            // While the additions are listed the band holds other values
-            // (the factors kept from before): nothing may read or write it.
-            if (adds != nullptr) platform::subscript_fault(name, 0, 0, 1, 0);
-        }
-        return data[offset(i, k)];
+    // The value of equation i in band column k (1-based).  Stored by its
+    // couplings, a value that is not stored has no place to refer to.
+    double& operator()(std::int64_t i, std::int64_t k) const { return data[place(i, k)]; }
+    // The value, also 0 where a coupling is not stored.
+    double value(std::int64_t i, std::int64_t k) const {
+        if (couplings == nullptr) return data[offset(i, k)];
+        const std::int64_t s = stored_place(i, k);
+        return s < 0 ? 0.0 : data[s];
     }
-    // The place of A(i, k) in the storage.
+    // The place of A(i, k) in the band storage.
     std::int64_t offset(std::int64_t i, std::int64_t k) const {
+        check(i, k);
+        return (i - 1) * static_cast<std::int64_t>(MBAND) + (k - 1);
+    }
+    // The place of A(i, k) in `data`: its band place, or its slot.
+    std::int64_t place(std::int64_t i, std::int64_t k) const {
+        if (couplings == nullptr) return offset(i, k);
+        const std::int64_t s = stored_place(i, k);
+        if (s < 0) not_stored(i, k);
+        return s;
+    }
+    // A(i, k) += v.
+    void add(std::int64_t i, std::int64_t k, double v) const { data[place(i, k)] += v; }
+    std::int64_t rows() const { return NEQ; }
+    std::int64_t cols() const { return MBAND; }
+    // Number of stored values: NEQ x MBAND as a band (64-bit: it can exceed
+    // 2^31), the couplings' count otherwise.
+    std::int64_t size() const {
+        if (couplings != nullptr) return couplings->count();
+        return NEQ > 0 && MBAND > 0 ? static_cast<std::int64_t>(NEQ) * MBAND : 0;
+    }
+    std::span<double> span() const { return std::span<double>(data, static_cast<std::size_t>(size())); }
+
+private:
+    void check(std::int64_t i, std::int64_t k) const {
         if constexpr (platform::kSubscriptChecks) {
             if (i < 1 || i > NEQ) platform::subscript_fault(name, 1, i, 1, NEQ);
             if (k < 1 || k > MBAND) platform::subscript_fault(name, 2, k, 1, MBAND);
         }
-        return (i - 1) * static_cast<std::int64_t>(MBAND) + (k - 1);
     }
-    // A(i, k) += v, or v listed for A(i, k) when the additions are listed.
-    void add(std::int64_t i, std::int64_t k, double v) const {
-        const std::int64_t place = offset(i, k);
-        if (adds == nullptr) {
-            data[place] += v;
-            return;
-        }
-        adds->where.push_back(place);
-        adds->value.push_back(v);
+    std::int64_t stored_place(std::int64_t i, std::int64_t k) const {
+        check(i, k);
+        return couplings->slot(i, k);
     }
-    std::int64_t rows() const { return NEQ; }
-    std::int64_t cols() const { return MBAND; }
-    // Number of stored values, NEQ x MBAND (64-bit: it can exceed 2^31).
-    std::int64_t size() const {
-        return NEQ > 0 && MBAND > 0 ? static_cast<std::int64_t>(NEQ) * MBAND : 0;
-    }
-    std::span<double> span() const { return std::span<double>(data, static_cast<std::size_t>(size())); }
+    [[noreturn]] void not_stored(std::int64_t i, std::int64_t k) const;
 };
+
+// A(i, k) += a and B(i, k) += b, the terms of one element pair in the two
+// matrices of an assembly: a stored coupling is looked up once for both.
+inline void add_pair(const BandView& A, const BandView& B, std::int64_t i, std::int64_t k, double a, double b) {
+    if (B.couplings != nullptr && A.couplings == B.couplings) {
+        const std::int64_t s = B.place(i, k);
+        A.data[s] += a;
+        B.data[s] += b;
+        return;
+    }
+    A.add(i, k, a);
+    B.add(i, k, b);
+}
 
 // Factors A in place into L D L^T.  Afterwards A(n, 1) holds the pivot of
 // equation n and A(n, k), k >= 2, the multiplier L(n+k-1, n).  An equation
@@ -127,15 +138,20 @@ inline constexpr std::int32_t kPanelRows = 48;
 void BACKS(std::int32_t NEQ, std::int32_t MBAND, BandView A, platform::View1<double> B,
            platform::View1<double> KEEP);
 
-// Adds the listed values to their places of A, in order.
-void REPLAY_ADDS(const BandAdds& adds, BandView A);
+// Writes the matrix STORED (a view by its couplings) into the band A, whose
+// other values must be +0 (a cleared band): A is then that matrix as a band.
+void SPREAD_COUPLINGS(BandView STORED, BandView A);
 
 // True when equation n has no pivot in A (0, or no band stored at all).
 bool ZERO_PIVOT(BandView A, std::int64_t n);
 
 // B(i) := B(i) + (A BO)(i) for i = 1..NEQ, with A (not factored) taken as the
 // full symmetric matrix.  Per equation the sum runs diagonal, upper couplings
-// in order, lower couplings in order, then it is added to B(i).
+// in order, lower couplings in order, then it is added to B(i).  A stored by
+// its couplings gives the same sums to the last bit (the terms it leaves out
+// being exact zeros; a sum that comes out -0 is formed again over the whole
+// band, where a zero term of the other sign would have made it +0).  The
+// vector BO must then be finite.
 void MLTPL(BandView A, platform::View1<double> B, platform::View1<double> BO, std::int32_t NEQ,
            std::int32_t MBAND);
 

@@ -87,37 +87,6 @@ std::vector<double> dense_solve(std::vector<long double> m, std::vector<double> 
     return x;
 }
 
-TEST(BandSolver, ListedAdditionsReplayToTheSameBand) {
-    // The additions of an assembly, listed instead of made, give the band to
-    // the bit when replayed onto a cleared one; lists compare bit for bit.
-    const int neq = 5, mband = 3;
-    std::vector<double> direct(neq * mband, 0.0), replayed(neq * mband, 0.0);
-    BandView A(direct.data(), neq, mband, "A");
-    zolt::BandAdds adds;
-    BandView listing = A;
-    listing.adds = &adds;
-    std::mt19937 random(7);
-    std::uniform_real_distribution<double> value(-1.0, 1.0);
-    for (int k = 0; k < 200; ++k) {
-        const int i = 1 + static_cast<int>(random() % neq);
-        const int c = 1 + static_cast<int>(random() % mband);
-        const double v = value(random) * std::pow(10.0, static_cast<int>(random() % 9) - 4);
-        A.add(i, c, v);
-        listing.add(i, c, v);
-    }
-    EXPECT_EQ(adds.where.size(), 200u);
-    zolt::REPLAY_ADDS(adds, BandView(replayed.data(), neq, mband, "B"));
-    EXPECT_EQ(std::memcmp(direct.data(), replayed.data(), direct.size() * sizeof(double)), 0);
-
-    zolt::BandAdds same = adds, signed_zero = adds, moved = adds;
-    EXPECT_TRUE(same == adds);
-    signed_zero.value[3] = 0.0;
-    adds.value[3] = -0.0;
-    EXPECT_FALSE(signed_zero == adds);
-    moved.where[7] += 1;
-    EXPECT_FALSE(moved == same);
-}
-
 TEST(BandSolver, ThreeEquationExample) {
     Band a(3, 2);
     a(1, 1) = 4; a(2, 1) = 4; a(3, 1) = 4;

@@ -41,6 +41,7 @@ void solve_in_process(Model& m, int NSTEP, double DT, SolveFn solve, int IPLANE 
     m.counts.NTEMP = RUNCTL.NTEMP;
     m.counts.NHEAT = RUNCTL.NHEAT;
     m.counts.MBAND = RUNCTL.MBAND;
+    form_couplings(t, m.counts, m.work);
     m.plan = plan_work_arrays(m.counts);
     EXPECT_TRUE(allocate_ints(m.work.IB4, m.plan.N_IB4, m.plan.N_IB4));
     EXPECT_TRUE(allocate_reals(m.work.RC8, m.plan.N_RC8, m.plan.N_RC8));

@@ -205,12 +205,14 @@ TEST_F(MemoryCheckTest, FailingMemoryStatusStopsWithoutTouchingTheReport) {
 TEST(MemoryCheck, RefusedBandStorageIsAnErrorStop) {
     testsupport::TempRun run;
     decktest::small_model().write("ZOT3IP.DAT");
-    set_work_array_limit(400);  // IA4 and RA8 fit; RC8 (2 x 11 x 16 + 3 x 16 + 1) does not
+    // IA4 (83) and RA8 (297) fit; RC8 (A of 11 x 16, B by its 78 couplings,
+    // 3 x 16 + 1) does not.
+    set_work_array_limit(300);
     const auto end = decktest::run_solver();
     set_work_array_limit(0);
     EXPECT_EQ(end.status, 0);
     EXPECT_EQ(decktest::end_status(run), "           1\n");
-    EXPECT_EQ(decktest::message_lines(run).at(1), fixed_width(" NOT ENOUGH MEMORY FOR RC8: 401 ELEMENTS", 60));
+    EXPECT_EQ(decktest::message_lines(run).at(1), fixed_width(" NOT ENOUGH MEMORY FOR RC8: 303 ELEMENTS", 60));
     EXPECT_EQ(lines_of(read_file(run.data_dir() / "Memory.Dat")).size(), 14U);
 }
 

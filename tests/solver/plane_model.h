@@ -84,7 +84,9 @@ inline PlaneModel strip(std::int32_t NX, double W, double H, bool triangles, dou
     return model;
 }
 
-// The four work arrays planned for COUNTS, cleared, and their views.
+// The four work arrays planned for COUNTS, cleared, and their views.  The
+// band storage then has room for the whole plan; B is viewed once the model
+// is in the tables (store_by_couplings).
 inline void allocate_tables(const zolt::PlanCounts& counts, zolt::ModelTables& tables) {
     const zolt::WorkPlan plan = zolt::plan_work_arrays(counts);
     EXPECT_TRUE(zolt::allocate_ints(zolt::WORK.IA4, plan.N_IA4, plan.N_IA4));
@@ -92,6 +94,15 @@ inline void allocate_tables(const zolt::PlanCounts& counts, zolt::ModelTables& t
     EXPECT_TRUE(zolt::allocate_ints(zolt::WORK.IB4, plan.N_IB4, plan.N_IB4));
     EXPECT_TRUE(zolt::allocate_reals(zolt::WORK.RC8, plan.N_RC8, plan.N_RC8));
     zolt::bind_model_tables(plan, counts, zolt::WORK, tables);
+    zolt::bind_solution_tables(plan, counts, zolt::WORK, tables);
+}
+
+// Once the model is in the tables: its couplings, and the band storage
+// viewed by them, as the solver's road does after its model reader.
+inline void store_by_couplings(zolt::PlanCounts counts, zolt::ModelTables& tables) {
+    zolt::form_couplings(tables, counts, zolt::WORK);
+    const zolt::WorkPlan plan = zolt::plan_work_arrays(counts);
+    EXPECT_LE(plan.N_RC8_STORED, plan.N_RC8);
     zolt::bind_solution_tables(plan, counts, zolt::WORK, tables);
 }
 
@@ -159,6 +170,7 @@ public:
         }
         // Function 1 is 1 at all times; a held node's CF is its temperature.
         m.TIF(1, 1) = 0.0, m.TIF(2, 1) = 1.0, m.TIF(1, 2) = 1e30, m.TIF(2, 2) = 1.0;
+        store_by_couplings(counts, tables_);
 
         for (const auto& [unit, name] : std::vector<std::pair<int, std::string>>{
                  {zolt::IU_ELTEMP, "ELTEMP.DAT"}, {zolt::IU_DISPLT, "DISPLT.DAT"}, {zolt::IU_THSTR, "THSTR.DAT"},

@@ -118,6 +118,7 @@ public:
             tables_.XCON(1) = 1.0, tables_.SPH(1) = 1.0, tables_.RO(1) = 1.0;
             zolt::NELTP(1) = 1;
         }
+        planetest::store_by_couplings(counts, tables_);
 
         dir_.write(dir_.work() / "ZOT3IP.DAT", c.deck_steps);
         platform::open_channel(zolt::IU_DECK, "ZOT3IP.DAT", platform::OpenMode::Old);
@@ -652,10 +653,14 @@ TEST(TimeStepLoop, IntegrationSchemesOnASmallBand) {
     for (bool three_level : {false, true}) {
         SCOPED_TRACE(three_level ? "three-level" : "two-level");
         const double DT = 0.5, DTS = 0.5 + 0.25;
-        std::vector<double> a(neq * mband), b(neq * mband), q = F, t = T, t_old = T_OLD, keep(neq, 0.0);
+        const zolt::StoredCouplings couplings = zolt::WHOLE_BAND_COUPLINGS(neq, mband);
+        std::vector<double> a(neq * mband), b(couplings.count()), q = F, t = T, t_old = T_OLD, keep(neq, 0.0);
+        zolt::BandView A(a.data(), neq, mband, "A"), B(b.data(), neq, mband, "B", &couplings);
         for (int i = 0; i < neq; ++i)
-            for (int k = 0; k < mband; ++k) a[i * mband + k] = K[i][k], b[i * mband + k] = C[i][k];
-        zolt::BandView A(a.data(), neq, mband, "A"), B(b.data(), neq, mband, "B");
+            for (int k = 0; k < mband; ++k) {
+                a[i * mband + k] = K[i][k];
+                if (i + k < neq) B(i + 1, k + 1) = C[i][k];
+            }
         zolt::INTEGRATION_SCHEME(three_level, 1, DT, DTS, A, B, platform::View1<double>(q.data(), neq, "Q"),
                                  platform::View1<double>(t.data(), neq, "T"),
                                  platform::View1<double>(t_old.data(), neq, "T_OLD"), neq, mband);
