@@ -97,7 +97,8 @@ WorkPlan plan_work_arrays(const PlanCounts& c) {
     const std::int64_t neq = c.NUMNP;
     plan.N_RC8 = lay_out(plan.rc8, {c.MBAND * neq, c.MBAND * neq, c.NTEMP * neq, c.layout.AGRAD_COMPONENTS * c.NUMNP});
     const std::int64_t coupled = c.couplings != nullptr ? c.couplings->count() : 0;
-    plan.N_RC8_STORED = lay_out(plan.rc8_stored, {c.MBAND * neq, coupled, ASTEMP_ROWS(neq, c.MBAND) * c.NTEMP,
+    const std::int64_t held_rows = c.couplings != nullptr ? ASTEMP_ROWS(*c.couplings) : 0;
+    plan.N_RC8_STORED = lay_out(plan.rc8_stored, {c.MBAND * neq, coupled, held_rows * c.NTEMP,
                                                   c.layout.AGRAD_COMPONENTS * c.NUMNP});
     plan.N_TOT = plan.N_IA4 + plan.N_RA8 + plan.N_IB4 + plan.N_RC8;
     return plan;
@@ -214,7 +215,8 @@ void bind_solution_tables(const WorkPlan& plan, const PlanCounts& c, WorkArrays&
     m.B = c.couplings == nullptr ? BandView()
                                  : BandView(rc + (part(RC8Part::B).start - 1), static_cast<std::int32_t>(c.NUMNP),
                                             static_cast<std::int32_t>(c.MBAND), "B", c.couplings);
-    m.ASTEMP = view2(rc, part(RC8Part::ASTEMP), ASTEMP_ROWS(c.NUMNP, c.MBAND), c.NTEMP, "ASTEMP");
+    const std::int64_t held_rows = c.couplings != nullptr ? ASTEMP_ROWS(*c.couplings) : 0;
+    m.ASTEMP = view2(rc, part(RC8Part::ASTEMP), held_rows, c.NTEMP, "ASTEMP");
     m.AGRAD = view2(rc, part(RC8Part::AGRAD), c.layout.AGRAD_COMPONENTS, c.NUMNP, "AGRAD");
 }
 

@@ -63,8 +63,8 @@ struct PlanCounts {
 // node, and the size block and memory report print those sizes.  RC8 stores
 // B by the model's couplings (one value per coupling) and ASTEMP in the rows
 // a column really holds (ASTEMP_ROWS), so RC8 is laid out once more as
-// stored (rc8_stored, N_RC8_STORED); before the couplings are formed B takes
-// no room there.
+// stored (rc8_stored, N_RC8_STORED); before the couplings are formed both
+// take no room there.
 struct WorkPlan {
     std::array<Partition, static_cast<int>(IA4Part::Count)> ia4{};
     std::array<Partition, static_cast<int>(RA8Part::Count)> ra8{};
@@ -101,7 +101,7 @@ struct WorkArrays {
     WorkStorage<std::int32_t> IB4;
     WorkStorage<double> RC8;
     std::int64_t IA4_capacity = 0, RA8_capacity = 0, IB4_capacity = 0, RC8_capacity = 0;
-    // The couplings B is stored by (MODEL_COUPLINGS).
+    // The couplings B and ASTEMP are stored by (MODEL_COUPLINGS).
     StoredCouplings couplings;
 };
 extern WorkArrays WORK;

@@ -271,7 +271,8 @@ TEST(NodalLoads2D, FlowsAndHeldNodesWithTheTwoDimensionalTable) {
     Table1<std::int32_t> ID{{0, 0, 1}, "ID"}, IDF{{0, 2, 1}, "IDF"};
     Table1<double> CF{{0.0, 0.5, 2.0}, "CF"}, Q{std::vector<double>(3), "Q"};
     Table1<std::int32_t> KFLOW{{2}, "KFLOW"}, KTEMP{{3}, "KTEMP"};
-    Table2<double> ASTEMP{ASTEMP_ROWS(3, 2), 1, "ASTEMP"};
+    const StoredCouplings couplings = WHOLE_BAND_COUPLINGS(3, 2);
+    Table2<double> ASTEMP{ASTEMP_ROWS(couplings), 1, "ASTEMP"};
     BandTable A(3, 2);
     RUNCTL = RunControl{};
     RUNCTL.NFLOW = 1;
@@ -284,8 +285,8 @@ TEST(NodalLoads2D, FlowsAndHeldNodesWithTheTwoDimensionalTable) {
 
     SPEC_FLOW({Q.view(), TIF.view(), IDF.view(), CF.view(), KFLOW.view()});
     EXPECT_EQ(Q.view()(2), 5.0);
-    const SpecTempData held{A.view(), Q.view(), TIF.view(), KTEMP.view(), ID.view(), IDF.view(), CF.view(),
-                            ASTEMP.view()};
+    const SpecTempData held{A.view(), &couplings, Q.view(), TIF.view(), KTEMP.view(), ID.view(), IDF.view(),
+                            CF.view(), ASTEMP.view()};
     SPEC_TEMP(held);
     EXPECT_EQ(Q.view()(3), 15.0);
     EXPECT_EQ(Q.view()(2), 5.0 + 4.0 * 15.0);

@@ -1,7 +1,9 @@
 // Prescribed heat flows and prescribed temperatures at nodes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "solver/core/nodal_loads.h"
@@ -51,18 +53,23 @@ TEST(SpecFlow, NoFlowNodesLeavesEverythingAndNeverLooksAtTheTable) {
 struct BandSystem {
     int NEQ, MBAND;
     loads_test::BandTable A;
+    StoredCouplings couplings;
     Table1<double> Q;
     Table1<std::int32_t> ID, IDF, KTEMP;
     Table1<double> CF;
     Table2<double> ASTEMP;
     Table2<double> TIF = ramp_table();
 
+    // By default every coupling of the band is one of the model's.
     BandSystem(int neq, int mband, std::vector<int> prescribed)
-        : NEQ(neq), MBAND(mband), A(neq, mband), Q(std::vector<double>(neq), "Q"),
+        : BandSystem(neq, mband, std::move(prescribed), WHOLE_BAND_COUPLINGS(neq, mband)) {}
+    BandSystem(int neq, int mband, std::vector<int> prescribed, StoredCouplings model)
+        : NEQ(neq), MBAND(mband), A(neq, mband), couplings(std::move(model)),
+          Q(std::vector<double>(neq), "Q"),
           ID(std::vector<std::int32_t>(neq), "ID"), IDF(std::vector<std::int32_t>(neq), "IDF"),
           KTEMP(std::vector<std::int32_t>(prescribed.begin(), prescribed.end()), "KTEMP"),
           CF(std::vector<double>(neq, 1.0), "CF"),
-          ASTEMP(ASTEMP_ROWS(neq, mband), static_cast<std::int64_t>(prescribed.size()), "ASTEMP") {
+          ASTEMP(ASTEMP_ROWS(couplings), static_cast<std::int64_t>(prescribed.size()), "ASTEMP") {
         for (int n : prescribed) {
             ID.values[n - 1] = 1;
             IDF.values[n - 1] = 1;
@@ -72,7 +79,8 @@ struct BandSystem {
         RUNCTL.NTEMP = static_cast<std::int32_t>(prescribed.size());
     }
     SpecTempData data() {
-        return {A.view(), Q.view(), TIF.view(), KTEMP.view(), ID.view(), IDF.view(), CF.view(), ASTEMP.view()};
+        return {A.view(), &couplings, Q.view(), TIF.view(), KTEMP.view(), ID.view(), IDF.view(), CF.view(),
+                ASTEMP.view()};
     }
     // The full symmetric matrix of the band.
     std::vector<std::vector<double>> dense() {
@@ -172,17 +180,24 @@ TEST(SpecTemp, EliminationGivesTheSolutionOfTheConstrainedSystem) {
     }
 }
 
-TEST(SpecTemp, ReusingPassReadsOnlyTheRowsWithinABandWidth) {
-    // Node 10 of 30, half-bandwidth 4: the re-forming pass corrects rows 7-13
-    // only, and the table keeps 7 rows for the node; the reusing pass
-    // subtracts those again and leaves every other row as it is, and does not
-    // read the place of the node's own row even where it (wrongly) held
-    // something.
-    BandSystem s(30, 4, {10});
-    EXPECT_EQ(s.ASTEMP.view().rows(), 1 + 7);
+TEST(SpecTemp, ReusingPassReadsOnlyTheCoupledRows) {
+    // Node 10 of 30, half-bandwidth 4, in a model whose equations couple
+    // with their first and third neighbours only: the re-forming pass
+    // corrects rows 7, 9, 11 and 13, and the table keeps those 4 couplings
+    // for the node; the reusing pass subtracts those again and leaves every
+    // other row as it is.
+    const StoredCouplings model = FORM_COUPLINGS(30, 4, [](auto pair) {
+        for (int i = 1; i <= 30; ++i) {
+            if (i + 1 <= 30) pair(i, i + 1);
+            if (i + 3 <= 30) pair(i, i + 3);
+        }
+    });
+    BandSystem s(30, 4, {10}, model);
+    EXPECT_EQ(s.ASTEMP.view().rows(), 1 + 4);
     for (int i = 1; i <= 30; ++i) {
         s.A.view()(i, 1) = 8.0;
-        for (int k = 2; k <= 4 && i + k - 1 <= 30; ++k) s.A.view()(i, k) = -0.5 * k;
+        for (int k : {2, 4})
+            if (i + k - 1 <= 30) s.A.view()(i, k) = -0.5 * k;
         s.Q.view()(i) = 0.25 * i;
     }
     const auto F = s.Q.values;
@@ -190,18 +205,27 @@ TEST(SpecTemp, ReusingPassReadsOnlyTheRowsWithinABandWidth) {
     RUNCTL.IFORM = 1;
     SPEC_TEMP(s.data());
     auto ast = [&](int row) { return HELD_CORRECTION(s.data(), row, 1); };
+    const std::vector<int> coupled = {7, 9, 11, 13};
     for (int i = 1; i <= 30; ++i) {
-        const bool corrected = i >= 7 && i <= 13 && i != 10;
+        const bool corrected = std::find(coupled.begin(), coupled.end(), i) != coupled.end();
         EXPECT_EQ(ast(i) != 0.0, corrected) << "row " << i;
+        EXPECT_EQ(s.Q.values[i - 1], i == 10 ? 2.0 : F[i - 1] - ast(i)) << "row " << i;
     }
-    s.ASTEMP.view()(2 + 10 - 7, 1) = 1e30;
+    EXPECT_EQ(ast(7), -0.5 * 4 * 2.0);
+    EXPECT_EQ(ast(11), -0.5 * 2 * 2.0);
+    // The node's row and column are a unit row and column.
+    EXPECT_EQ(s.A.view()(10, 1), 1.0);
+    EXPECT_EQ(s.A.view()(10, 2), 0.0);
+    EXPECT_EQ(s.A.view()(7, 4), 0.0);
+    EXPECT_EQ(s.A.view()(9, 2), 0.0);
+    EXPECT_EQ(s.A.view()(10, 4), 0.0);
+    EXPECT_EQ(s.A.view()(11, 2), -1.0);
+
     s.Q.values = F;
     RUNCTL.IFORM = 0;
     SPEC_TEMP(s.data());
     for (int i = 1; i <= 30; ++i) {
-        double expected = F[i - 1];
-        if (i == 10) expected = 2.0;
-        else if (i >= 7 && i <= 13) expected = F[i - 1] - ast(i);
+        const double expected = i == 10 ? 2.0 : F[i - 1] - ast(i);
         EXPECT_EQ(s.Q.values[i - 1], expected) << "row " << i;
     }
 }
