@@ -267,10 +267,19 @@ std::vector<std::int32_t> HISTORY_ELEMENTS(std::int32_t NCONT) {
 
 namespace {
 
+// The couplings B is stored by, which must be those of A's model.
+const StoredCouplings& stored_couplings(const BandView& A, const BandView& B) {
+    const StoredCouplings* couplings = B.couplings;
+    if (couplings == nullptr || couplings->NEQ != A.NEQ || couplings->MBAND != A.MBAND) {
+        platform::fatal_error("array B is not stored by the couplings of A");
+    }
+    return *couplings;
+}
+
 // The two-level matrices of a re-forming pass: A := C/DT + K, B := C/DT,
-// over the couplings of B (A is C/DT + K = K where C holds +0).
-void two_level_matrices(double DT, BandView A, BandView B) {
-    const StoredCouplings& c = *B.couplings;
+// over the couplings of B.  Elsewhere C is +0, and +0/DT + K is K to the
+// bit: a sum of additions to a cleared value is never -0.
+void two_level_matrices(const StoredCouplings& c, double DT, BandView A, BandView B) {
     double* const a = A.data;
     double* const b = B.data;
     const std::int64_t width = A.MBAND;
@@ -288,8 +297,7 @@ void two_level_matrices(double DT, BandView A, BandView B) {
 // A := C/DTS + K/3 and B := C/DTS - K/3 over the whole band of A, where a
 // value B does not store is C = +0 and must come out +0 again (no coupling
 // of K outside the model's couplings).
-void three_level_matrices(double DTS, BandView A, BandView B) {
-    const StoredCouplings& c = *B.couplings;
+void three_level_matrices(const StoredCouplings& c, double DTS, BandView A, BandView B) {
     double* const a = A.data;
     double* const b = B.data;
     const std::int64_t width = A.MBAND;
@@ -317,16 +325,16 @@ void three_level_matrices(double DTS, BandView A, BandView B) {
 void INTEGRATION_SCHEME(bool THREE_LEVEL, std::int32_t IFORM, double DT, double DTS, BandView A, BandView B,
                         platform::View1<double> Q, platform::View1<double> T, platform::View1<double> T_OLD,
                         std::int32_t NEQ, std::int32_t MBAND) {
-    if (B.couplings == nullptr) platform::fatal_error("array B is not stored by its couplings");
+    const StoredCouplings& couplings = stored_couplings(A, B);
     if (!THREE_LEVEL) {
-        if (IFORM == 1) two_level_matrices(DT, A, B);
+        if (IFORM == 1) two_level_matrices(couplings, DT, A, B);
         MLTPL(B, Q, T, NEQ, MBAND);
         return;
     }
     if (IFORM == 1) {
         for (double& value : A.span()) value = value * -ONE_THIRD;
         MLTPL(A, Q, T, NEQ, MBAND, BAND_COLUMNS_IN_USE(A, NEQ, MBAND));
-        three_level_matrices(DTS, A, B);
+        three_level_matrices(couplings, DTS, A, B);
     } else {
         MLTPL(A, Q, T, NEQ, MBAND);
     }
@@ -498,12 +506,12 @@ void assemble_pass(const MainValues& run, const ModelTables& m, LoopState& s, co
     // by the step length and the fixed node list alone: equal matrices at an
     // equal step length are equal A and B.
     SZERO(m.Q, run.NEQ);
-    const StoredCouplings* couplings = m.B.couplings;
-    f.next_a.assign(static_cast<std::size_t>(couplings->count()), 0.0);
-    f.next_b.assign(static_cast<std::size_t>(couplings->count()), 0.0);
+    const StoredCouplings& couplings = stored_couplings(m.A, m.B);
+    f.next_a.assign(static_cast<std::size_t>(couplings.count()), 0.0);
+    f.next_b.assign(static_cast<std::size_t>(couplings.count()), 0.0);
     ModelTables assembled = m;
-    assembled.A = BandView(f.next_a.data(), m.A.NEQ, m.A.MBAND, "A", couplings);
-    assembled.B = BandView(f.next_b.data(), m.B.NEQ, m.B.MBAND, "B", couplings);
+    assembled.A = BandView(f.next_a.data(), m.A.NEQ, m.A.MBAND, "A", &couplings);
+    assembled.B = BandView(f.next_b.data(), m.B.NEQ, m.B.MBAND, "B", &couplings);
     hooks.assemble(run, assembled, s);
     if (f.factored && f.dt == s.step_dt && same_bits(f.next_a, f.a) && same_bits(f.next_b, f.b)) {
         s.keep_factors = true;

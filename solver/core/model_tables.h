@@ -25,14 +25,16 @@ inline constexpr int CVBS_VALUES = 8;
 // NODEP(slot, pipe), NODEC(slot, chain), CVBS(value, row), TIF(column, row)
 // (one time row after the other), TFUN(row, column) and GHFUN(row, column)
 // (one column after the other), DAAA(value, element), ASTEMP(row, prescribed
-// node) (the rows within a band width of the node, solver/core/nodal_loads.h),
-// AGRAD(component, node).
+// node) (the node's couplings, solver/core/nodal_loads.h), AGRAD(component,
+// node).
 //
 // A table the edition does not have is an empty view: Z, ICVB and CVBS in
 // the 2D edition (no z coordinate, boundary node chains instead of element
-// faces), the chain tables IDC .. NODEC, FMC and FMT in the 3D edition.  The band matrices A and B are addressed
-// A(equation, band column) through BandView, whose layout is the band
-// solver's (solver/core/band_solver.h).
+// faces), the chain tables IDC .. NODEC, FMC and FMT in the 3D edition.
+//
+// The matrices A and B are addressed A(equation, band column) through
+// BandView (solver/core/band_solver.h): A as a band, B by the model's
+// couplings, which B.couplings also gives to every routine that needs them.
 struct ModelTables {
     // IA4
     platform::View1<std::int32_t> JNT, JNP, ID, IDF;
