@@ -276,21 +276,26 @@ const StoredCouplings& stored_couplings(const BandView& A, const BandView& B) {
     return *couplings;
 }
 
+// Calls each(row, first, last) for every equation: its values in the band
+// A, and the first and end slot of its couplings in B.
+template <class Each>
+void each_equation(const StoredCouplings& c, BandView A, Each each) {
+    for (std::int64_t i = 0; i < A.NEQ; ++i)
+        each(A.data + i * A.MBAND, c.row[static_cast<std::size_t>(i)], c.row[static_cast<std::size_t>(i) + 1]);
+}
+
 // The two-level matrices of a re-forming pass: A := C/DT + K, B := C/DT,
 // over the couplings of B.  Elsewhere C is +0, and +0/DT + K is K to the
 // bit: a sum of additions to a cleared value is never -0.
 void two_level_matrices(const StoredCouplings& c, double DT, BandView A, BandView B) {
-    double* const a = A.data;
     double* const b = B.data;
-    const std::int64_t width = A.MBAND;
-    for (std::int64_t i = 0; i < c.NEQ; ++i) {
-        double* const row = a + i * width;
-        for (std::int64_t s = c.row[static_cast<std::size_t>(i)]; s < c.row[static_cast<std::size_t>(i) + 1]; ++s) {
+    each_equation(c, A, [&](double* row, std::int64_t first, std::int64_t last) {
+        for (std::int64_t s = first; s < last; ++s) {
             double& left = row[c.column[static_cast<std::size_t>(s)] - 1];
             left = b[s] / DT + left;
             b[s] = b[s] / DT;
         }
-    }
+    });
 }
 
 // The three-level matrices of a re-forming pass from A = -K/3 and B = C:
@@ -298,14 +303,9 @@ void two_level_matrices(const StoredCouplings& c, double DT, BandView A, BandVie
 // value B does not store is C = +0 and must come out +0 again (no coupling
 // of K outside the model's couplings).
 void three_level_matrices(const StoredCouplings& c, double DTS, BandView A, BandView B) {
-    double* const a = A.data;
     double* const b = B.data;
-    const std::int64_t width = A.MBAND;
-    for (std::int64_t i = 0; i < A.NEQ; ++i) {
-        double* const row = a + i * width;
-        std::int64_t s = c.row[static_cast<std::size_t>(i)];
-        const std::int64_t last = c.row[static_cast<std::size_t>(i) + 1];
-        for (std::int64_t k = 0; k < width; ++k) {
+    each_equation(c, A, [&](double* row, std::int64_t s, std::int64_t last) {
+        for (std::int64_t k = 0; k < A.MBAND; ++k) {
             const bool stored = s < last && c.column[static_cast<std::size_t>(s)] == k + 1;
             const double capacity = stored ? b[s] : 0.0;
             const double scaled = row[k] * -3.0;
@@ -317,7 +317,7 @@ void three_level_matrices(const StoredCouplings& c, double DTS, BandView A, Band
                 platform::fatal_error("conduction coupling outside the stored couplings");
             }
         }
-    }
+    });
 }
 
 }  // namespace
