@@ -53,7 +53,8 @@ struct StoredCouplings {
 // diagonal, and the coupling of every pair of equations that `each_pair`
 // names.  each_pair(pair) calls pair(i, j) for coupled equations i and j
 // (in either order; i = j is the diagonal), and is called twice.  A pair
-// farther apart than the band is a fault of the program.
+// farther apart than the band, or of an equation beyond 1..NEQ, is a fault
+// of the program.
 template <class EachPair>
 StoredCouplings FORM_COUPLINGS(std::int32_t NEQ, std::int32_t MBAND, EachPair each_pair);
 
@@ -94,6 +95,7 @@ StoredCouplings FORM_COUPLINGS(std::int32_t NEQ, std::int32_t MBAND, EachPair ea
     std::vector<std::int64_t> first(rows + 1, 0);
     auto upper = [&](std::int64_t i, std::int64_t j) {
         if (i > j) std::swap(i, j);
+        if (i < 1 || j > NEQ) platform::fatal_error("coupling of a node outside the equations");
         if (j - i + 1 > MBAND) platform::fatal_error("coupling outside the band");
         return i;
     };

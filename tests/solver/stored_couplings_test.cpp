@@ -83,9 +83,12 @@ TEST(StoredCouplings, NoBandStoresNothing) {
 }
 
 // A pair farther apart than the band is a fault of the program (the model
-// reader widens the band over every element and segment).
+// reader widens the band over every element and segment), and so is a pair
+// of a node that is no equation.
 TEST(StoredCouplingsDeathTest, PairOutsideTheBandStops) {
     EXPECT_EXIT(from_pairs(5, 2, {{1, 3}}), testing::ExitedWithCode(2), "coupling outside the band");
+    EXPECT_EXIT(from_pairs(5, 2, {{5, 6}}), testing::ExitedWithCode(2), "coupling of a node outside the equations");
+    EXPECT_EXIT(from_pairs(5, 2, {{0, 1}}), testing::ExitedWithCode(2), "coupling of a node outside the equations");
 }
 
 TEST(StoredCouplings, WholeBandStoresEveryCoupling) {
