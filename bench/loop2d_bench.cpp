@@ -29,9 +29,22 @@
 //   Loop/Reuse   4.90                        Band/Backs  3.93  ratio 1.25
 //
 // A reusing pass costs BACKS plus the capacity product Q += B T, which
-// reads only the band columns the elements couple (five of the plate's
-// 303); over the whole band it cost as much as BACKS itself (Reuse 12.7 s
-// against 7.05 s, ratio 1.80).
+// reads only the couplings the elements make (nine of the plate's 605 per
+// equation); over the whole band it cost as much as BACKS itself (Reuse
+// 12.7 s against 7.05 s, ratio 1.80).
+//
+// Peak memory of the process running the two Loop cases of N = 300
+// (--benchmark_filter=Loop/, ZOLT_THREADS=1, whole process, medians of five
+// pairs run in turn on the shared machine), before and after B and the
+// fixed-temperature table were stored by the model's couplings and a
+// re-forming pass compared K and C instead of listing its additions.  The
+// plate's band of A is 220 MB of it.  (Before, this benchmark also cleared
+// RC8 to the plan's full length, 757 MB in all; it now obtains RC8 as the
+// solver does, as stored, and the "before" row is the old code so.)
+//
+//              peak       wall
+//   before     531 MiB    15.1 s
+//   after      280 MiB    12.7 s    ratios 0.53 and 0.84
 //
 //   build/bin/loop2d_bench                       N = 300
 //   build/bin/loop2d_bench --benchmark_filter=/60/   a small plate, to try it

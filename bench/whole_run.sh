@@ -12,24 +12,43 @@
 # (the same numbering for the same seed), for the preprocessor's renumbering:
 # run BIN_DIR/KurvoT3i in the working directory to time it alone.  CUBE_ELEMENTS=N makes a cube of N elements a
 # side instead, to try the script.  ZOLT_THREADS chooses the solver's threads (all
-# processors when unset).  The solver needs about 5 GB of memory.
+# processors when unset).  The solver needs about 2 GB of memory (3.1 GB
+# with CUBE_SHUFFLE).
 #
 # To compare two builds, make one project with each and run the two solvers in
 # turn; the result files of the two (CONTSS.DAT, THDIS.DAT, ...) must agree
 # byte for byte.
 #
-# Target: at most 25 s wall on all cores of the 8-core development machine.
-# Whole ZoltT3i processes there, idle, medians of five (three without reuse),
-# result files byte-identical in every case:
+# Targets, on all cores of the 8-core development machine: at most 25 s wall;
+# peak memory at most 2.2 GB in the natural numbering and 3.6 GB with
+# CUBE_SHUFFLE=1 (renumbered by KurvoT3i to a band of 3754), with the wall
+# time no worse than when B was a full band.
 #
-#                                       wall     CPU      peak memory
-#   factors reused (the default)        7.47 s   17.4 s   3.70 GB
-#   ZOLT_FACTOR_REUSE=0 (10 factorings)  25.8 s  137 s    3.43 GB
+# Whole ZoltT3i processes, before (B a full band; a re-forming pass listing
+# its additions to A and B) and after (B and the fixed-temperature table
+# stored by the model's couplings; K and C compared), in turn A B A B,
+# medians of five pairs (three without reuse).  The machine was shared
+# (load average 9-17), so the walls compare the two builds; they are not
+# idle figures.  Result files byte-identical in every case:
+#
+#                                 before               after                after/before
+#                                 wall     peak        wall     peak        wall    peak
+#   natural, factors reused       20.0 s   3695 MiB    16.1 s   1820 MiB    0.80    0.49
+#   natural, ZOLT_FACTOR_REUSE=0  77.4 s   3434 MiB    69.0 s   1784 MiB    0.89    0.52
+#   CUBE_SHUFFLE=1, reused        68.3 s   6079 MiB    25.9 s   3007 MiB    0.37    0.49
+#
+# (/usr/bin/time's maximum resident set: 1,863,540 kB after against
+# 3,783,476 kB natural, 3,079,540 kB against 6,225,088 kB shuffled.)  The
+# idle machine gave before this change 7.47 s wall and 17.4 s CPU with the
+# factors reused, 25.8 s and 137 s without.
 #
 # Of the default run's wall time about 2.8 s is BACKS (ten solutions, each a
 # chain of dependent subtractions per equation, kept in their order so that
 # the results keep their bits), about 2 s the one factorisation, and most
-# of the rest the first touch of the 3.4 GB of band storage.
+# of the rest the first touch of the 1.7 GB band of A.  With the nodes in
+# random order the band is wider, and the capacity product, which used to
+# read every band column some element couples, now reads an equation's 27
+# couplings whatever their numbers.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 dir=${2:-$(mktemp -d)}
