@@ -518,7 +518,7 @@ void assemble_pass(const MainValues& run, const ModelTables& m, LoopState& s, co
         return;
     }
     SZERO(m.A.span(), m.A.size());
-    SPREAD_COUPLINGS(assembled.A, m.A);
+    spread_couplings(assembled.A, m.A);
     std::copy(f.next_b.begin(), f.next_b.end(), m.B.span().begin());
     std::swap(f.a, f.next_a);
     std::swap(f.b, f.next_b);

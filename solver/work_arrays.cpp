@@ -104,8 +104,8 @@ WorkPlan plan_work_arrays(const PlanCounts& c) {
     return plan;
 }
 
-StoredCouplings MODEL_COUPLINGS(const ModelTables& m, std::int32_t NEQ, std::int32_t MBAND) {
-    return FORM_COUPLINGS(NEQ, MBAND, [&](auto pair) {
+StoredCouplings model_couplings(const ModelTables& m, std::int32_t NEQ, std::int32_t MBAND) {
+    return couplings_of_pairs(NEQ, MBAND, [&](auto pair) {
         const std::int64_t slots = node_slots(m.IX);
         for (std::int64_t e = 1; e <= m.IX.cols(); ++e) {
             if (NELTP(e) <= 0) continue;
@@ -129,7 +129,7 @@ StoredCouplings MODEL_COUPLINGS(const ModelTables& m, std::int32_t NEQ, std::int
 }
 
 void form_couplings(const ModelTables& tables, PlanCounts& counts, WorkArrays& work) {
-    work.couplings = MODEL_COUPLINGS(tables, static_cast<std::int32_t>(counts.NUMNP),
+    work.couplings = model_couplings(tables, static_cast<std::int32_t>(counts.NUMNP),
                                      static_cast<std::int32_t>(counts.MBAND));
     counts.couplings = &work.couplings;
 }

@@ -50,7 +50,7 @@ struct PlanCounts {
                  NPTS = 0, NCONV = 0, MAXNODC = 1, NTIMF = 0, NTROWS = 0, NTEMF = 0, NTFROWS = 1, INCORE = 0,
                  NPC = 0;
     std::int64_t NFLOW = 0, NTEMP = 0, NHEAT = 0, MBAND = 0;
-    // The couplings of the model's matrices (MODEL_COUPLINGS), formed after
+    // The couplings of the model's matrices (model_couplings), formed after
     // the model reader; null before.
     const StoredCouplings* couplings = nullptr;
 };
@@ -101,7 +101,7 @@ struct WorkArrays {
     WorkStorage<std::int32_t> IB4;
     WorkStorage<double> RC8;
     std::int64_t IA4_capacity = 0, RA8_capacity = 0, IB4_capacity = 0, RC8_capacity = 0;
-    // The couplings B and ASTEMP are stored by (MODEL_COUPLINGS).
+    // The couplings B and ASTEMP are stored by (model_couplings).
     StoredCouplings couplings;
 };
 extern WorkArrays WORK;
@@ -110,8 +110,8 @@ extern WorkArrays WORK;
 // nodes of an active element, of a pipe segment and of a boundary-chain
 // segment.  Formed once from the model tables the model reader filled;
 // every term the assembly adds to A or B lies on one of them.
-StoredCouplings MODEL_COUPLINGS(const ModelTables& tables, std::int32_t NEQ, std::int32_t MBAND);
-// MODEL_COUPLINGS of the filled model tables (NUMNP equations, MBAND) into
+StoredCouplings model_couplings(const ModelTables& tables, std::int32_t NEQ, std::int32_t MBAND);
+// model_couplings of the filled model tables (NUMNP equations, MBAND) into
 // work.couplings, and counts.couplings pointed at them for the plan.
 void form_couplings(const ModelTables& tables, PlanCounts& counts, WorkArrays& work);
 

@@ -828,8 +828,8 @@ void MLTPL(BandView A, platform::View1<double> B, platform::View1<double> BO, st
 
 // ---- Matrices stored by their couplings -------------------------------------
 
-void SPREAD_COUPLINGS(BandView STORED, BandView A) {
-    const StoredCouplings& c = *STORED.couplings;
+void spread_couplings(BandView stored, BandView A) {
+    const StoredCouplings& c = *stored.couplings;
     check_band(A, c.NEQ, c.MBAND);
     if constexpr (platform::kSubscriptChecks) {
         if (A.NEQ != c.NEQ || A.MBAND != c.MBAND) platform::fatal_error("couplings of another matrix");
@@ -838,7 +838,7 @@ void SPREAD_COUPLINGS(BandView STORED, BandView A) {
     const std::int64_t width = A.MBAND;
     for (std::int64_t i = 0; i < c.NEQ; ++i) {
         for (std::int64_t s = c.row[static_cast<std::size_t>(i)]; s < c.row[static_cast<std::size_t>(i) + 1]; ++s)
-            band[i * width + c.column[static_cast<std::size_t>(s)] - 1] = STORED.data[s];
+            band[i * width + c.column[static_cast<std::size_t>(s)] - 1] = stored.data[s];
     }
 }
 

@@ -138,9 +138,9 @@ inline constexpr std::int32_t kPanelRows = 48;
 void BACKS(std::int32_t NEQ, std::int32_t MBAND, BandView A, platform::View1<double> B,
            platform::View1<double> KEEP);
 
-// Writes the matrix STORED (a view by its couplings) into the band A, whose
+// Writes the matrix `stored` (a view by its couplings) into the band A, whose
 // other values must be +0 (a cleared band): A is then that matrix as a band.
-void SPREAD_COUPLINGS(BandView STORED, BandView A);
+void spread_couplings(BandView stored, BandView A);
 
 // True when equation n has no pivot in A (0, or no band stored at all).
 bool ZERO_PIVOT(BandView A, std::int64_t n);

@@ -52,8 +52,8 @@ StoredCouplings finish_couplings(std::int32_t NEQ, std::int32_t MBAND, std::vect
 
 }  // namespace detail
 
-StoredCouplings WHOLE_BAND_COUPLINGS(std::int32_t NEQ, std::int32_t MBAND) {
-    return FORM_COUPLINGS(NEQ, MBAND, [&](auto pair) {
+StoredCouplings whole_band_couplings(std::int32_t NEQ, std::int32_t MBAND) {
+    return couplings_of_pairs(NEQ, MBAND, [&](auto pair) {
         for (std::int64_t i = 1; i <= NEQ; ++i)
             for (std::int64_t k = 2; k <= MBAND && i + k - 1 <= NEQ; ++k) pair(i, i + k - 1);
     });

@@ -56,10 +56,10 @@ struct StoredCouplings {
 // farther apart than the band, or of an equation beyond 1..NEQ, is a fault
 // of the program.
 template <class EachPair>
-StoredCouplings FORM_COUPLINGS(std::int32_t NEQ, std::int32_t MBAND, EachPair each_pair);
+StoredCouplings couplings_of_pairs(std::int32_t NEQ, std::int32_t MBAND, EachPair each_pair);
 
 // Every coupling of the band: the storage of a whole band, slot by slot.
-StoredCouplings WHOLE_BAND_COUPLINGS(std::int32_t NEQ, std::int32_t MBAND);
+StoredCouplings whole_band_couplings(std::int32_t NEQ, std::int32_t MBAND);
 
 // Calls visit(row, place, i, k) for every coupling of equation n with another
 // equation, in ascending order of that equation `row`: `place` counts them
@@ -90,7 +90,7 @@ StoredCouplings finish_couplings(std::int32_t NEQ, std::int32_t MBAND, std::vect
 }  // namespace detail
 
 template <class EachPair>
-StoredCouplings FORM_COUPLINGS(std::int32_t NEQ, std::int32_t MBAND, EachPair each_pair) {
+StoredCouplings couplings_of_pairs(std::int32_t NEQ, std::int32_t MBAND, EachPair each_pair) {
     const std::size_t rows = static_cast<std::size_t>(std::max<std::int32_t>(NEQ, 0));
     std::vector<std::int64_t> first(rows + 1, 0);
     auto upper = [&](std::int64_t i, std::int64_t j) {

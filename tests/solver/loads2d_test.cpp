@@ -271,7 +271,7 @@ TEST(NodalLoads2D, FlowsAndHeldNodesWithTheTwoDimensionalTable) {
     Table1<std::int32_t> ID{{0, 0, 1}, "ID"}, IDF{{0, 2, 1}, "IDF"};
     Table1<double> CF{{0.0, 0.5, 2.0}, "CF"}, Q{std::vector<double>(3), "Q"};
     Table1<std::int32_t> KFLOW{{2}, "KFLOW"}, KTEMP{{3}, "KTEMP"};
-    const StoredCouplings couplings = WHOLE_BAND_COUPLINGS(3, 2);
+    const StoredCouplings couplings = whole_band_couplings(3, 2);
     Table2<double> ASTEMP{ASTEMP_ROWS(couplings), 1, "ASTEMP"};
     BandTable A(3, 2);
     RUNCTL = RunControl{};

@@ -62,7 +62,7 @@ struct BandSystem {
 
     // By default every coupling of the band is one of the model's.
     BandSystem(int neq, int mband, std::vector<int> prescribed)
-        : BandSystem(neq, mband, std::move(prescribed), WHOLE_BAND_COUPLINGS(neq, mband)) {}
+        : BandSystem(neq, mband, std::move(prescribed), whole_band_couplings(neq, mband)) {}
     BandSystem(int neq, int mband, std::vector<int> prescribed, StoredCouplings model)
         : NEQ(neq), MBAND(mband), A(neq, mband), couplings(std::move(model)),
           Q(std::vector<double>(neq), "Q"),
@@ -186,7 +186,7 @@ TEST(SpecTemp, ReusingPassReadsOnlyTheCoupledRows) {
     // corrects rows 7, 9, 11 and 13, and the table keeps those 4 couplings
     // for the node; the reusing pass subtracts those again and leaves every
     // other row as it is.
-    const StoredCouplings model = FORM_COUPLINGS(30, 4, [](auto pair) {
+    const StoredCouplings model = couplings_of_pairs(30, 4, [](auto pair) {
         for (int i = 1; i <= 30; ++i) {
             if (i + 1 <= 30) pair(i, i + 1);
             if (i + 3 <= 30) pair(i, i + 3);

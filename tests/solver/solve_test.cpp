@@ -653,7 +653,7 @@ TEST(TimeStepLoop, IntegrationSchemesOnASmallBand) {
     for (bool three_level : {false, true}) {
         SCOPED_TRACE(three_level ? "three-level" : "two-level");
         const double DT = 0.5, DTS = 0.5 + 0.25;
-        const zolt::StoredCouplings couplings = zolt::WHOLE_BAND_COUPLINGS(neq, mband);
+        const zolt::StoredCouplings couplings = zolt::whole_band_couplings(neq, mband);
         std::vector<double> a(neq * mband), b(couplings.count()), q = F, t = T, t_old = T_OLD, keep(neq, 0.0);
         zolt::BandView A(a.data(), neq, mband, "A"), B(b.data(), neq, mband, "B", &couplings);
         for (int i = 0; i < neq; ++i)

@@ -31,7 +31,7 @@ bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
 
 // Couplings from a list of node pairs.
 StoredCouplings from_pairs(std::int32_t neq, std::int32_t mband, const std::vector<std::pair<int, int>>& pairs) {
-    return FORM_COUPLINGS(neq, mband, [&](auto pair) {
+    return couplings_of_pairs(neq, mband, [&](auto pair) {
         for (const auto& [i, j] : pairs) pair(i, j);
     });
 }
@@ -92,7 +92,7 @@ TEST(StoredCouplingsDeathTest, PairOutsideTheBandStops) {
 }
 
 TEST(StoredCouplings, WholeBandStoresEveryCoupling) {
-    const StoredCouplings c = WHOLE_BAND_COUPLINGS(5, 3);
+    const StoredCouplings c = whole_band_couplings(5, 3);
     EXPECT_EQ(c.count(), 5 + 4 + 3);
     EXPECT_EQ(c.widest, 4);  // equation 3: 1, 2, 4, 5
     for (int i = 1; i <= 5; ++i)
@@ -149,7 +149,7 @@ TEST(StoredCouplings, PairOfMatricesTakesTheSameTermsAsSeparateAdds) {
     }
     EXPECT_TRUE(same_bits(a2_band, a_band));
     std::vector<double> spread(15, 0.0);
-    SPREAD_COUPLINGS(AS, BandView(spread.data(), 5, 3, "A"));
+    spread_couplings(AS, BandView(spread.data(), 5, 3, "A"));
     EXPECT_TRUE(same_bits(spread, a_band));
     for (int i = 1; i <= 5; ++i)
         for (int k = 1; k <= 3 && i + k - 1 <= 5; ++k) {
@@ -161,7 +161,7 @@ TEST(StoredCouplings, PairOfMatricesTakesTheSameTermsAsSeparateAdds) {
 // The whole band a stored matrix stands for.
 std::vector<double> band_of(const BandView& stored) {
     std::vector<double> band(static_cast<std::size_t>(stored.NEQ) * stored.MBAND, 0.0);
-    SPREAD_COUPLINGS(stored, BandView(band.data(), stored.NEQ, stored.MBAND, "A"));
+    spread_couplings(stored, BandView(band.data(), stored.NEQ, stored.MBAND, "A"));
     return band;
 }
 
@@ -285,7 +285,7 @@ TEST(StoredCouplings, ModelCouplingsJoinActiveElementsPipesAndChains) {
     reset_fixed_tables();
     NELTP(1) = 1;
     NELTP(2) = -1;
-    const StoredCouplings c = MODEL_COUPLINGS(m, 5, 4);
+    const StoredCouplings c = model_couplings(m, 5, 4);
     std::set<std::pair<int, int>> stored;
     for (int i = 1; i <= 5; ++i)
         for (int k = 1; k <= 4; ++k)
