@@ -143,6 +143,13 @@ void close_other_channels(int unit);
 IoStatus try_read_list_items(int unit, std::span<const InItem> items);
 void read_list_items(int unit, std::span<const InItem> items);
 
+// The most values free-format reads can take from the file `name` (a system
+// name, as open_channel takes it), wherever they start in it: its length in
+// bytes, and r more for every repeat count "r*" in it.  A count of listed
+// values beyond it cannot be the count of a list the file holds.  -1 when
+// the file cannot be read.
+std::int64_t free_format_value_bound(std::string_view name);
+
 template <class... Args>
 IoStatus try_read_list(int unit, Args&&... args) {
     const InItem items[] = {detail::in_item(args)..., InItem{static_cast<std::int32_t*>(nullptr)}};

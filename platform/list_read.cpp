@@ -8,13 +8,18 @@
 // stands for r copies of c, "r*" for r null values.  Texts are read up to
 // the next separator unless quoted with ' or " (a doubled quote stands for
 // itself; a quoted text may run on into the next record).
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "platform/format.h"
+#include "platform/host.h"
 #include "platform/io.h"
 
 namespace platform::fmt {
@@ -313,6 +318,48 @@ IoStatus try_read_list_text(std::span<const std::string> records, std::span<cons
         return true;
     };
     return fmt::read_list(source, items);
+}
+
+std::int64_t free_format_value_bound(std::string_view name) {
+    std::ifstream in(host_path(name), std::ios::binary);
+    if (!in) return -1;
+    // Every value a read takes stands on at least one byte of its own (a
+    // null value on its comma), except the r values of a repeat "r*c" or
+    // "r*": each run of digits right before a '*' adds its r.  A count
+    // larger than any repeat a read accepts stands for one more than that.
+    // The stars are few: the blocks are searched for them, and only the
+    // digits before each are read.
+    constexpr std::int64_t kRepeatLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto fold = [&](std::int64_t r, const char* first, const char* last) {
+        for (; first < last; ++first) r = std::min(r * 10 + (*first - '0'), kRepeatLimit);
+        return r;
+    };
+    std::int64_t bytes = 0, repeats = 0;
+    std::int64_t carried = 0;     // the digits that end the block before,
+    bool carrying = false;        // when it ends in digits
+    std::vector<char> block(std::size_t{1} << 20);
+    while (in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        const std::streamsize got = in.gcount();
+        if (got <= 0) break;
+        bytes += got;
+        const char* data = block.data();
+        const char* end = data + got;
+        for (const char* star = data; (star = static_cast<const char*>(std::memchr(star, '*', end - star)));
+             ++star) {
+            const char* first = star;
+            while (first > data && is_digit(first[-1])) --first;
+            const bool from_before = first == data && carrying;
+            if (first < star || from_before) repeats += fold(from_before ? carried : 0, first, star);
+        }
+        const char* tail = end;
+        while (tail > data && is_digit(tail[-1])) --tail;
+        carried = fold(tail == data && carrying ? carried : 0, tail, end);
+        carrying = tail < end || (tail == data && carrying);
+    }
+    if (in.bad()) return -1;
+    return bytes + repeats;
 }
 
 }  // namespace platform

@@ -2,8 +2,11 @@
 // memory and from channels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -78,6 +81,84 @@ TEST(ListReadItems, ConsoleReadsTakeTypedLines) {
     testsupport::TempRun run;
     const auto input = run.write("typed.txt", "1\n2 3\n");
     EXPECT_EXIT(read_from_console(input.c_str()), testing::ExitedWithCode(0), "1 2 1");
+}
+
+}  // namespace
+
+namespace {
+
+// The bound on the values a file holds: its bytes and the r of every "r*",
+// never below what free-format reads can take from it.
+struct ValueBoundCase {
+    const char* text;
+    std::int64_t repeated;  // what the bound holds beyond the text's bytes
+};
+
+TEST(ListReadItems, ValueBoundCoversEveryValueAReadCanTake) {
+    const ValueBoundCase cases[] = {
+        {"1 2 3\n", 0},
+        {"1,,3\n", 0},                  // a null value stands on its comma
+        {",,,\n", 0},
+        {"5*7 2*\n", 5 + 2},            // r copies and r nulls
+        {"10*1\n3*\n", 10 + 3},
+        {"TITLE 2*\n 1 2\n", 2},        // a digit run before '*' counts wherever it stands
+        {"99999999999*1\n", 2147483648},  // beyond any repeat a read accepts
+        {"", 0},
+    };
+    for (const ValueBoundCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        testsupport::TempRun run;
+        run.write(run.work() / "VALUES.TXT", c.text);
+        const std::int64_t bound = platform::free_format_value_bound("VALUES.TXT");
+        EXPECT_EQ(bound, static_cast<std::int64_t>(std::string(c.text).size()) + c.repeated);
+        // No read takes more integers than the bound from the text.
+        if (bound > 1000) continue;
+        const std::vector<std::string> records = testsupport::lines_of(c.text);
+        std::vector<std::int32_t> values(static_cast<std::size_t>(bound) + 1);
+        const platform::InItem items[] = {std::span<std::int32_t>(values)};
+        EXPECT_NE(platform::try_read_list_text(records, items), IoStatus::Ok);
+    }
+    EXPECT_EQ(platform::free_format_value_bound("NO_SUCH_FILE.TXT"), -1);
+}
+
+// Files of several blocks, repeat counts across the blocks' edges included:
+// the bound equals a plain count of the bytes and of every digit run before
+// a star.
+TEST(ListReadItems, ValueBoundReadsRepeatCountsAcrossBlocks) {
+    constexpr std::int64_t kLimit = std::int64_t{2147483647} + 1;
+    const auto plain_bound = [&](const std::string& text) {
+        std::int64_t repeats = 0, digits = 0;
+        bool in_digits = false;
+        for (const char c : text) {
+            if (c >= '0' && c <= '9') {
+                digits = in_digits ? std::min(digits * 10 + (c - '0'), kLimit) : c - '0';
+                in_digits = true;
+                continue;
+            }
+            if (c == '*' && in_digits) repeats += digits;
+            in_digits = false;
+        }
+        return static_cast<std::int64_t>(text.size()) + repeats;
+    };
+    const std::size_t block = std::size_t{1} << 20;
+    std::vector<std::string> texts = {
+        std::string(block - 2, ' ') + "12*5\n",          // a count split by the edge
+        std::string(block - 2, ' ') + "12" + "*5\n",     // the star first in its block
+        std::string(block, '9') + "*1\n",                 // a block of digits before the star
+        "7" + std::string(2 * block - 1, '0') + "*\n",
+    };
+    std::string mixed;
+    unsigned seed = 12345;
+    for (std::size_t k = 0; k < 3 * block; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        mixed += " 0123456789*,\n"[(seed >> 16) % 14];
+    }
+    texts.push_back(mixed);
+    for (const std::string& text : texts) {
+        testsupport::TempRun run;
+        run.write(run.work() / "VALUES.TXT", text);
+        EXPECT_EQ(platform::free_format_value_bound("VALUES.TXT"), plain_bound(text));
+    }
 }
 
 }  // namespace
