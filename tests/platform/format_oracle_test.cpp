@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -21,6 +20,7 @@
 
 #include "platform/format.h"
 #include "platform/format_program.h"
+#include "tests/support/gfortran.h"
 
 namespace {
 
@@ -423,33 +423,6 @@ std::string describe(const WriteCase& c) {
     return s;
 }
 
-// Compiles and runs `source` in a fresh directory holding `files`; gives its
-// standard output, or why it failed.
-bool run_fortran(const std::string& source, std::string& output,
-                 const std::vector<std::pair<std::string, std::string>>& files = {}) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("zolt-format-oracle-" + std::to_string(::getpid()) + "-" +
-                                                      std::to_string(reinterpret_cast<std::uintptr_t>(&source)));
-    fs::create_directories(dir);
-    std::ofstream(dir / "oracle.f90") << source;
-    for (const auto& [name, content] : files) std::ofstream(dir / name) << content;
-    const std::string command = "cd '" + dir.string() + "' && " ZOLT_GFORTRAN
-                                " -O0 -ffree-line-length-none oracle.f90 -o oracle > build.log 2>&1 && ./oracle > out.txt 2> run.log";
-    const int status = std::system(command.c_str());
-    std::ifstream in(dir / (status == 0 ? "out.txt" : "build.log"));
-    std::ostringstream text;
-    text << in.rdbuf();
-    output = text.str();
-    if (status != 0) {
-        std::ifstream run(dir / "run.log");
-        std::ostringstream run_text;
-        run_text << run.rdbuf();
-        output += run_text.str();
-    }
-    fs::remove_all(dir);
-    return status == 0;
-}
-
 // Splits the oracle's output at its "@@n" marker lines.
 std::vector<std::string> split_cases(const std::string& output, std::size_t count) {
     std::vector<std::string> result(count);
@@ -474,7 +447,7 @@ std::vector<std::string> split_cases(const std::string& output, std::size_t coun
 TEST(FormatOracle, WritesMatchGfortran) {
     const std::vector<WriteCase> cases = write_cases();
     std::string output;
-    ASSERT_TRUE(run_fortran(fortran_program(cases), output)) << output;
+    ASSERT_TRUE(testsupport::run_gfortran(fortran_program(cases), output)) << output;
     const auto expected = split_cases(output, cases.size());
     int failures = 0;
     for (std::size_t i = 0; i < cases.size() && failures < 25; ++i) {
@@ -732,7 +705,7 @@ TEST(FormatOracle, ReadsMatchGfortran) {
         files.emplace_back("r" + std::to_string(n) + ".txt", content);
     }
     std::string output;
-    ASSERT_TRUE(run_fortran(fortran_read_program(cases), output, files)) << output;
+    ASSERT_TRUE(testsupport::run_gfortran(fortran_read_program(cases), output, files)) << output;
     const auto expected = split_cases(output, cases.size());
     int failures = 0;
     for (std::size_t i = 0; i < cases.size() && failures < 25; ++i) {
