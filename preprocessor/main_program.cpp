@@ -60,9 +60,9 @@ void KURVO_MAIN(const Build& build, const PassHooks& hooks) {
     WDEBUG(0.22f, 2);
     create_array(work.IELTYP, static_cast<std::int64_t>(dims.NELTOT()) + 1, "IELTYP");
     WDEBUG(0.23f, 2);
-    create_array(work.IWORK, iwork_length(hooks.plan, dims, !release), "IWORK");
+    create_array(work.IWORK, iwork_tables(hooks.plan, dims, !release), "IWORK");
     WDEBUG(0.24f, 2);
-    create_array(work.RWORK, rwork_length(hooks.plan, dims), "RWORK");
+    create_array(work.RWORK, rwork_tables(hooks.plan, dims), "RWORK");
     WDEBUG(0.25f, 2);
     create_array(work.IELEM, ielem_length(dims), "IELEM");
     WDEBUG(0.26f, 2);
@@ -90,12 +90,12 @@ void KURVO_MAIN(const Build& build, const PassHooks& hooks) {
         idcode_nodes = counts.NUMNP;
         create_array(work.IDCODE, idcode_length(idcode_nodes), "IDCODE");
         WDEBUG(0.31f, 2);
-        create_array(work.IWORK, iwork_length(hooks.plan, dims, true), "IWORK");
+        create_array(work.IWORK, iwork_tables(hooks.plan, dims, true), "IWORK");
         WDEBUG(0.32f, 2);
         create_array(work.IELEM, ielem_length(dims), "IELEM");
         WDEBUG(0.33f, 2);
         if (work.RWORK.empty()) {
-            create_array(work.RWORK, rwork_length(hooks.plan, dims), "RWORK");
+            create_array(work.RWORK, rwork_tables(hooks.plan, dims), "RWORK");
             if (build.edition.checkpoint_fourth_array) WDEBUG(0.34f, 2);
         }
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/view.h"
 #include "preprocessor/dimension_file.h"
@@ -62,8 +63,13 @@ struct TablePlan {
     DimensionCounts (*fixed_capacities)();  // the build without a dimension file
 };
 
-// Array lengths: each the sum of its partitions plus one; `full_iwork` false
-// gives IWORK its pass-1 length in memory mode 0 (material numbers only).
+// The partitions of IWORK and RWORK in plan order, each with the counts of
+// the dimension file that size it; `full_iwork` false gives IWORK its pass-1
+// plan in memory mode 0 (material numbers only, every later table empty).
+std::vector<PlannedTable> iwork_tables(const TablePlan& plan, const DimensionCounts& dims, bool full_iwork);
+std::vector<PlannedTable> rwork_tables(const TablePlan& plan, const DimensionCounts& dims);
+
+// Array lengths: each the sum of its partitions plus one.
 std::int64_t iwork_length(const TablePlan& plan, const DimensionCounts& dims, bool full_iwork);
 std::int64_t rwork_length(const TablePlan& plan, const DimensionCounts& dims);
 

@@ -4,7 +4,8 @@
 #include "preprocessor/work_arrays.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "platform/host.h"
@@ -21,44 +22,48 @@ std::int64_t len(std::int64_t count) { return partition_length(count); }
 constexpr std::int64_t kNodeLimit = 99990;  // nodes, and elements of each kind
 
 // Refuses the dimension file before any array is sized from it when a count
-// (or a table's rows times its row length) exceeds what a model can hold:
-// the node and element limits, and for lists and tables the values the card
-// deck can carry (each takes at least two of its bytes, never fewer than the
-// node limit is allowed for).
+// exceeds what a model can hold: the node and element limits; for a list,
+// and for a function table whose every value the card deck lists, the
+// values MESSAGE.TMP holds.  A table that the deck does not list value by
+// value (a pipe's or a chain's column of node slots, as long as the longest
+// list, one per pipe or chain) is limited only by the memory it takes.
 void check_dimension_counts(const DimensionCounts& d) {
-    std::error_code ec;
-    const auto deck_bytes = std::filesystem::file_size(platform::host_path("MESSAGE.TMP"), ec);
-    const std::int64_t present = std::max<std::int64_t>(ec ? 0 : static_cast<std::int64_t>(deck_bytes / 2), kNodeLimit);
-    const auto check = [](const char* what, std::int64_t value, std::int64_t limit) {
-        if (value < 0)
-            platform::file_error(kDimensionChannel, kDimensionFile,
-                                 std::string(what) + " = " + std::to_string(value) + " below 0");
-        if (value <= limit) return;
+    // A card deck that cannot be read stops the pass that opens it; until
+    // then the counts are held to the node limit.
+    const std::int64_t values = platform::free_format_value_bound("MESSAGE.TMP");
+    const std::int64_t limit = values >= 0 ? values : kNodeLimit;
+    const std::string held = values >= 0 ? " above the " + std::to_string(limit) + " values of MESSAGE.TMP"
+                                         : " above the limit " + std::to_string(limit);
+    const auto refuse = [](const char* what, std::int64_t value, const std::string& fault) {
         platform::file_error(kDimensionChannel, kDimensionFile,
-                             std::string(what) + " = " + std::to_string(value) + " above the limit " +
-                                 std::to_string(limit) + " of what the model can hold");
+                             std::string(what) + " = " + std::to_string(value) + fault);
     };
-    check("NUMNP", d.NUMNP, kNodeLimit);
-    check("NCONT", d.NCONT, kNodeLimit);
-    check("NBEAM", d.NBEAM, kNodeLimit);
-    check("NTRUSS", d.NTRUSS, kNodeLimit);
-    check("NPSET", d.NPSET, present);
-    check("NDTV", d.NDTV, present);
-    check("NMAT", d.NMAT, present);
-    check("NPIPE", d.NPIPE, present);
-    check("NumCVBS", d.NumCVBS, present);
-    check("MAXNODP", d.MAXNODP, present);
-    check("MAXNODP x NPIPE", len(d.MAXNODP) * len(d.NPIPE), present);
-    check("NCONV", d.NCONV, present);
-    check("MAXNODC", d.MAXNODC, present);
-    check("MAXNODC x NCONV", len(d.MAXNODC) * len(d.NCONV), present);
-    check("NTIMF", d.NTIMF, present);
-    check("(NTIMF + 1) x NTROWS", (len(d.NTIMF) + 1) * len(d.NTROWS), present);
-    check("NTEMF", d.NTEMF, present);
-    check("(2 NTEMF + 1) x NTFROWS", (2 * len(d.NTEMF) + 1) * len(d.NTFROWS), present);
-    check("N_HPRT", d.N_HPRT, present);
-    check("N_HPM", d.N_HPM, present);
-    check("NTIME", d.NTIME, present);
+    const auto check = [&](const char* what, std::int64_t value, std::int64_t bound, const std::string& fault) {
+        if (value < 0) refuse(what, value, " below 0");
+        if (value > bound) refuse(what, value, fault);
+    };
+    const std::string model_limit = " above the limit " + std::to_string(kNodeLimit) + " of what the model can hold";
+    check("NUMNP", d.NUMNP, kNodeLimit, model_limit);
+    check("NCONT", d.NCONT, kNodeLimit, model_limit);
+    check("NBEAM", d.NBEAM, kNodeLimit, model_limit);
+    check("NTRUSS", d.NTRUSS, kNodeLimit, model_limit);
+    check("NPSET", d.NPSET, limit, held);
+    check("NDTV", d.NDTV, limit, held);
+    check("NMAT", d.NMAT, limit, held);
+    check("NPIPE", d.NPIPE, limit, held);
+    check("NumCVBS", d.NumCVBS, limit, held);
+    check("MAXNODP", d.MAXNODP, limit, held);
+    check("NCONV", d.NCONV, limit, held);
+    check("MAXNODC", d.MAXNODC, limit, held);
+    check("NTIMF", d.NTIMF, limit, held);
+    check("NTROWS", d.NTROWS, limit, held);
+    check("(NTIMF + 1) x NTROWS", (len(d.NTIMF) + 1) * len(d.NTROWS), limit, held);
+    check("NTEMF", d.NTEMF, limit, held);
+    check("NTFROWS", d.NTFROWS, limit, held);
+    check("(2 NTEMF + 1) x NTFROWS", (2 * len(d.NTEMF) + 1) * len(d.NTFROWS), limit, held);
+    check("N_HPRT", d.N_HPRT, limit, held);
+    check("N_HPM", d.N_HPM, limit, held);
+    check("NTIME", d.NTIME, limit, held);
 }
 
 }  // namespace
@@ -103,77 +108,139 @@ PlanLengths plan_lengths(const TablePlan& plan, const DimensionCounts& d) {
             .chains = plan.solid ? 0 : len(d.NCONV),
             .chain_list = plan.solid ? 0 : list(d.MAXNODC)};
 }
+
+PlannedTable list_of(std::string_view name, std::int64_t n, std::string_view count) {
+    return {.name = name, .rows = len(n), .cols = 1, .rows_count = count, .cols_count = {}};
+}
+PlannedTable table_of(std::string_view name, std::int64_t rows, std::string_view rows_count, std::int64_t cols,
+                      std::string_view cols_count) {
+    return {.name = name, .rows = len(rows), .cols = len(cols), .rows_count = rows_count, .cols_count = cols_count};
+}
 }  // namespace
 
-std::int64_t iwork_length(const TablePlan& plan, const DimensionCounts& d, bool full_iwork) {
+std::int64_t planned_length(std::span<const PlannedTable> tables) {
+    // Two columns of node slots near the 32-bit limit each would pass the
+    // 64-bit range together: such a length stays at its largest value, which
+    // no machine holds.
+    std::int64_t length = 1;
+    for (const PlannedTable& t : tables)
+        if (__builtin_add_overflow(length, t.entries(), &length)) return std::numeric_limits<std::int64_t>::max();
+    return length;
+}
+
+std::vector<PlannedTable> iwork_tables(const TablePlan& plan, const DimensionCounts& d, bool full_iwork) {
     const PlanLengths l = plan_lengths(plan, d);
-    const std::int64_t tail = 4 * len(d.NPIPE) + l.pipe_list * len(d.NPIPE) + l.rows + l.row_elements +
-                              4 * l.chains + l.chain_list * l.chains + len(d.N_HPRT) + len(d.N_HPM) +
-                              std::max(len(d.N_HPRT), len(d.N_HPM));
-    return len(d.NMAT) + 1 + (full_iwork ? tail : 0);
+    // In pass 1 of memory mode 0 IWORK holds MATFN only; the other
+    // partitions are empty until the array is created again at full size.
+    const std::int64_t on = full_iwork ? 1 : 0;
+    const std::int64_t sort = std::max(len(d.N_HPRT), len(d.N_HPM));
+    return {list_of("MATFN", d.NMAT, "NMAT"),
+            list_of("IDP", on * d.NPIPE, "NPIPE"),
+            list_of("MATP", on * d.NPIPE, "NPIPE"),
+            list_of("IDFNP", on * d.NPIPE, "NPIPE"),
+            list_of("NODP", on * d.NPIPE, "NPIPE"),
+            table_of("NODEP", on * l.pipe_list, "MAXNODP", on * d.NPIPE, "NPIPE"),
+            list_of("CVB_ELEMENTS", on * l.rows, "NumCVBS"),
+            list_of("ICVB", on * l.row_elements, "NCONT + NBEAM + NTRUSS"),
+            list_of("IDC", on * l.chains, "NCONV"),
+            list_of("IDFNC", on * l.chains, "NCONV"),
+            list_of("IDFNT", on * l.chains, "NCONV"),
+            list_of("NODC", on * l.chains, "NCONV"),
+            table_of("NODEC", on * l.chain_list, "MAXNODC", on * l.chains, "NCONV"),
+            list_of("HPRT_LIST", on * d.N_HPRT, "N_HPRT"),
+            list_of("HPM_LIST", on * d.N_HPM, "N_HPM"),
+            list_of("ISORT", on * sort, "max(N_HPRT, N_HPM)")};
+}
+
+std::vector<PlannedTable> rwork_tables(const TablePlan& plan, const DimensionCounts& d) {
+    const PlanLengths l = plan_lengths(plan, d);
+    return {list_of("DT_VALUES", d.NDTV, "NDTV"),
+            list_of("X", d.NUMNP, "NUMNP"),
+            list_of("Y", d.NUMNP, "NUMNP"),
+            list_of("Z", plan.solid ? d.NUMNP : 0, "NUMNP"),
+            list_of("T", d.NUMNP, "NUMNP"),
+            list_of("CF", d.NUMNP, "NUMNP"),
+            list_of("XCON", d.NMAT, "NMAT"),
+            list_of("SPH", d.NMAT, "NMAT"),
+            list_of("RO", d.NMAT, "NMAT"),
+            list_of("HLAT1", d.NMAT, "NMAT"),
+            list_of("HLAT2", d.NMAT, "NMAT"),
+            list_of("HLAT3", d.NMAT, "NMAT"),
+            list_of("FVOL", d.NPSET, "NPSET"),
+            list_of("SPHL", d.NPSET, "NPSET"),
+            list_of("ROL", d.NPSET, "NPSET"),
+            list_of("HCL", d.NPSET, "NPSET"),
+            list_of("DOL", d.NPSET, "NPSET"),
+            list_of("PRL", d.NPSET, "NPSET"),
+            list_of("FMP", d.NPIPE, "NPIPE"),
+            table_of("CVB_ROWS", 9, {}, l.rows, "NumCVBS"),
+            table_of("CVB_SORTED", 9, {}, l.rows, "NumCVBS"),
+            list_of("FMC", l.chains, "NCONV"),
+            list_of("FMT", l.chains, "NCONV"),
+            table_of("TIF", len(d.NTIMF) + 1, "NTIMF + 1", d.NTROWS, "NTROWS"),
+            table_of("TFUN", 2 * len(d.NTEMF) + 1, "2 NTEMF + 1", d.NTFROWS, "NTFROWS"),
+            list_of("TIMES", d.NTIME, "NTIME"),
+            list_of("RSORT", d.NTIME, "NTIME")};
+}
+
+std::int64_t iwork_length(const TablePlan& plan, const DimensionCounts& d, bool full_iwork) {
+    return planned_length(iwork_tables(plan, d, full_iwork));
 }
 
 std::int64_t rwork_length(const TablePlan& plan, const DimensionCounts& d) {
-    const PlanLengths l = plan_lengths(plan, d);
-    return len(d.NDTV) + (plan.solid ? 5 : 4) * len(d.NUMNP) + 6 * len(d.NMAT) + 6 * len(d.NPSET) +
-           len(d.NPIPE) + 18 * l.rows + 2 * l.chains + (len(d.NTIMF) + 1) * len(d.NTROWS) +
-           (2 * len(d.NTEMF) + 1) * len(d.NTFROWS) + 2 * len(d.NTIME) + 1;
+    return planned_length(rwork_tables(plan, d));
 }
 
 ModelTables lay_out_tables(const TablePlan& plan, WorkArrays& work, const DimensionCounts& d, int idcode_nodes,
                            bool full_iwork) {
-    const PlanLengths l = plan_lengths(plan, d);
     ModelTables t = lay_out_node_tables(work, d, idcode_nodes);
 
-    // In pass 1 of memory mode 0 IWORK holds MATFN only; the other
-    // partitions are empty until the array is created again at full size.
-    const int on = full_iwork ? 1 : 0;
-    Partitioner<std::int32_t> iwork(work.IWORK);
-    t.MATFN = iwork.next(len(d.NMAT), "MATFN");
-    t.IDP = iwork.next(on * len(d.NPIPE), "IDP");
-    t.MATP = iwork.next(on * len(d.NPIPE), "MATP");
-    t.IDFNP = iwork.next(on * len(d.NPIPE), "IDFNP");
-    t.NODP = iwork.next(on * len(d.NPIPE), "NODP");
-    t.NODEP = iwork.next(on * l.pipe_list, on * len(d.NPIPE), "NODEP");
-    t.CVB_ELEMENTS = iwork.next(on * l.rows, "CVB_ELEMENTS");
-    t.ICVB = iwork.next(on * l.row_elements, "ICVB");
-    t.IDC = iwork.next(on * l.chains, "IDC");
-    t.IDFNC = iwork.next(on * l.chains, "IDFNC");
-    t.IDFNT = iwork.next(on * l.chains, "IDFNT");
-    t.NODC = iwork.next(on * l.chains, "NODC");
-    t.NODEC = iwork.next(on * l.chain_list, on * l.chains, "NODEC");
-    t.HPRT_LIST = iwork.next(on * len(d.N_HPRT), "HPRT_LIST");
-    t.HPM_LIST = iwork.next(on * len(d.N_HPM), "HPM_LIST");
-    t.ISORT = iwork.next(on * std::max(len(d.N_HPRT), len(d.N_HPM)), "ISORT");
+    PlannedPartitions<std::int32_t> iwork(work.IWORK, iwork_tables(plan, d, full_iwork));
+    t.MATFN = iwork.list("MATFN");
+    t.IDP = iwork.list("IDP");
+    t.MATP = iwork.list("MATP");
+    t.IDFNP = iwork.list("IDFNP");
+    t.NODP = iwork.list("NODP");
+    t.NODEP = iwork.table("NODEP");
+    t.CVB_ELEMENTS = iwork.list("CVB_ELEMENTS");
+    t.ICVB = iwork.list("ICVB");
+    t.IDC = iwork.list("IDC");
+    t.IDFNC = iwork.list("IDFNC");
+    t.IDFNT = iwork.list("IDFNT");
+    t.NODC = iwork.list("NODC");
+    t.NODEC = iwork.table("NODEC");
+    t.HPRT_LIST = iwork.list("HPRT_LIST");
+    t.HPM_LIST = iwork.list("HPM_LIST");
+    t.ISORT = iwork.list("ISORT");
 
-    Partitioner<float> rwork(work.RWORK);
-    t.DT_VALUES = rwork.next(len(d.NDTV), "DT_VALUES");
-    t.X = rwork.next(len(d.NUMNP), "X");
-    t.Y = rwork.next(len(d.NUMNP), "Y");
-    t.Z = rwork.next(plan.solid ? len(d.NUMNP) : 0, "Z");
-    t.T = rwork.next(len(d.NUMNP), "T");
-    t.CF = rwork.next(len(d.NUMNP), "CF");
-    t.XCON = rwork.next(len(d.NMAT), "XCON");
-    t.SPH = rwork.next(len(d.NMAT), "SPH");
-    t.RO = rwork.next(len(d.NMAT), "RO");
-    t.HLAT1 = rwork.next(len(d.NMAT), "HLAT1");
-    t.HLAT2 = rwork.next(len(d.NMAT), "HLAT2");
-    t.HLAT3 = rwork.next(len(d.NMAT), "HLAT3");
-    t.FVOL = rwork.next(len(d.NPSET), "FVOL");
-    t.SPHL = rwork.next(len(d.NPSET), "SPHL");
-    t.ROL = rwork.next(len(d.NPSET), "ROL");
-    t.HCL = rwork.next(len(d.NPSET), "HCL");
-    t.DOL = rwork.next(len(d.NPSET), "DOL");
-    t.PRL = rwork.next(len(d.NPSET), "PRL");
-    t.FMP = rwork.next(len(d.NPIPE), "FMP");
-    t.CVB_ROWS = rwork.next(9, l.rows, "CVB_ROWS");
-    t.CVB_SORTED = rwork.next(9, l.rows, "CVB_SORTED");
-    t.FMC = rwork.next(l.chains, "FMC");
-    t.FMT = rwork.next(l.chains, "FMT");
-    t.TIF = rwork.next(len(d.NTIMF) + 1, len(d.NTROWS), "TIF");
-    t.TFUN = rwork.next(2 * len(d.NTEMF) + 1, len(d.NTFROWS), "TFUN");
-    t.TIMES = rwork.next(len(d.NTIME), "TIMES");
-    t.RSORT = rwork.next(len(d.NTIME), "RSORT");
+    PlannedPartitions<float> rwork(work.RWORK, rwork_tables(plan, d));
+    t.DT_VALUES = rwork.list("DT_VALUES");
+    t.X = rwork.list("X");
+    t.Y = rwork.list("Y");
+    t.Z = rwork.list("Z");
+    t.T = rwork.list("T");
+    t.CF = rwork.list("CF");
+    t.XCON = rwork.list("XCON");
+    t.SPH = rwork.list("SPH");
+    t.RO = rwork.list("RO");
+    t.HLAT1 = rwork.list("HLAT1");
+    t.HLAT2 = rwork.list("HLAT2");
+    t.HLAT3 = rwork.list("HLAT3");
+    t.FVOL = rwork.list("FVOL");
+    t.SPHL = rwork.list("SPHL");
+    t.ROL = rwork.list("ROL");
+    t.HCL = rwork.list("HCL");
+    t.DOL = rwork.list("DOL");
+    t.PRL = rwork.list("PRL");
+    t.FMP = rwork.list("FMP");
+    t.CVB_ROWS = rwork.table("CVB_ROWS");
+    t.CVB_SORTED = rwork.table("CVB_SORTED");
+    t.FMC = rwork.list("FMC");
+    t.FMT = rwork.list("FMT");
+    t.TIF = rwork.table("TIF");
+    t.TFUN = rwork.table("TFUN");
+    t.TIMES = rwork.list("TIMES");
+    t.RSORT = rwork.list("RSORT");
     return t;
 }
 
@@ -196,9 +263,35 @@ DimensionCounts shared_fixed_capacities() {
     return d;
 }
 
-void array_refused(const char* name, std::int64_t length) {
-    platform::fatal_error("Allocation of array " + std::string(name) + " with " + std::to_string(length) +
-                          " entries was refused");
+bool machine_can_hold(std::uint64_t bytes) {
+    platform::MemoryStatus status;
+    std::uint32_t error_code = 0;
+    if (!platform::memory_status(status, error_code)) return true;
+    return bytes <= status.total_pageable && bytes <= status.available_virtual;
+}
+
+void array_refused(const char* name, std::int64_t length, std::size_t entry_bytes,
+                   std::span<const PlannedTable> tables) {
+    const auto megabytes = static_cast<std::int64_t>(
+        std::ceil(static_cast<double>(length) * static_cast<double>(entry_bytes) / (1 << 20)));
+    std::string fault = "Array " + std::string(name) + " of " + std::to_string(length) + " entries (" +
+                        std::to_string(megabytes) + " MB) does not fit in this machine's memory";
+    const auto largest = std::max_element(tables.begin(), tables.end(), [](const auto& a, const auto& b) {
+        return a.entries() < b.entries();
+    });
+    if (tables.size() > 1 && largest != tables.end()) {
+        const PlannedTable& t = *largest;
+        fault += "; its table " + std::string(t.name) + " takes ";
+        if (t.cols_count.empty()) {
+            fault += std::string(t.rows_count) + " = " + std::to_string(t.rows);
+        } else {
+            const std::string rows = t.rows_count.empty() ? std::to_string(t.rows) : std::string(t.rows_count);
+            fault += rows + " x " + std::string(t.cols_count) + " = " + std::to_string(t.rows) + " x " +
+                     std::to_string(t.cols) + " = " + std::to_string(t.entries());
+        }
+        fault += " entries";
+    }
+    platform::fatal_error(fault);
 }
 
 void release_for_renumbering(WorkArrays& work, int released_arrays) {

@@ -128,6 +128,30 @@ struct TestDeck {
         deck.chains.push_back({"Nothing", 1, 1, 0, 1.0f, 1.0f, {}});
         return deck;
     }
+    // One long chain beside many short ones: a strip of `elements`
+    // quadrilaterals, nodes 1 + i along y = 0 and elements + 2 + i along
+    // y = 1, a flux chain along the whole bottom edge and `short_chains`
+    // two-node convection chains along the top.  The chain table is as long
+    // as the longest chain for every chain.
+    static TestDeck long_strip(int elements, int short_chains) {
+        TestDeck deck = plane();
+        deck.title = "Strip with one long chain";
+        const int row = elements + 1;
+        deck.nodes.clear();
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < row; ++i)
+                deck.nodes.push_back({1 + i + row * j, 0, 0, float(i), float(j), 0.0f, 20.0f, 0.0f});
+        deck.elements.clear();
+        for (int e = 1; e <= elements; ++e) deck.elements.push_back({e, {e, e + 1, row + e + 1, row + e, 0, 0, 0, 0, 1, 0}});
+        deck.chains.clear();
+        ChainCard bottom{"Heat flux along the bottom", 0, 1, 0, 5.0f, 0.0f, {}};
+        for (int i = 1; i <= row; ++i) bottom.nodes.push_back(i);
+        deck.chains.push_back(bottom);
+        for (int k = 1; k <= short_chains; ++k)
+            deck.chains.push_back({"Top edge", 1, 1, 1, 10.0f, 1.0f, {row + k, row + k + 1}});
+        return deck;
+    }
+
     bool plane_deck() const { return form.node_chains; }
 
     int numnp() const {

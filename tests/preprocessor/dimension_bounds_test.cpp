@@ -3,9 +3,13 @@
 // number its field cannot give back.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/host.h"
+#include "preprocessor/edition2d/main_program.h"
 #include "tests/preprocessor/deck_fixture.h"
 #include "tests/support/temp_run.h"
 
@@ -55,6 +59,9 @@ TEST_P(DimensionBounds, RefusedBeforeAnyArrayIsSized) {
     EXPECT_EQ(read_status(run.data_dir() / "KURVO.DAT"), 1);
     EXPECT_NE(result.err.find("KEYDIM.TMP"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find(c.fault), std::string::npos) << result.err;
+    if (std::string_view(c.fault).ends_with("above the")) {
+        EXPECT_NE(result.err.find(" values of MESSAGE.TMP"), std::string::npos) << result.err;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,10 +72,14 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"nodes_beyond_the_limit", 2, "99991 2 0 0", "NUMNP = 99991 above the limit 99990"},
         CountCase{"negative_node_count", 2, "-5 2 0 0", "NUMNP = -5 below 0"},
         CountCase{"negative_pipe_count", 4, "1 -2 2 2", "NPIPE = -2 below 0"},
-        CountCase{"pipe_nodes_2e9", 4, "1 2 2 2000000000", "MAXNODP = 2000000000 above the limit"},
-        CountCase{"time_steps_2e9", 3, "1 2000000000", "NDTV = 2000000000 above the limit"},
-        CountCase{"table_rows_times_row_length", 5, "1 1000000 1 2", "(NTIMF + 1) x NTROWS = 2000000 above"},
-        CountCase{"pipe_list_product", 4, "1 50000 2 50000", "MAXNODP x NPIPE = 2500000000 above"}),
+        // A list longer than the values the card deck holds.
+        CountCase{"pipe_nodes_2e9", 4, "1 2 2 2000000000", "MAXNODP = 2000000000 above the"},
+        CountCase{"time_steps_2e9", 3, "1 2000000000", "NDTV = 2000000000 above the"},
+        CountCase{"pipes_5e4", 4, "1 50000 2 3", "NPIPE = 50000 above the"},
+        CountCase{"table_rows", 5, "1 1000000 1 2", "NTROWS = 1000000 above the"},
+        CountCase{"temperature_rows_negative", 5, "1 2 1 -2", "NTFROWS = -2 below 0"},
+        // Rows and functions each within the deck, their values not.
+        CountCase{"table_rows_times_row_length", 5, "100 100 1 2", "(NTIMF + 1) x NTROWS = 10100 above the"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Material 10000 fills the five columns of its INDEX.DAT field right after
@@ -99,6 +110,57 @@ TEST(StepCount, AtThe32BitLimitIsRefusedAtItsCard) {
     const std::vector<std::string> message = testsupport::lines_of(read_file(run.work() / "MESSAGE.INP"));
     ASSERT_GE(message.size(), 3u);
     EXPECT_EQ(message[2].substr(0, 49), "  CARD 3.1: 2147483647 STEPS ABOVE LIMIT 21474836");
+}
+
+}  // namespace
+
+namespace {
+
+// A table that only the memory limits: the chain table of the long strip,
+// 1001 node slots for each of 301 chains, on a machine said to hold 1 MB.
+// The array is refused before it is tried, with that table named and
+// sized, and the run ends with status 1.
+TEST(WorkArrays, ATableTheMachineCannotHoldIsNamedWithItsSize) {
+    testsupport::TempRun run;
+    run.write(run.data_dir() / "KURVO.DAT", "0\n");
+    run.write(run.data_dir() / "Kurvo" / "Kurvo_T2.dat", "0 0 1\n");
+    run.write(run.data_dir() / "MANUAL.DAT", "0\n");
+    kurvotest::write_plot_settings(run.data_dir());
+    const TestDeck deck = TestDeck::long_strip(1000, 300);
+    run.write("KEYDIM.TMP", deck.dimension_file());
+    deck.write_deck("MESSAGE.TMP");
+    platform::set_memory_status_source([](platform::MemoryStatus& status, std::uint32_t& error_code) {
+        status = platform::MemoryStatus{};
+        status.total_physical = status.available_physical = std::uint64_t{1} << 20;
+        status.total_pageable = status.available_pageable = std::uint64_t{1} << 20;
+        status.total_virtual = status.available_virtual = std::uint64_t{1} << 40;
+        error_code = 0;
+        return true;
+    });
+    platform::set_exit_throws(true);
+    testing::internal::CaptureStderr();
+    platform::ProgramExit end{-1, -1, {}};
+    try {
+        kurvo::edition2d::KURVO_MAIN(kurvo::kBuildT2i);
+        platform::stop_normally();
+    } catch (const platform::ProgramExit& e) {
+        end = e;
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    platform::set_exit_throws(false);
+    platform::set_memory_status_source(nullptr);
+    platform::set_error_hook(nullptr);
+    platform::close_all_channels();
+    EXPECT_EQ(end.status, 2) << err;
+    EXPECT_EQ(read_status(run.data_dir() / "KURVO.DAT"), 1);
+    EXPECT_NE(err.find("Array IWORK of 302529 entries (2 MB) does not fit in this machine's memory; its table NODEC "
+                       "takes MAXNODC x NCONV = 1001 x 301 = 301301 entries"),
+              std::string::npos)
+        << err;
+    // The front end reads the same in MESSAGE.INP.
+    std::string shown;
+    for (const std::string& line : testsupport::lines_of(read_file(run.work() / "MESSAGE.INP"))) shown += line;
+    EXPECT_NE(shown.find("NODEC"), std::string::npos) << shown;
 }
 
 }  // namespace

@@ -320,6 +320,25 @@ TEST(Kurvo2DRun, WideNumbersAndLongChains) {
     EXPECT_EQ(work_lines(run, "ELTYPE.DAT").size(), 10000u);
 }
 
+// One chain of 1001 nodes beside 300 of two: the chain table (1001 x 301
+// slots, 1.2 MB) is far longer than the values the card deck lists, and
+// the model is sound.  Both the preprocessor and the solver take it.
+TEST(Kurvo2DRun, OneLongChainBesideManyShortOnesRunsToTheSolver) {
+    TempRun run;
+    run.write(run.data_dir() / "KURVO.DAT", "1\n");
+    const TestDeck deck = TestDeck::long_strip(1000, 300);
+    const RunResult result = run_kurvo2d(run, deck);
+    ASSERT_EQ(result.exit_status, 0) << result.out << result.err;
+    EXPECT_EQ(read_status(run.data_dir() / "KURVO.DAT"), 0);
+    const std::vector<std::string> d = work_lines(run, "ZOT2IP.DAT");
+    EXPECT_EQ(d[9], "    1   301  1001");  // BOUND_CTL: NMAT, NCONV, MAXNODC
+
+    run.write(run.data_dir() / "ZOLTMS.DAT", "1\n");
+    const RunResult solver = testsupport::run_program("ZoltT2i", run.work(), run.home());
+    EXPECT_EQ(solver.exit_status, 0) << solver.out << solver.err;
+    EXPECT_EQ(read_status(run.data_dir() / "ZOLTMS.DAT"), 0) << read_file(run.work() / "MESSAGE.INP");
+}
+
 TEST(Kurvo2DRun, UnknownPlotTypeEndsAfterTheCompleteDeck) {
     TempRun normal;
     const TestDeck deck = TestDeck::plane();
