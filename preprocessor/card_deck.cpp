@@ -150,7 +150,7 @@ int read_materials(int unit, const MaterialTables& m, std::string& last_title) {
 }
 
 int read_elements(int unit, int count, platform::View2<std::int32_t> ielem,
-                  platform::View1<std::int16_t> ieltyp, int numnp, const DeckForm& form) {
+                  platform::View1<std::int16_t> ieltyp, int numnp, int nmat, const DeckForm& form) {
     const std::size_t slots = static_cast<std::size_t>(form.element_nodes);
     int largest = 0;
     for (int record = 0; record < count; ++record) {
@@ -165,11 +165,25 @@ int read_elements(int unit, int count, platform::View2<std::int32_t> ielem,
         check_number(form.element, "ELEMENT", element, ieltyp.size());
         for (int slot = 0; slot < 8; ++slot)
             if (row[slot] > 0) check_number(form.element, "NODE", row[slot], numnp);
+        // An inactive element goes to the solver deck without its values.
+        if (nel > 0 && (row[8] < 0 || row[8] > nmat))
+            table_code_error(card_of(form.element), "MATERIAL", row[8], 0, nmat);
         for (int column = 1; column <= 10; ++column) ielem(column, element) = row[column - 1];
         ieltyp(element) = nel > 0 ? 1 : -1;
         largest = std::max(largest, element);
     }
     return largest;
+}
+
+void check_heat_functions(platform::View2<std::int32_t> ielem, platform::View1<std::int16_t> ieltyp, int ncont,
+                          int ntimf) {
+    for (int element = 1; element <= ncont; ++element) {
+        if (ieltyp(element) <= 0 || ielem(10, element) <= ntimf) continue;
+        const std::string line = platform::format_line("(' CARD ',A,': ELEMENT ',I0,' IDH ',I0,' ABOVE NTIMF ',I0)",
+                                                       card_of(DeckRecord::Element), element, ielem(10, element),
+                                                       ntimf);
+        card_value_error(line);
+    }
 }
 
 // ---- Card group 9 ------------------------------------------------------------------

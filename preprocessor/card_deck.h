@@ -251,9 +251,18 @@ int read_materials(int unit, const MaterialTables& materials, std::string& last_
 // `count` element records of `form` into IELEM(1..10, |NEL|) with IELTYP 1 or
 // -1: the node slots into the first columns (the 2D corners I, J, K, L into
 // columns 1 to 4, columns 5 to 8 cleared), MATNO into column 9, IDH into 10.
-// Node slots above 0 must name nodes 1..`numnp`.  Returns the largest |NEL|.
+// Node slots above 0 must name nodes 1..`numnp`, and an active element's
+// material one of the `nmat` materials, or 0 for none.  Returns the largest
+// |NEL|.
 int read_elements(int unit, int count, platform::View2<std::int32_t> ielem,
-                  platform::View1<std::int16_t> ieltyp, int numnp, const DeckForm& form = kDeckForm3D);
+                  platform::View1<std::int16_t> ieltyp, int numnp, int nmat, const DeckForm& form = kDeckForm3D);
+
+// The heat-generation function of every active element among the first
+// `ncont` against the `ntimf` time functions of the table card 9.4.1 gives
+// (0 when it gives no rows): an IDH above them names no function.  A
+// negative IDH is passed on as the element card gave it.
+void check_heat_functions(platform::View2<std::int32_t> ielem, platform::View1<std::int16_t> ieltyp, int ncont,
+                          int ntimf);
 
 struct FluidSetTables {
     platform::View1<float> FVOL, SPHL, ROL, HCL, DOL, PRL;

@@ -84,7 +84,7 @@ void read_model(const ModelTables& t, PassCounts& n, bool first_pass) {
                                     MaterialTables{t.MATFN, t.XCON, t.SPH, t.RO, t.HLAT1, t.HLAT2, t.HLAT3},
                                     DECKP.last_title);
     WDEBUG(6.0f, 1);
-    n.NCONT = read_elements(kCardDeckChannel, element_records, t.IELEM, t.IELTYP, n.NUMNP, form);
+    n.NCONT = read_elements(kCardDeckChannel, element_records, t.IELEM, t.IELTYP, n.NUMNP, DECKP.NMAT, form);
     WDEBUG(7.0f, 1);
     for (int element = 1; element <= n.NCONT; ++element)
         if (t.IELTYP(element) == 0) t.IELTYP(element) = -1;
@@ -152,6 +152,8 @@ void read_loads_and_lists(const PassHooks& hooks, const ModelTables& t, PassCoun
     const FunctionCounts tif = read_function_table(kCardDeckChannel, DeckRecord::TimeFunctionCounts, t.TIF, 1);
     DECKP.NTIMF = n.NTIMF = tif.functions;
     DECKP.NTROWS = tif.rows;
+    // The solver deck's table holds the functions only with their rows.
+    check_heat_functions(t.IELEM, t.IELTYP, n.NCONT, tif.functions >= 1 && tif.rows >= 1 ? tif.functions : 0);
     WDEBUG(15.0f, 1);
     const FunctionCounts tfun = read_function_table(kCardDeckChannel, DeckRecord::TempFunctionCounts, t.TFUN, 2);
     DECKP.NTEMF = n.NTEMF = tfun.functions;

@@ -90,6 +90,8 @@ void table_code_error(std::string_view card, std::string_view what, long long va
     input_error_stop({kInputErrorHeader, line}, 2, kInputErrorStop);
 }
 
+void card_value_error(std::string_view line) { input_error_stop({kInputErrorHeader, line}, 2, kInputErrorStop); }
+
 void table_size_error(std::string_view card, std::string_view what, long long count, long long capacity) {
     const std::string line = platform::format_line("(' CARD ',A,': ',I0,1X,A,' ABOVE LIMIT ',I0)", card,
                                                    static_cast<std::int64_t>(count), what,

@@ -46,5 +46,8 @@ void install_error_hook();
                                    long long high);
 [[noreturn]] void table_size_error(std::string_view card, std::string_view what, long long count,
                                    long long capacity);
+// Any other fault of a value of the card deck: the header and `line`, stop
+// code 100.
+[[noreturn]] void card_value_error(std::string_view line);
 
 }  // namespace kurvo

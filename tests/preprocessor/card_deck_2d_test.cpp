@@ -111,7 +111,7 @@ TEST(CardDeck2D, PlaneDeckReadsBackThroughTheSharedReaders) {
     std::vector<std::int32_t> ielem_values(10 * 3, -7);
     const platform::View2<std::int32_t> ielem(ielem_values.data(), 10, 3, "IELEM");
     Table<std::int16_t> ieltyp(3);
-    EXPECT_EQ(kurvo::read_elements(kUnit, element_records, ielem, ieltyp.view("IELTYP"), 7, kurvo::kDeckForm2D),
+    EXPECT_EQ(kurvo::read_elements(kUnit, element_records, ielem, ieltyp.view("IELTYP"), 7, 1, kurvo::kDeckForm2D),
               3);
     const std::vector<std::int32_t> triangle{2, 6, 7, 0, 0, 0, 0, 0, 1, 4};
     for (int column = 1; column <= 10; ++column) EXPECT_EQ(ielem(column, 3), triangle[column - 1]) << column;

@@ -100,7 +100,7 @@ TEST(CardDeck, EveryRecordKindReadsBackAsWritten) {
               1);
     EXPECT_EQ(last_title.substr(0, 9), "Concrete ");
     EXPECT_FLOAT_EQ(t.SPH(1), 2400.0f);
-    EXPECT_EQ(kurvo::read_elements(kUnit, element_records, t.IELEM, t.IELTYP, 12), 2);
+    EXPECT_EQ(kurvo::read_elements(kUnit, element_records, t.IELEM, t.IELTYP, 12, 1), 2);
     EXPECT_EQ(t.IELEM(8, 2), 11);
     EXPECT_EQ(t.IELEM(9, 2), 1);
     EXPECT_EQ(t.IELTYP(2), 1);
@@ -201,7 +201,7 @@ TEST(CardDeck, EmptyRecordsAreConsumedByTheReadOfNoValues) {
     EXPECT_EQ(kurvo::read_element_count(kUnit), 2);
     std::string title;
     kurvo::read_materials(kUnit, {t.MATFN, t.XCON, t.SPH, t.RO, t.HLAT1, t.HLAT2, t.HLAT3}, title);
-    kurvo::read_elements(kUnit, 2, t.IELEM, t.IELTYP, 12);
+    kurvo::read_elements(kUnit, 2, t.IELEM, t.IELTYP, 12, 1);
     kurvo::read_fluid_sets(kUnit, {t.FVOL, t.SPHL, t.ROL, t.HCL, t.DOL, t.PRL}, title);
     kurvo::read_pipes(kUnit, {t.IDP, t.MATP, t.IDFNP, t.NODP, t.FMP, t.NODEP}, 12, title);
     const int groups = kurvo::read_convection_count(kUnit);

@@ -84,13 +84,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Material 10000 fills the five columns of its INDEX.DAT field right after
 // the last node's, so the element index would read back a node 1210000:
-// the element card is refused with its own message instead.
+// the element card is refused with its own message instead.  The deck
+// holds 10000 materials, so that the number names one of them.
 TEST(ElementIndex, MaterialOfFiveDigitsIsRefusedAtItsCard) {
     TempRun run;
     TestDeck deck;
-    deck.material_numbers = {10000};
+    deck.material_titles.assign(10000, "Concrete");
+    deck.materials.assign(10000, deck.materials[0]);
+    deck.material_functions.assign(10000, 0);
+    deck.material_numbers.clear();
+    for (int m = 1; m <= 10000; ++m) deck.material_numbers.push_back(m);
     for (auto& element : deck.elements) element.slots[8] = 10000;
-    const RunResult result = run_kurvo(run, deck, with_record(deck, 4, "10000 2 2 3"));
+    const RunResult result = run_kurvo(run, deck, deck.dimension_file());
     EXPECT_EQ(result.exit_status, 100) << result.out << result.err;
     EXPECT_EQ(read_status(run.data_dir() / "KURVO.DAT"), 1);
     const std::vector<std::string> message = testsupport::lines_of(read_file(run.work() / "MESSAGE.INP"));

@@ -228,7 +228,7 @@ TEST(Kurvo2DRun, ScaleOffsetAndGapsInTheNumbering) {
     deck.nodes.push_back({7, 0, 0, 1.0f, 3.0f, 0.0f, 20.0f, 1.0f});
     deck.elements[0].slots = {1, 2, 5, 7, 0, 0, 0, 0, 1, 0};
     deck.elements.push_back({-5, {2, 3, 6, 0, 0, 0, 0, 0, 1, 0}});  // inactive; 3 and 4 absent
-    deck.elements.push_back({2, {2, 3, 6, 5, 0, 0, 0, 0, 1, 3}});    // replaces the first element 2
+    deck.elements.push_back({2, {2, 3, 6, 5, 0, 0, 0, 0, 1, 1}});    // replaces the first element 2
     deck.node_history = {7, 3};
     std::string dims = deck.dimension_file();
     dims.replace(dims.find("\n7 4 "), 5, "\n7 5 ");  // room for element 5
@@ -251,7 +251,7 @@ TEST(Kurvo2DRun, ScaleOffsetAndGapsInTheNumbering) {
     EXPECT_EQ(lines_from(d, "    1     1     2     5     7     1     0", 5),
               (std::vector<std::string>{
                   "    1     1     2     5     7     1     0",
-                  "    2     2     3     6     5     1     3",
+                  "    2     2     3     6     5     1     1",
                   "   -3     0     0     0     0     0     0",
                   "   -4     0     0     0     0     0     0",
                   "   -5     0     0     0     0     0     0",
@@ -265,7 +265,7 @@ TEST(Kurvo2DRun, ScaleOffsetAndGapsInTheNumbering) {
               (std::vector<std::string>{
                   "    NEL      I      J      K      L MATNO IDH",
                   "      1      1      2      5      7    1    0",
-                  "      2      2      3      6      5    1    3",
+                  "      2      2      3      6      5    1    1",
                   "     -3      0      0      0      0    0    0",
                   "     -4      0      0      0      0    0    0",
                   "     -5      0      0      0      0    0    0",
@@ -337,6 +337,22 @@ TEST(Kurvo2DRun, OneLongChainBesideManyShortOnesRunsToTheSolver) {
     const RunResult solver = testsupport::run_program("ZoltT2i", run.work(), run.home());
     EXPECT_EQ(solver.exit_status, 0) << solver.out << solver.err;
     EXPECT_EQ(read_status(run.data_dir() / "ZOLTMS.DAT"), 0) << read_file(run.work() / "MESSAGE.INP");
+}
+
+// What stays with the elements: an inactive element's material is not
+// looked at, and a negative IDH is passed on as the element card gives it.
+TEST(Kurvo2DRun, InactiveElementsAndNegativeHeatFunctionsPassAsGiven) {
+    TempRun run;
+    TestDeck deck = TestDeck::plane();
+    deck.elements[0].slots[9] = -3;
+    deck.elements.push_back({-3, {1, 2, 5, 4, 0, 0, 0, 0, 7, 9}});
+    const RunResult result = run_kurvo2d(run, deck, {.debug_card = "1 99 1"});  // input numbering kept
+    ASSERT_EQ(result.exit_status, 0) << result.out << result.err;
+    const std::vector<std::string> d = work_lines(run, "ZOT2IP.DAT");
+    EXPECT_EQ(lines_from(d, "    1     1     2     5     4     1    -3", 3),
+              (std::vector<std::string>{"    1     1     2     5     4     1    -3",
+                                        "    2     2     3     6     5     1     0",
+                                        "   -3     0     0     0     0     0     0"}));
 }
 
 TEST(Kurvo2DRun, UnknownPlotTypeEndsAfterTheCompleteDeck) {

@@ -1,5 +1,6 @@
 // Whole runs of the 3D preprocessor: settings, dimension file, card deck,
-// status files, the debug card check and the errors of the card deck.
+// status files, the debug card check and the errors of the card deck; the
+// checks of the card deck both editions share run in the 2D one too.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -322,6 +323,43 @@ TEST(KurvoRun, NumbersOutsideTheirTableEndThroughTheErrorPath) {
         EXPECT_EQ(trimmed(message[1]), " ************* ERROR IN THE USER INPUT ************");
         EXPECT_EQ(trimmed(message[2]), c.message);
         for (int line = 3; line < 9; ++line) EXPECT_EQ(message[line], std::string(60, ' '));
+    }
+}
+
+// An element's material and heat-generation function must lie within their
+// tables; either beyond stops at the element card with the value named, in
+// both editions.
+TEST(KurvoRun, ElementNumbersBeyondTheirTablesStopAtTheElementCard) {
+    const std::vector<RangeCase> cases = {
+        {"material beyond the materials", [](TestDeck& d) { d.elements[1].slots[8] = 2; },
+         "  CARD 5.3: MATERIAL 2 NOT IN 0 TO 1"},
+        {"negative material", [](TestDeck& d) { d.elements[0].slots[8] = -4; },
+         "  CARD 5.3: MATERIAL -4 NOT IN 0 TO 1"},
+        {"heat function beyond the time functions", [](TestDeck& d) { d.elements[1].slots[9] = 2; },
+         "  CARD 5.3: ELEMENT 2 IDH 2 ABOVE NTIMF 1"},
+        {"heat function of a time table without rows",
+         [](TestDeck& d) {
+             d.NTROWS = 0;
+             d.elements[0].slots[9] = 1;
+         },
+         "  CARD 5.3: ELEMENT 1 IDH 1 ABOVE NTIMF 0"},
+    };
+    for (const std::string program : {"KurvoT3i", "KurvoT2i"}) {
+        const TestDeck sound = program == "KurvoT3i" ? TestDeck{} : TestDeck::plane();
+        for (const RangeCase& c : cases) {
+            SCOPED_TRACE(program + ": " + c.name);
+            TempRun run;
+            run.write(run.data_dir() / "KURVO.DAT", "0\n");
+            run.write(run.data_dir() / "Kurvo" / "Kurvo_T2.dat", "0 0 1\n");
+            TestDeck deck = sound;
+            c.spoil(deck);
+            const RunResult result = run_kurvo(run, deck, Setting{}, program, sound.dimension_file());
+            EXPECT_EQ(result.exit_status, 100) << result.out << result.err;
+            EXPECT_EQ(read_status(run.data_dir() / "KURVO.DAT"), 1);
+            const std::vector<std::string> message = lines_of(read_file(run.work() / "MESSAGE.INP"));
+            ASSERT_EQ(message.size(), 9u);
+            EXPECT_EQ(trimmed(message[2]), c.message);
+        }
     }
 }
 
