@@ -278,7 +278,14 @@ FunctionCounts read_function_table(int unit, DeckRecord counts_record, platform:
                                    int values_per_function) {
     FunctionCounts c;
     read_deck_record(unit, counts_record, c.functions, c.rows);
-    if (c.functions < 1 || c.rows < 1) return c;
+    // The input reader checks the counts of a table with functions and rows
+    // only; beside a 0 it passes the other count as the card gave it.  Such
+    // a table is empty, and a count below 0 goes on as 0.
+    if (c.functions < 1 || c.rows < 1) {
+        c.functions = std::max(c.functions, 0);
+        c.rows = std::max(c.rows, 0);
+        return c;
+    }
     const DeckRecord row_record = counts_record == DeckRecord::TimeFunctionCounts
                                       ? DeckRecord::TimeFunctionRow
                                       : DeckRecord::TempFunctionRow;

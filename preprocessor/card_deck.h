@@ -303,7 +303,8 @@ int read_chain_count(int unit);
 ChainCounts read_chains(int unit, int nconv, const ChainTables& chains, int numnp, std::string& last_title);
 
 // Card 9.4.1 or 9.5.1 and its rows (row r into column r of `table`); a row
-// holds `values_per_function` x count + 1 values.
+// holds `values_per_function` x count + 1 values.  The counts come back as
+// the card gives them, a count below 0 as 0.
 struct FunctionCounts {
     int functions = 0, rows = 0;
 };

@@ -380,6 +380,33 @@ TEST(KurvoRun, CountsAboveTheirTableEndThroughTheErrorPath) {
     EXPECT_EQ(trimmed(message[2]), "  CARD 3.2.2-1: 3 TIME STEPS ABOVE LIMIT 2");
 }
 
+// Cards 9.4.1 "-2 0" and 9.5.1 "0 -3" name no table: the input reader
+// passes them unchecked and writes 0 0 into the dimension file.  The solver
+// deck gets 0 for the negative counts, which the solver would refuse.
+TEST(KurvoRun, EmptyFunctionTablesGoOnWithoutNegativeCounts) {
+    for (const std::string program : {"KurvoT3i", "KurvoT2i"}) {
+        SCOPED_TRACE(program);
+        TempRun run;
+        TestDeck deck = program == "KurvoT3i" ? TestDeck{} : TestDeck::plane();
+        deck.NTIMF = -2;
+        deck.NTROWS = 0;
+        deck.NTEMF = 0;
+        deck.NTFROWS = -3;
+        std::vector<std::string> dims = lines_of(deck.dimension_file());
+        dims[4] = "0 0 0 0";
+        std::string dimensions;
+        for (const std::string& line : dims) dimensions += line + "\n";
+        Setting setting;
+        setting.memory = "0 0 1";
+        if (program == "KurvoT2i") run.write(run.data_dir() / "Kurvo" / "Kurvo_T2.dat", "0 0 1\n");
+        const RunResult result = run_kurvo(run, deck, setting, program, dimensions);
+        ASSERT_EQ(result.exit_status, 0) << result.out << result.err;
+        const std::vector<std::string> d = lines_of(read_file(run.work() / (program == "KurvoT3i" ? "ZOT3IP.DAT" : "ZOT2IP.DAT")));
+        ASSERT_GT(d.size(), 10u);
+        EXPECT_EQ(d[10], "    0     0     0     0");  // TABLE_CTL
+    }
+}
+
 TEST(KurvoRun, ManualModeShowsTheErrorOnTheConsoleAndDoesNotWait) {
     TempRun run;
     TestDeck deck;
