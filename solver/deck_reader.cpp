@@ -45,6 +45,14 @@ void check_deck_count(solverdeck::Record kind, std::string_view field, std::int6
     check_deck_value(kind, 0, field, value, 0, std::numeric_limits<std::int32_t>::max());
 }
 
+void check_deck_held(solverdeck::Record kind, std::string_view field, std::int64_t value, std::int64_t held) {
+    check_deck_count(kind, field, value);
+    if (value <= held) return;
+    deck_fault(kind, 0,
+               std::string(field) + "=" + std::to_string(value) + " ABOVE THE " + std::to_string(held) +
+                   " VALUES OF THE DECK");
+}
+
 std::string shown_deck_number(double value) {
     char shown[32];
     std::snprintf(shown, sizeof shown, "%.6G", value);

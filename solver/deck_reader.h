@@ -29,6 +29,10 @@ void check_deck_value(solverdeck::Record kind, std::int64_t index, std::string_v
                       std::int64_t lo, std::int64_t hi);
 // A count of a control record: 0 up to the largest 32-bit integer.
 void check_deck_count(solverdeck::Record kind, std::string_view field, std::int64_t value);
+// A count of entries the deck lists value by value (sets, pipes, a pipe's
+// or chain's nodes, materials, rows): 0 up to `held`, the most values the
+// deck can hold.
+void check_deck_held(solverdeck::Record kind, std::string_view field, std::int64_t value, std::int64_t held);
 // The same for a number carried as a real (boundary-face rows); the value is
 // taken by truncation.
 void check_deck_number(solverdeck::Record kind, std::int64_t index, std::string_view field, double value,

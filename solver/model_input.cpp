@@ -129,7 +129,8 @@ void read_function_tables(const MainValues& run, const ModelTables& m, std::int3
         }
     }
     // Temperature functions: stored one column after the other.
-    const std::int32_t columns = 2 * run.NTEMF + 1;
+    if (temperature_rows < 1) return;
+    const std::int32_t columns = 2 * run.NTEMF + 1;  // held by the deck's values (check_function_tables_held)
     std::vector<double> values(static_cast<std::size_t>(columns));
     for (std::int32_t r = 1; r <= temperature_rows; ++r) {
         solverdeck::TfunRow row{values};

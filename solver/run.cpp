@@ -7,6 +7,7 @@
 
 #include "platform/host.h"
 #include "platform/io.h"
+#include "solver/core/time_functions.h"
 #include "solver/deck_format.h"
 #include "solver/deck_reader.h"
 #include "solver/memory_check.h"
@@ -176,6 +177,11 @@ void open_deck() {
     WDEBUG(3.0F, 1);
 }
 
+std::int64_t deck_value_bound() {
+    const std::int64_t values = platform::free_format_value_bound(EDITION->deck);
+    return values >= 0 ? values : std::numeric_limits<std::int64_t>::max();
+}
+
 void read_title() {
     solverdeck::Title title;
     read_deck(title);
@@ -249,9 +255,11 @@ void read_step_controls() {
 void read_pipe_controls(MainValues& run) {
     solverdeck::PipeCtl pipes;
     read_deck(pipes);
-    check_deck_count(Record::PIPE_CTL, "NPSET", pipes.NPSET);
-    check_deck_count(Record::PIPE_CTL, "NPIPE", pipes.NPIPE);
-    check_deck_count(Record::PIPE_CTL, "NPTS", pipes.NPTS);
+    check_deck_held(Record::PIPE_CTL, "NPSET", pipes.NPSET, run.deck_values);
+    check_deck_held(Record::PIPE_CTL, "NPIPE", pipes.NPIPE, run.deck_values);
+    // A wall-node count below 1 is raised to 1 by the corrections.
+    check_deck_held(Record::PIPE_CTL, "MAXNODP", std::max(pipes.MAXNODP, 0), run.deck_values);
+    check_deck_held(Record::PIPE_CTL, "NPTS", pipes.NPTS, run.deck_values);
     RUNCTL.NPSET = pipes.NPSET;
     RUNCTL.NPIPE = pipes.NPIPE;
     RUNCTL.IPIPOUT = pipes.IPIPOUT;
@@ -265,6 +273,7 @@ void read_table_controls(MainValues& run) {
     check_deck_count(Record::TABLE_CTL, "NTIMF", tables.NTIMF);
     check_deck_count(Record::TABLE_CTL, "NTROWS", tables.NTROWS);
     check_deck_count(Record::TABLE_CTL, "NTEMF", tables.NTEMF);
+    check_deck_count(Record::TABLE_CTL, "NTFROWS", tables.NTFROWS);
     run.NTIMF = tables.NTIMF;
     RUNCTL.NTROWS = tables.NTROWS;
     run.NTEMF = tables.NTEMF;
@@ -280,6 +289,19 @@ void read_table_controls(MainValues& run) {
     solverdeck::OffsetCtl offset;
     read_deck(offset);
     RUNCTL.XOFF = offset.XOFF;
+}
+
+void check_function_tables_held(const MainValues& run) {
+    // A row of the time table holds the time and a value per function; the
+    // temperature table is read only with functions.
+    const auto held = [&](std::string_view field, std::int64_t rows, std::int64_t row_length) {
+        if (rows * row_length <= run.deck_values) return;
+        deck_fault(Record::TABLE_CTL, 0,
+                   std::string(field) + "=" + std::to_string(rows) + " ROWS OF " + std::to_string(row_length) +
+                       " ABOVE THE " + std::to_string(run.deck_values) + " VALUES OF THE DECK");
+    };
+    held("NTROWS", RUNCTL.NTROWS, tif_row_length(run.NTIMF));
+    if (run.NTEMF >= 1) held("NTFROWS", RUNCTL.NTFROWS, 2 * std::int64_t{run.NTEMF} + 1);
 }
 
 // ---- Result files and output lists ----------------------------------------------------
@@ -402,10 +424,12 @@ void end_signals(const MainValues& run) {
     WDEBUG(2.0F, 1);
     start_clock();
     open_deck();
+    run.deck_values = deck_value_bound();
     read_title();
 
     road.read_control_records(run);
     road.correct_control_values(run);
+    check_function_tables_held(run);
     WDEBUG(4.0F, 1);
 
     if (RUNCTL.IELTEMP == 1) open_eltemp_file();

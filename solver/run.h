@@ -26,6 +26,8 @@ void start_run(const Edition& edition, Capacity capacity);
 void read_phase_change_windows();
 // Opens the edition's solver deck, which must exist (checkpoint 3).
 void open_deck();
+// The most values the open deck can hold (MainValues::deck_values).
+std::int64_t deck_value_bound();
 // The deck title into TITLE, the banner and the title on the console, then
 // TITLE.DAT with the in-core label.
 void read_title();
@@ -38,6 +40,10 @@ void read_step_controls();
 void read_pipe_controls(MainValues& run);
 // TABLE_CTL, TIME_CTL and OFFSET_CTL.
 void read_table_controls(MainValues& run);
+// The rows of the two function tables, as the corrections leave them: every
+// value of them stands in the deck, so their rows of values cannot exceed
+// the values the deck holds.
+void check_function_tables_held(const MainValues& run);
 
 // ---- Result files and output lists ----------------------------------------------------
 
@@ -82,7 +88,8 @@ struct SolverRoad {
 
 // One run of an edition's solver, in road order: trace and error file,
 // phase-change windows, clock, deck and title (checkpoints 1-3); control
-// records and corrections (4); ..\ELTEMP.DAT when asked (5, 6), the output
+// records, corrections and the function tables against the deck (4);
+// ..\ELTEMP.DAT when asked (5, 6); the output
 // lists and their result files (7); IA4 and RA8 (8), the model reader (9),
 // IB4, the memory check and RC8 (10), ..\THPWD.DAT when elements generate
 // heat; the time loop (11); the closing lines and beeps (12) and the end

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "platform/view.h"
@@ -153,6 +154,9 @@ struct MainValues {
     std::int32_t NSYM = 0;     // memory-check code parts
     std::int32_t IOPTDB = 1;
     std::int64_t N_TOT = 0;    // total elements of the four work arrays
+    // The most values the deck can hold (its bytes and its repeat counts):
+    // no count of entries the deck lists lies above it.
+    std::int64_t deck_values = std::numeric_limits<std::int64_t>::max();
 };
 
 // The model tables and the main program's values of the current run.

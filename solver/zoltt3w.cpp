@@ -38,7 +38,7 @@ void read_control_records(MainValues& run) {
 
     solverdeck::BoundCtl bound;
     read_deck(bound);
-    check_deck_count(Record::BOUND_CTL, "NMAT", bound.NMAT);
+    check_deck_held(Record::BOUND_CTL, "NMAT", bound.NMAT, run.deck_values);
     check_deck_value(Record::BOUND_CTL, 0, "NumCVBS", bound.NumCVBS, 0, MAX_NCONV);
     RUNCTL.NMAT = bound.NMAT;
     RUNCTL.NCONV = bound.NumCVBS;
@@ -49,6 +49,9 @@ void read_control_records(MainValues& run) {
 void correct_control_values(MainValues& run) {
     if (run.MAXNODP < 1) run.MAXNODP = 1;
     if (RUNCTL.NTFROWS < 1) RUNCTL.NTFROWS = 1;
+    // No rows for temperature functions the deck does not have: it carries
+    // none, and the table keeps the one row it always has.
+    if (run.NTEMF < 1) RUNCTL.NTFROWS = 1;
     if (SWITCHES.ISCHEME == 1) RUNCTL.NREFORM = 1;
     if (RUNCTL.NREFORM < 1) RUNCTL.NREFORM = 1;
     if (RUNCTL.NPIPE < 1) RUNCTL.IPIPOUT = 0;

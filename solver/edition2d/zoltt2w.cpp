@@ -4,6 +4,7 @@
 // layout, DATIN and SOLVE.
 #include "solver/edition2d/zoltt2w.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "solver/deck_format.h"
@@ -50,8 +51,10 @@ void read_control_records(MainValues& run) {
 
     solverdeck::BoundCtl2D bound;
     read_deck(bound);
-    check_deck_count(Record::BOUND_CTL_2D, "NMAT", bound.NMAT);
-    check_deck_count(Record::BOUND_CTL_2D, "NCONV", bound.NCONV);
+    check_deck_held(Record::BOUND_CTL_2D, "NMAT", bound.NMAT, run.deck_values);
+    check_deck_held(Record::BOUND_CTL_2D, "NCONV", bound.NCONV, run.deck_values);
+    // A node count below 1 is raised to 1 by the corrections.
+    check_deck_held(Record::BOUND_CTL_2D, "MAXNODC", std::max(bound.MAXNODC, 0), run.deck_values);
     RUNCTL.NMAT = bound.NMAT;
     RUNCTL.NCONV = bound.NCONV;
     run.MAXNODC = bound.MAXNODC;
@@ -66,6 +69,7 @@ void correct_control_values(MainValues& run) {
     if (RUNCTL.NREFORM < 1) RUNCTL.NREFORM = 1;
     if (RUNCTL.NPIPE < 1) RUNCTL.IPIPOUT = 0;
     if (run.NTIMF < 1) RUNCTL.NTROWS = 0;
+    if (run.NTEMF < 1) RUNCTL.NTFROWS = 0;
 }
 
 void ZOLTT2W(const Edition& edition, Capacity capacity) {

@@ -217,15 +217,43 @@ std::vector<BadDeckCase<Deck>> shared_bad_decks(const Deck& base) {
              d.complete();
          },
          "PIPE_REC 1: IDFNP=0 BUT NO TIME TABLE ROWS"},
-        {"WorkArrayBeyondItsIndexRange",
+        // Counts beyond the values the deck holds, refused at their record
+        // before any table is sized from them.
+        {"PipeSlotsBeyondTheDeck",
          [](Deck& d) {
              add_pipe(d, {1});
-             d.pipe_ctl.MAXNODP = 2000000000;
              d.pipes.push_back(d.pipes[0]);
              d.complete();
              d.pipe_ctl.MAXNODP = 2000000000;
          },
-         "NOT ENOUGH MEMORY FOR IA4"},
+         "|MAXNODP=2000000000 ABOVE THE "},
+        {"PipePointsBeyondTheDeck", [](Deck& d) { d.pipe_ctl.NPTS = 100000000; }, "|NPTS=100000000 ABOVE THE "},
+        {"PipesBeyondTheDeck", [](Deck& d) { d.pipe_ctl.NPIPE = 100000000; }, "|NPIPE=100000000 ABOVE THE "},
+        {"FluidSetsBeyondTheDeck", [](Deck& d) { d.pipe_ctl.NPSET = 100000000; }, "|NPSET=100000000 ABOVE THE "},
+        {"MaterialsBeyondTheDeck", [](Deck& d) { d.bound.NMAT = 100000000; }, "|NMAT=100000000 ABOVE THE "},
+        {"TimeRowsBeyondTheDeck",
+         [](Deck& d) {
+             with_time_table(d);
+             d.table.NTROWS = 50000000;
+         },
+         "|NTROWS=50000000 ROWS OF 2 ABOVE THE "},
+        {"TemperatureRowsBeyondTheDeck",
+         [](Deck& d) {
+             d.table.NTEMF = 1;
+             d.tfun_rows = {{0.0, 1.0, 1.0}, {10.0, 1.0, 1.0}};
+             d.complete();
+             d.table.NTFROWS = 50000000;
+         },
+         "|NTFROWS=50000000 ROWS OF 3 ABOVE THE "},
+        {"TemperatureFunctionsBeyondTheDeck",
+         [](Deck& d) {
+             d.table.NTEMF = 1;
+             d.tfun_rows = {{0.0, 1.0, 1.0}, {10.0, 1.0, 1.0}};
+             d.complete();
+             d.table.NTEMF = 1000000000;
+         },
+         "|NTFROWS=2 ROWS OF 2000000001 ABOVE THE "},
+        {"TemperatureRowsNegative", [](Deck& d) { d.table.NTFROWS = -1; }, "TABLE_CTL: NTFROWS=-1 NOT IN"},
     };
 }
 

@@ -141,6 +141,18 @@ const Correction kCorrections[] = {
          EXPECT_DOUBLE_EQ(MODEL.TIF(1, 10), 9.0);
          EXPECT_DOUBLE_EQ(MODEL.TIF(3, 10), 2.0);
      }},
+    // No rows for temperature functions the deck does not have: the row
+    // count sizes nothing.
+    {"NoTemperatureRowsWithoutFunctions",
+     [](TestDeck2D& d) {
+         d.table.NTEMF = 0;
+         d.table.NTFROWS = 50000000;
+     },
+     [](const MainValues&) {
+         EXPECT_EQ(RUNCTL.NTFROWS, 0);
+         EXPECT_EQ(MODEL.TFUN.rows(), 0);
+         EXPECT_EQ(MODEL.GHFUN.rows(), 0);
+     }},
     // The writer writes no rows without functions: the deck's row count is
     // not taken as rows, and the run starts at time 0.
     {"NoTimeRowsWithoutFunctions",
@@ -521,6 +533,13 @@ const BadDeck2D kBadDecks[] = {
          d.chains[0].rec.FMC = kInf;
      },
      "CHAIN_REC 1: VALUE 5 NOT A FINITE NUMBER"},
+    {"ChainSlotsBeyondTheDeck",
+     [](TestDeck2D& d) {
+         add_chain(d, {1, 2});
+         d.bound.MAXNODC = 100000000;
+     },
+     "|MAXNODC=100000000 ABOVE THE "},
+    {"ChainsBeyondTheDeck", [](TestDeck2D& d) { d.bound.NCONV = 100000000; }, "|NCONV=100000000 ABOVE THE "},
     {"DeckEndsInTheChains",
      [](TestDeck2D& d) {
          add_chain(d, {1, 2});

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/io.h"
+#include "solver/run_data.h"
+#include "solver/work_arrays.h"
 #include "tests/solver/bad_decks.h"
 #include "tests/solver/deck_builder.h"
 #include "tests/solver/solver_run.h"
@@ -140,6 +142,22 @@ const GoodDeck kGoodDecks[] = {
 };
 
 class GoodDeckTest : public ::testing::TestWithParam<GoodDeck> {};
+
+// A row count beside no temperature function, as card 9.5.1 can give it:
+// the deck carries no rows, and the tables keep the one row they always have.
+TEST(DeckChecks, TemperatureRowsWithoutFunctionsSizeNothing) {
+    testsupport::TempRun run;
+    TestDeck deck = decktest::small_model();
+    deck.table.NTEMF = 0;
+    deck.table.NTFROWS = 50000000;
+    deck.write("ZOT3IP.DAT");
+    const auto end = decktest::run_solver();
+    EXPECT_EQ(end.status, 0) << end.message;
+    EXPECT_EQ(decktest::end_status(run), "           0\n");
+    EXPECT_EQ(zolt::RUNCTL.NTFROWS, 1);
+    EXPECT_EQ(zolt::MODEL.TFUN.rows(), 1);
+    EXPECT_EQ(zolt::MODEL.GHFUN.rows(), 1);
+}
 
 TEST_P(GoodDeckTest, RunsToStatusZero) {
     testsupport::TempRun run;

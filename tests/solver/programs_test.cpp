@@ -2,7 +2,9 @@
 // subscript checks, and fixed capacities with their dimension report.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tests/solver/deck_builder.h"
 #include "tests/support/temp_run.h"
@@ -66,15 +68,20 @@ TEST(SolverPrograms, TwoDErrorStopNamesTheTwoDDeck) {
               "ZOT2IP.DAT: FILE NOT FOUND                                  ");
 }
 
-// A model beyond the fixed capacity of IA4: the dimension lines reach the
-// front end whole, every digit within its 60 characters.
+// A model beyond the fixed capacity of IA4: one pipe of 3100 wall nodes
+// beside 3099 of one, so that every pipe has 3100 slots.  The dimension
+// lines reach the front end whole, every digit within its 60 characters.
 TEST(SolverPrograms, FixedCapacityBuildReportsItsDimensionsInSixtyCharacters) {
     testsupport::TempRun run;
     decktest::TestDeck deck = decktest::small_model();
     deck.fluids.push_back({.J = 1, .FVOL = 1, .SPHL = 1, .ROL = 1, .HCL = 1, .DOL = 1, .PRL = 1});
-    deck.pipes.push_back({.rec = {.IDP = 1, .MATP = 1, .IDFNP = 0, .NODP = 1, .FMP = 1.0}, .wall = {1}});
+    constexpr int kPipes = 3100;
+    std::vector<std::int32_t> long_wall;
+    for (int k = 0; k < kPipes; ++k) long_wall.push_back(1 + k % 16);
+    deck.pipes.push_back({.rec = {.IDP = 1, .MATP = 1, .IDFNP = 0, .NODP = kPipes, .FMP = 1.0}, .wall = long_wall});
+    for (int p = 2; p <= kPipes; ++p)
+        deck.pipes.push_back({.rec = {.IDP = p, .MATP = 1, .IDFNP = 0, .NODP = 1, .FMP = 1.0}, .wall = {1}});
     deck.complete();
-    deck.pipe_ctl.MAXNODP = 12'000'000;
     deck.write("ZOT3IP.DAT");
     const auto result = run_program("ZoltT3L", run.work(), run.home());
     EXPECT_EQ(result.exit_status, 0);
@@ -85,10 +92,11 @@ TEST(SolverPrograms, FixedCapacityBuildReportsItsDimensionsInSixtyCharacters) {
     ASSERT_EQ(lines.size(), 11U);
     EXPECT_EQ(std::stoi(lines[0]), 10);
     for (std::size_t k = 1; k < lines.size(); ++k) EXPECT_EQ(lines[k].size(), 60U);
-    // IA4 needs 12,000,000 wall-node slots besides its node and element tables.
+    // IA4 needs 3100 x 3100 wall-node slots besides its node, element and
+    // pipe tables.
     const std::string required_ia = " Required integer dimension ------- = ";
     ASSERT_EQ(lines[2].substr(0, required_ia.size()), required_ia);
-    EXPECT_EQ(std::stoll(lines[2].substr(required_ia.size())), 12'000'000 + 16 * 3 + 3 * 11 + 1 + 4 + 1);
+    EXPECT_EQ(std::stoll(lines[2].substr(required_ia.size())), kPipes * kPipes + 16 * 3 + 3 * 11 + 1 + 4 * kPipes + 1);
     EXPECT_NE(lines[1].find("9400000"), std::string::npos);
     EXPECT_NE(lines[8].find("199970000"), std::string::npos);
 }

@@ -26,22 +26,24 @@ using testsupport::read_file;
 // ---- Corrections of the control values ---------------------------------------------
 
 struct Correction {
-    std::int32_t maxnodp, ntfrows, ischeme, nreform, npipe, ipipout;
+    std::int32_t maxnodp, ntemf, ntfrows, ischeme, nreform, npipe, ipipout;
     std::int32_t want_maxnodp, want_ntfrows, want_nreform, want_ipipout;
 };
 
 TEST(ControlCorrections, FollowTheirFixedOrder) {
     const Correction cases[] = {
-        {0, 0, 0, 0, 0, 1, 1, 1, 1, 0},     // every value raised, no pipes: no pipe-point output
-        {-3, -1, 0, 3, 2, 1, 1, 1, 3, 1},   // pipes keep IPIPOUT
-        {5, 4, 1, 5, 1, 0, 5, 4, 1, 0},     // three-level scheme: NREFORM 1
-        {1, 1, 1, -2, 0, 0, 1, 1, 1, 0},
-        {2, 7, 2, 7, 1, 1, 2, 7, 7, 1},     // scheme 2 is not the three-level one
+        {0, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0},     // every value raised, no pipes: no pipe-point output
+        {-3, 1, -1, 0, 3, 2, 1, 1, 1, 3, 1},   // pipes keep IPIPOUT
+        {5, 1, 4, 1, 5, 1, 0, 5, 4, 1, 0},     // three-level scheme: NREFORM 1
+        {1, 1, 1, 1, -2, 0, 0, 1, 1, 1, 0},
+        {2, 2, 7, 2, 7, 1, 1, 2, 7, 7, 1},     // scheme 2 is not the three-level one
+        {1, 0, 7, 0, 1, 0, 0, 1, 1, 1, 0},     // no temperature functions: no rows for them
     };
     for (const Correction& c : cases) {
         reset_run_data();
         MainValues run;
         run.MAXNODP = c.maxnodp;
+        run.NTEMF = c.ntemf;
         RUNCTL.NTFROWS = c.ntfrows;
         SWITCHES.ISCHEME = c.ischeme;
         RUNCTL.NREFORM = c.nreform;
