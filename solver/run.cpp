@@ -2,6 +2,8 @@
 #include "solver/run.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -24,6 +26,34 @@ using solverdeck::Record;
     std::string line(" NOT ENOUGH MEMORY FOR ");
     line.append(array).append(": ").append(std::to_string(elements)).append(" ELEMENTS");
     error_stop(line);
+}
+
+// The tables of IA4 and RA8 in plan order, for the stop that names the one
+// that takes most of an array refused.
+constexpr std::string_view kIA4Tables[] = {"JNT",  "JNP", "ID",   "IDF",   "IX",    "IH",    "MATFN",
+                                           "ICVB", "IDP", "MATP", "IDFNP", "NODP",  "NODEP", "IDC",
+                                           "IDFNC", "IDFNT", "NODC", "NODEC"};
+constexpr std::string_view kRA8Tables[] = {"X",    "Y",    "Z",     "T",     "T_OLD", "CF",    "XCON",
+                                           "SPH",  "RO",   "HLAT",  "FVOL",  "SPHL",  "ROL",   "HCL",
+                                           "DOL",  "PRL",  "FMP",   "CVBS",  "FMC",   "FMT",   "TIF",
+                                           "TFUN", "GHFUN", "Q",    "VOL",   "DAAA",  "TIME_FR", "TIME_TH"};
+static_assert(std::size(kIA4Tables) == static_cast<std::size_t>(IA4Part::Count));
+static_assert(std::size(kRA8Tables) == static_cast<std::size_t>(RA8Part::Count));
+
+// An array of the model tables refused (beyond the 32-bit counts the plan
+// keeps them to, or by the machine): the array and its size, then its
+// largest table and that table's size.
+template <std::size_t N>
+[[noreturn]] void model_array_refused(std::string_view array, std::int64_t elements,
+                                      const std::array<Partition, N>& parts, const std::string_view (&names)[N]) {
+    std::size_t largest = 0;
+    for (std::size_t k = 1; k < N; ++k)
+        if (parts[k].length > parts[largest].length) largest = k;
+    std::string line(" NOT ENOUGH MEMORY FOR ");
+    line.append(array).append(": ").append(std::to_string(elements)).append(" ELEMENTS");
+    std::string table(" ITS TABLE ");
+    table.append(names[largest]).append(": ").append(std::to_string(parts[largest].length)).append(" ELEMENTS");
+    error_stop_lines(line, table);
 }
 
 void write_dimension_blocks(int unit, const WorkPlan& plan) {
@@ -81,9 +111,11 @@ void allocate_model_arrays(const WorkPlan& plan) {
         WORK.RA8_capacity = FIXED_RA8;
         return;
     }
-    if (!plan.fits_32bit()) memory_refused(plan.N_IA4 > plan.N_RA8 ? "IA4" : "RA8", std::max(plan.N_IA4, plan.N_RA8));
-    if (!allocate_ints(WORK.IA4, plan.N_IA4, plan.N_IA4)) memory_refused("IA4", plan.N_IA4);
-    if (!allocate_reals(WORK.RA8, plan.N_RA8, plan.N_RA8)) memory_refused("RA8", plan.N_RA8);
+    const auto refuse_ia4 = [&] { model_array_refused("IA4", plan.N_IA4, plan.ia4, kIA4Tables); };
+    const auto refuse_ra8 = [&] { model_array_refused("RA8", plan.N_RA8, plan.ra8, kRA8Tables); };
+    if (!plan.fits_32bit()) plan.N_IA4 > plan.N_RA8 ? refuse_ia4() : refuse_ra8();
+    if (!allocate_ints(WORK.IA4, plan.N_IA4, plan.N_IA4)) refuse_ia4();
+    if (!allocate_reals(WORK.RA8, plan.N_RA8, plan.N_RA8)) refuse_ra8();
     WORK.IA4_capacity = plan.N_IA4;
     WORK.RA8_capacity = plan.N_RA8;
 }

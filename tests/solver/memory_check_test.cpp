@@ -216,4 +216,23 @@ TEST(MemoryCheck, RefusedBandStorageIsAnErrorStop) {
     EXPECT_EQ(lines_of(read_file(run.data_dir() / "Memory.Dat")).size(), 14U);
 }
 
+// A model table the machine refuses: the stop names the array and, on a
+// line of its own, the table that takes most of it, with both sizes.
+TEST(MemoryCheck, RefusedModelTableIsNamedWithItsSize) {
+    testsupport::TempRun run;
+    decktest::TestDeck deck = decktest::small_model();
+    decktest::add_pipe(deck, {1, 2});
+    deck.pipe_ctl.MAXNODP = 300;  // 300 wall-node slots for a pipe of two
+    deck.write("ZOT3IP.DAT");
+    set_work_array_limit(300);
+    const auto end = decktest::run_solver();
+    set_work_array_limit(0);
+    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(decktest::end_status(run), "           1\n");
+    const auto message = decktest::message_lines(run);
+    ASSERT_EQ(message.size(), 3U);
+    EXPECT_EQ(message[1].substr(0, 28), " NOT ENOUGH MEMORY FOR IA4: ");
+    EXPECT_EQ(message[2], fixed_width(" ITS TABLE NODEP: 300 ELEMENTS", 60));
+}
+
 }  // namespace
