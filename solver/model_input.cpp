@@ -58,10 +58,15 @@ void check_time_function(const MainValues& run, Record kind, std::int64_t index,
     check_table_rows(kind, index, field, function, zero);
 }
 
+// JNT names every solver node once: NUMNP numbers in 1..NUMNP, none given
+// twice.  A number given twice would leave a node that no user node reports.
 void read_renumbering(const ModelTables& m) {
     RDJNT(m.JNT, RUNCTL.NUMNP);
+    std::vector<bool> seen(static_cast<std::size_t>(RUNCTL.NUMNP) + 1, false);
     for (std::int32_t u = 1; u <= RUNCTL.NUMNP; ++u) {
-        check_deck_value(Record::JNT_REC, 0, "JNT(" + std::to_string(u) + ")", m.JNT(u), 1, RUNCTL.NUMNP);
+        const std::string field = "JNT(" + std::to_string(u) + ")";
+        check_deck_value(Record::JNT_REC, 0, field, m.JNT(u), 1, RUNCTL.NUMNP);
+        check_once(seen, Record::JNT_REC, 0, field, m.JNT(u));
     }
 }
 

@@ -254,6 +254,14 @@ std::vector<BadDeckCase<Deck>> shared_bad_decks(const Deck& base) {
          },
          "|NTFROWS=2 ROWS OF 2000000001 ABOVE THE "},
         {"TemperatureRowsNegative", [](Deck& d) { d.table.NTFROWS = -1; }, "TABLE_CTL: NTFROWS=-1 NOT IN"},
+        // A renumbering that names a solver node twice leaves another unnamed.
+        {"RenumberingGivenTwice",
+         [numnp](Deck& d) {
+             for (std::int32_t n = 1; n <= numnp; ++n) d.jnt.push_back(n);
+             d.jnt[6] = 6;
+             d.complete();
+         },
+         "JNT_REC: JNT(7)=6 GIVEN TWICE"},
     };
 }
 
