@@ -59,6 +59,11 @@ std::string shown_deck_number(double value) {
     return shown;
 }
 
+void check_time_step(solverdeck::Record kind, std::int64_t index, double DT) {
+    if (DT > 0.0) return;
+    deck_fault(kind, index, "DT=" + shown_deck_number(DT) + " NOT ABOVE 0");
+}
+
 void check_deck_number(solverdeck::Record kind, std::int64_t index, std::string_view field, double value,
                        std::int64_t lo, std::int64_t hi) {
     const double whole = std::trunc(value);

@@ -41,6 +41,10 @@ void check_deck_number(solverdeck::Record kind, std::int64_t index, std::string_
 // A real of the deck as a fault line shows it (six significant digits).
 std::string shown_deck_number(double value);
 
+// A time step: above 0, as the input reader holds it at card 3.2.1; a step
+// of 0 or below would hold the clock or run it back.
+void check_time_step(solverdeck::Record kind, std::int64_t index, double DT);
+
 [[noreturn]] void deck_read_fault(solverdeck::Record kind, std::int64_t index, platform::IoStatus status);
 
 // The place (from 1, in record order) of the first real of a record that is

@@ -210,14 +210,19 @@ void heat_report(const ModelTables& m, LoopState& s, platform::View2<double> GTP
 }
 
 // One DT_REC from the deck into DT; false (DT unchanged) when the read fails,
-// `at_end` telling whether it met the end of the deck.
-bool read_time_step(bool& at_end) {
+// `at_end` telling whether it met the end of the deck.  A step that is not
+// a number above 0 ends the run at its record, numbered from the first
+// DT_REC on.
+bool read_time_step(LoopState& s, bool& at_end) {
     solverdeck::DtRec record;
     record.DT = RUNCTL.DT;
     const platform::IoStatus status = solverdeck::read_deck_record(IU_DECK, record);
     at_end = status == platform::IoStatus::End;
+    if (at_end) return false;
+    ++s.dt_records;
     if (status != platform::IoStatus::Ok) return false;
-    if (first_non_finite(record) != 0) deck_value_not_finite(record.kind, 0, 1);
+    if (first_non_finite(record) != 0) deck_value_not_finite(record.kind, s.dt_records, 1);
+    check_time_step(record.kind, s.dt_records, record.DT);
     RUNCTL.DT = record.DT;
     return true;
 }
@@ -573,11 +578,11 @@ void next_pass_controls(LoopState& s) {
         bool at_end = false;
         if (SWITCHES.IDT < 0) {
             if (++s.dt_count == 100) {
-                read_time_step(at_end);
+                read_time_step(s, at_end);
                 if (!at_end) s.dt_count = 0;
             }
         } else if (SWITCHES.IDT == 1) {
-            read_time_step(at_end);
+            read_time_step(s, at_end);
         }
     }
     // 18: re-forming.

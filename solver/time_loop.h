@@ -90,6 +90,7 @@ struct LoopState {
     std::int32_t NNN = 0, ITER = 0, ISTOP = 0, NFIRST = 0, KTIME = 0;
     std::int32_t reform_count = 0;
     std::int32_t dt_count = 0;
+    std::int32_t dt_records = 0;    // DT_REC records read
     double step_dt = 0.0;           // the length of the current step, which advanced TNOW
     double previous_step_dt = 0.0;  // and of the step before it
     bool history_gate = true;

@@ -262,6 +262,30 @@ std::vector<BadDeckCase<Deck>> shared_bad_decks(const Deck& base) {
              d.complete();
          },
          "JNT_REC: JNT(7)=6 GIVEN TWICE"},
+        // Time steps that hold the clock or run it back.
+        {"InitialTimeStepZero", [](Deck& d) { d.time.DT = 0.0; }, "TIME_CTL: DT=0 NOT ABOVE 0"},
+        {"InitialTimeStepNegative", [](Deck& d) { d.time.DT = -0.25; }, "TIME_CTL: DT=-0.25 NOT ABOVE 0"},
+        {"TimeStepRecordNegative",
+         [](Deck& d) {
+             d.step.NSTEP = 5;
+             d.time.IDT = 1;
+             d.dts = {0.25, -0.5, 0.25};
+         },
+         "DT_REC 2: DT=-0.5 NOT ABOVE 0"},
+        {"TimeStepRecordZero",
+         [](Deck& d) {
+             d.step.NSTEP = 5;
+             d.time.IDT = 1;
+             d.dts = {0.0};
+         },
+         "DT_REC 1: DT=0 NOT ABOVE 0"},
+        {"TimeStepRecordOfEveryHundredthStep",
+         [](Deck& d) {
+             d.step.NSTEP = 150;
+             d.time.IDT = -1;
+             d.dts = {-1.0};
+         },
+         "DT_REC 1: DT=-1 NOT ABOVE 0"},
     };
 }
 
