@@ -343,7 +343,6 @@ void open_eltemp_file() {
     WDEBUG(5.0F, 1);
     platform::open_channel(IU_ELTEMP, "..\\ELTEMP.DAT", platform::OpenMode::New);
     write_eltemp_header(IU_ELTEMP);
-    WDEBUG(6.0F, 1);
 }
 
 void read_output_lists() {
@@ -466,6 +465,7 @@ void end_signals(const MainValues& run) {
     WDEBUG(4.0F, 1);
 
     if (RUNCTL.IELTEMP == 1) open_eltemp_file();
+    WDEBUG(6.0F, 1);
     read_output_lists();
     WDEBUG(7.0F, 1);
 

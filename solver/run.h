@@ -47,7 +47,7 @@ void check_function_tables_held(const MainValues& run);
 
 // ---- Result files and output lists ----------------------------------------------------
 
-// ..\ELTEMP.DAT and its header (checkpoints 5 and 6).
+// ..\ELTEMP.DAT and its header (checkpoint 5).
 void open_eltemp_file();
 // The output times and the history lists, with the result files they open.
 void read_output_lists();
@@ -89,7 +89,7 @@ struct SolverRoad {
 // One run of an edition's solver, in road order: trace and error file,
 // phase-change windows, clock, deck and title (checkpoints 1-3); control
 // records, corrections and the function tables against the deck (4);
-// ..\ELTEMP.DAT when asked (5, 6); the output
+// ..\ELTEMP.DAT when asked (5), and checkpoint 6 either way; the output
 // lists and their result files (7); IA4 and RA8 (8), the model reader (9),
 // IB4, the memory check and RC8 (10), ..\THPWD.DAT when elements generate
 // heat; the time loop (11); the closing lines and beeps (12) and the end

@@ -217,11 +217,14 @@ struct TracedRun {
 
 TEST(Trace, WholeRunTraceFollowsLevelAndStopValue) {
     const TracedRun cases[] = {
+        // Checkpoint 6 follows 4 (and 5, which opens ELTEMP.DAT) whether or
+        // not the element temperatures are asked for.
         {"1 100\n",
-         {" Pass   1.", " Pass   2.", " Pass   3.", " Pass   4.", " Pass   7.", " Pass   8.", " Pass   9.",
-          " Pass  10.", " Pass  11.", " Pass  12."},
+         {" Pass   1.", " Pass   2.", " Pass   3.", " Pass   4.", " Pass   6.", " Pass   7.", " Pass   8.",
+          " Pass   9.", " Pass  10.", " Pass  11.", " Pass  12."},
          true,
          true},
+        {"1 6\n", {" Pass   1.", " Pass   2.", " Pass   3.", " Pass   4.", " Pass   6."}, false, false},
         {"1 4\n", {" Pass   1.", " Pass   2.", " Pass   3.", " Pass   4."}, false, false},
         {"2 0\n", {}, true, true},
     };
