@@ -146,9 +146,11 @@ void write_size_block(const WorkPlan& plan) {
     if (CAPACITY == Capacity::Fixed) {
         if (DEBUGC.iDEBUG != 11 || !trace_writable()) return;
         platform::write_list(DEBUGC.IUDEB, std::string_view(" ARRAY ALLOCATION INFO "));
-        platform::write_list(DEBUGC.IUDEB, std::string_view(" N_IA4  = "), plan.N_IA4);
-        platform::write_list(DEBUGC.IUDEB, std::string_view(" N_IB4  = "), plan.N_IB4);
-        platform::write_list(DEBUGC.IUDEB, std::string_view(" N_RA8  = "), plan.N_RA8);
+        // N_IA4, N_IB4 and N_RA8 are 32-bit counts (within the capacities
+        // here) and print as such; N_RC8 and N_TOT are 64-bit.
+        platform::write_list(DEBUGC.IUDEB, std::string_view(" N_IA4  = "), static_cast<std::int32_t>(plan.N_IA4));
+        platform::write_list(DEBUGC.IUDEB, std::string_view(" N_IB4  = "), static_cast<std::int32_t>(plan.N_IB4));
+        platform::write_list(DEBUGC.IUDEB, std::string_view(" N_RA8  = "), static_cast<std::int32_t>(plan.N_RA8));
         platform::write_list(DEBUGC.IUDEB, std::string_view(" N_RC8  = "), plan.N_RC8);
         platform::write_list(DEBUGC.IUDEB, std::string_view(" N_TOT  = "), plan.N_TOT);
         return;

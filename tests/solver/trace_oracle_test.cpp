@@ -1,6 +1,7 @@
 // The solver's trace against gfortran: the checkpoint lines of the road up
-// to a stop value, whether or not ELTEMP.DAT is asked for, compared with
-// what a Fortran program writes for the same values in the same formats.
+// to a stop value, whether or not ELTEMP.DAT is asked for, and the size
+// block of the fixed-capacity builds, each compared with what a Fortran
+// program writes for the same values in the same formats.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -70,6 +71,37 @@ TEST(TraceOracle, CheckpointSixClosesTheTraceWhetherOrNotElementTemperaturesAreA
             }
             EXPECT_EQ(read_file(run.work() / e.trace), gfortran_output(body.str()));
         }
+    }
+}
+
+// Trace level 11 in the fixed-capacity builds: the size block's 32-bit
+// counts N_IA4, N_IB4 and N_RA8 print as a 32-bit integer prints, N_RC8 and
+// N_TOT as 64-bit ones.
+TEST(TraceOracle, FixedCapacitySizeBlockPrintsEachCountAtItsOwnWidth) {
+    for (const Edition& e : kEditions) {
+        SCOPED_TRACE(e.name);
+        testsupport::TempRun run;
+        run.write(run.data_dir() / "DEBUG" / e.control, "11 100\n");
+        e.write_deck(0);
+        ASSERT_EQ(run_program(e.fixed, run.work(), run.home()).exit_status, 0);
+        const std::vector<std::string> trace = lines_of(read_file(run.work() / e.trace));
+        std::size_t at = 0;
+        while (at < trace.size() && trace[at] != "  ARRAY ALLOCATION INFO ") ++at;
+        ASSERT_LE(at + 6, trace.size()) << read_file(run.work() / e.trace);
+        const std::vector<std::string> block(trace.begin() + static_cast<std::ptrdiff_t>(at),
+                                             trace.begin() + static_cast<std::ptrdiff_t>(at + 6));
+        // The counts as our block gives them, written again by gfortran.
+        std::int64_t counts[5];
+        for (int k = 0; k < 5; ++k) counts[k] = std::stoll(block[static_cast<std::size_t>(k) + 1].substr(10));
+        std::ostringstream body;
+        body << "  integer(4) :: n_ia4, n_ib4, n_ra8\n  integer(8) :: n_rc8, n_tot\n"
+             << "  n_ia4 = " << counts[0] << "\n  n_ib4 = " << counts[1] << "\n  n_ra8 = " << counts[2] << "\n"
+             << "  n_rc8 = " << counts[3] << "_8\n  n_tot = " << counts[4] << "_8\n"
+             << "  write(*,*) ' ARRAY ALLOCATION INFO '\n"
+             << "  write(*,*) ' N_IA4  = ', n_ia4\n  write(*,*) ' N_IB4  = ', n_ib4\n"
+             << "  write(*,*) ' N_RA8  = ', n_ra8\n  write(*,*) ' N_RC8  = ', n_rc8\n"
+             << "  write(*,*) ' N_TOT  = ', n_tot\n";
+        EXPECT_EQ(block, lines_of(gfortran_output(body.str())));
     }
 }
 
