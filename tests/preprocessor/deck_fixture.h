@@ -6,13 +6,17 @@
 // dimension file the way the input reader writes them.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/host.h"
 #include "platform/io.h"
 #include "preprocessor/card_deck.h"
 
@@ -24,6 +28,30 @@ inline void write_plot_settings(const std::filesystem::path& data_dir) {
     std::ofstream(data_dir / "UNIT.DAT") << "\n\n\n\nSI\n\n\n\n\n\n\n\n\n\n\n1 2 1 1 1\n";
     std::ofstream(data_dir / "PLTD1.TXT") << "1\nPLOT FRAME\n";
     std::ofstream(data_dir / "PLTD2.TXT") << "1\nEND OF FRAME\n";
+}
+
+// A preprocessor's main program run in this process: how it ended (its
+// program end is thrown) and what it wrote to standard error.  The error
+// hook it installed and the channels it left open are cleared after it.
+struct InProcessEnd {
+    platform::ProgramExit end{-1, -1, {}};
+    std::string err;
+};
+inline InProcessEnd run_in_process(const std::function<void()>& main_program) {
+    InProcessEnd result;
+    platform::set_exit_throws(true);
+    testing::internal::CaptureStderr();
+    try {
+        main_program();
+        platform::stop_normally();
+    } catch (const platform::ProgramExit& e) {
+        result.end = e;
+    }
+    result.err = testing::internal::GetCapturedStderr();
+    platform::set_exit_throws(false);
+    platform::set_error_hook(nullptr);
+    platform::close_all_channels();
+    return result;
 }
 
 struct NodeCard {

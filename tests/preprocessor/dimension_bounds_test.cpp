@@ -142,20 +142,8 @@ TEST(WorkArrays, ATableTheMachineCannotHoldIsNamedWithItsSize) {
         error_code = 0;
         return true;
     });
-    platform::set_exit_throws(true);
-    testing::internal::CaptureStderr();
-    platform::ProgramExit end{-1, -1, {}};
-    try {
-        kurvo::edition2d::KURVO_MAIN(kurvo::kBuildT2i);
-        platform::stop_normally();
-    } catch (const platform::ProgramExit& e) {
-        end = e;
-    }
-    const std::string err = testing::internal::GetCapturedStderr();
-    platform::set_exit_throws(false);
+    const auto [end, err] = kurvotest::run_in_process([] { kurvo::edition2d::KURVO_MAIN(kurvo::kBuildT2i); });
     platform::set_memory_status_source(nullptr);
-    platform::set_error_hook(nullptr);
-    platform::close_all_channels();
     EXPECT_EQ(end.status, 2) << err;
     EXPECT_EQ(read_status(run.data_dir() / "KURVO.DAT"), 1);
     EXPECT_NE(err.find("Array IWORK of 302529 entries (2 MB) does not fit in this machine's memory; its table NODEC "

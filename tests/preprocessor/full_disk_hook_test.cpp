@@ -31,20 +31,8 @@ TEST(FullDiskHook, StatusFilesAreWrittenFirstAndTheFaultIsReported) {
         return fs::absolute(file).parent_path() == work ? std::string("cannot write (No space left on device)")
                                                         : std::string();
     });
-    platform::set_exit_throws(true);
-    testing::internal::CaptureStderr();
-    platform::ProgramExit end{-1, -1, {}};
-    try {
-        kurvo::edition3d::KURVO_MAIN(kurvo::kBuildT3i);
-        platform::stop_normally();
-    } catch (const platform::ProgramExit& e) {
-        end = e;
-    }
-    const std::string err = testing::internal::GetCapturedStderr();
+    const auto [end, err] = kurvotest::run_in_process([] { kurvo::edition3d::KURVO_MAIN(kurvo::kBuildT3i); });
     platform::set_write_fault_source(nullptr);
-    platform::set_exit_throws(false);
-    platform::set_error_hook(nullptr);
-    platform::close_all_channels();
     EXPECT_EQ(end.status, 2) << err;
     for (const char* file : {"KURVO.DAT", "KURVO_L1.DAT", "KURVO_L2.DAT"})
         EXPECT_EQ(testsupport::read_status(run.data_dir() / file), 1) << file;
