@@ -183,10 +183,12 @@ void NumbersSeen::note(std::string_view what, int number) {
     seen_[static_cast<std::size_t>(number)] = true;
 }
 
+std::string count_promise(std::string_view counter, int count, std::string_view cards) {
+    return std::string(counter) + " GIVES " + std::to_string(count) + " " + std::string(cards);
+}
+
 CountedCards headed_cards(std::string_view count_card, int count, std::string_view cards) {
-    return CountedCards{"CARD " + std::string(count_card) + " GIVES " + std::to_string(count) + " " +
-                            std::string(cards),
-                        "EACH AFTER A HEADING LINE"};
+    return CountedCards{count_promise("CARD " + std::string(count_card), count, cards), "EACH AFTER A HEADING LINE"};
 }
 
 std::vector<std::string> count_hint(std::string_view card, bool at_end) {

@@ -136,6 +136,10 @@ public:
     CountedSeries& operator=(const CountedSeries&) = delete;
 };
 
+// What a count promised, as the line after an error block says it:
+// "CARD 4.1 GIVES 44 NODES" (`counter` "CARD 4.1", `cards` "NODES").
+std::string count_promise(std::string_view counter, int count, std::string_view cards);
+
 // A series of cards each after its heading line (materials, fluid sets,
 // pipes, chains, surfaces), as `count_card` counts them.
 CountedCards headed_cards(std::string_view count_card, int count, std::string_view cards);

@@ -46,11 +46,6 @@ int skip_mesh_headings(std::string_view label) {
     return cards;
 }
 
-// What a count of the mesh's cards promised: "CARD 4.1 GIVES 44 NODES".
-std::string promise(std::string_view count_card, int count, std::string_view cards) {
-    return std::string(count_card) + " GIVES " + std::to_string(count) + " " + std::string(cards);
-}
-
 // Title, card groups 2 and 3.  The nodes of card 3.4 are checked at once
 // when the node count is known before the model cards.
 void read_run_control(const ReaderEdition& edition, bool node_count_known) {
@@ -170,7 +165,7 @@ void read_node_cards(const ReaderEdition& edition) {
     const platform::View1<float> VALUES = VALUES_VIEW();
     const std::string count_card =
         edition.node_count_card ? "CARD " + std::string(edition.node_count_label) : "THE MESH HEADER";
-    const CountedSeries series({promise(count_card, COUNTS.NUMNP, "NODES"), "", CH_MESH_COPY, COUNTS.NUMNP, 0,
+    const CountedSeries series({count_promise(count_card, COUNTS.NUMNP, "NODES"), "", CH_MESH_COPY, COUNTS.NUMNP, 0,
                                 skip_mesh_headings("4.3")});
 
     PASSCTL.capture = false;
@@ -255,8 +250,8 @@ ModelPassEnd read_element_cards(const ReaderEdition& edition) {
     const MeshCardForms& form = edition.mesh;
     const platform::View1<float> VALUES = VALUES_VIEW();
     refuse_uncounted_node_card(edition);
-    const CountedSeries series(
-        {promise("CARD 5.1", COUNTS.NCONT, "ELEMENTS"), "", CH_MESH_COPY, COUNTS.NCONT, 0, skip_mesh_headings("5.3")});
+    const CountedSeries series({count_promise("CARD 5.1", COUNTS.NCONT, "ELEMENTS"), "", CH_MESH_COPY, COUNTS.NCONT,
+                                0, skip_mesh_headings("5.3")});
 
     const bool short_form = PASSCTL.NFNODE == form.node_short_fields;
     const int fields = short_form ? form.element_short_fields : form.element_long_fields;
