@@ -62,6 +62,10 @@ struct ReaderEdition {
     // its coordinates as read (2D: an axisymmetric model's radius); nullptr
     // where it has none.
     void (*node_card)(int node, std::span<const float> coordinates);
+    // The edition's own checks once the last node card is read, of what only
+    // the whole set of nodes shows (2D: a radius below 0 against the model's
+    // size); nullptr where it has none.
+    void (*node_cards_end)();
     // The edition's own checks of an active element's card once its numbers
     // are known, with its node slots and material (3D: the corner order);
     // nullptr where it has none.

@@ -225,6 +225,7 @@ void read_node_cards(const ReaderEdition& edition) {
         if (edition.node_card)
             edition.node_card(node, std::span<const float>(node_reals.data(), static_cast<std::size_t>(dimensions)));
     }
+    if (edition.node_cards_end) edition.node_cards_end();
 }
 
 // After the last node card the element block's two heading lines follow; a

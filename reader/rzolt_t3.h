@@ -46,6 +46,7 @@ inline constexpr ReaderEdition EDITION_T3{
     write_fixed_scale,
     nullptr,
     KEEP_NODE_PLACE,
+    nullptr,
     CHECK_CORNER_ORDER,
     MeshCardForms{8, 16, 5, 14, 11, 16, 10, 0},
     ElementSides{zolt::edition3d::NEWIX8, zolt::edition3d::NEWIX6, {4, 8}, 3},

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/io.h"
@@ -18,6 +19,7 @@
 #include "reader/reader_state.h"
 #include "reader/run.h"
 #include "reader/status.h"
+#include "solver/edition2d/axis_rule.h"
 
 namespace rzolt::edition2d {
 
@@ -25,6 +27,21 @@ namespace {
 constexpr int CH_CONTROL = 67;
 constexpr std::string_view PROJECT_CONTROL = "..\\ControlT2.dat";
 constexpr std::string_view AUTOMATIC_PROJECT = "..\\TRUX.DAT";
+
+// The node cards of an axisymmetric model read so far: their extent, and
+// every radius below 0 with its card's place, each as the solver will read
+// it from its deck.
+struct RadiusBelowZero {
+    int node;
+    float x;        // as the preprocessor places the node
+    double radius;  // as the solver reads it
+    CardPlace place;
+};
+struct AxisNodes {
+    zolt::edition2d::ModelExtent extent;
+    std::vector<RadiusBelowZero> below_zero;
+};
+AxisNodes axis_nodes;
 }  // namespace
 
 std::string CONTROL_PROJECT_NAME() {
@@ -66,15 +83,30 @@ void READ_SCALE_CARD() {
     if (CARD_REAL(1) == 0.0f) CARD_ERROR(" SCALE FACTOR IS 0");
     PLANE.scale = deck_value(CARD_REAL(1));
     PLANE.x_offset = deck_value(CARD_REAL(2));
+    // The node cards follow.
+    axis_nodes = AxisNodes{};
 }
 
 void CHECK_RADIUS(int node, std::span<const float> coordinates) {
     if (PLANE.IPLANE != 0) return;
-    // In single precision, as the preprocessor places the node.
+    // In single precision, as the preprocessor places the node; then as the
+    // solver reads the preprocessor's deck, five significant digits.
     const float x = PLANE.scale * (deck_value(coordinates[0]) + PLANE.x_offset);
-    if (x < 0.0f)
-        CARD_ERROR(" NODE " + std::to_string(node) + ": RADIUS " + SHOWN_VALUE(x) + " BELOW 0",
-                   {"  IN AN AXISYMMETRIC MODEL X = (x + OFFSET) x SCALE >= 0"});
+    const float y = PLANE.scale * deck_value(coordinates[1]);
+    const double radius = solver_value(x);
+    axis_nodes.extent.take(radius, solver_value(y));
+    if (radius < 0.0) axis_nodes.below_zero.push_back(RadiusBelowZero{node, x, radius, CURRENT_CARD.place});
+}
+
+void CHECK_RADII() {
+    const double size = axis_nodes.extent.size();
+    for (const RadiusBelowZero& below : axis_nodes.below_zero) {
+        if (zolt::edition2d::below_axis(below.radius, size))
+            CARD_ERROR_AT("4.3", below.place,
+                          " NODE " + std::to_string(below.node) + ": RADIUS " + SHOWN_VALUE(below.x) + " BELOW 0",
+                          {"  IN AN AXISYMMETRIC MODEL X = (x + OFFSET) x SCALE >= 0"});
+    }
+    axis_nodes = AxisNodes{};
 }
 
 void READ_BOUNDARY_CHAINS() {

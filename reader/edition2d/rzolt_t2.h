@@ -37,8 +37,16 @@ void CHECK_PLANE_SWITCH();
 void READ_SCALE_CARD();
 
 // A node card of an axisymmetric model: its x as the preprocessor places it,
-// (x + offset) x scale, is a radius and may not lie below 0 (the axis).
+// (x + offset) x scale, is a radius and may not lie below 0 (the axis).  The
+// node's coordinates are kept as the solver will read them from its deck:
+// a radius below 0 is judged against the model's size once every node card
+// is read (CHECK_RADII), by the rule the 2D solver judges its deck by
+// (solver/edition2d/axis_rule.h): rounding noise about the axis lies on it.
 void CHECK_RADIUS(int node, std::span<const float> coordinates);
+// After the last node card: the first node card, in file order, whose
+// radius lies below the axis by more than rounding noise is refused at its
+// own place.
+void CHECK_RADII();
 
 // Group 9.3: the boundary node chains, each a heading, its card 9.3.2.2-1
 // (type, two time functions, node count, two multipliers) and its nodes.
@@ -63,6 +71,7 @@ inline constexpr ReaderEdition EDITION_T2{
     READ_SCALE_CARD,
     CHECK_PLANE_SWITCH,
     CHECK_RADIUS,
+    CHECK_RADII,
     nullptr,
     MeshCardForms{7, 10, 4, 9, 7, 15, 10, 3},
     // Edges I-J, J-K, K-L, L-I of a quadrilateral; I-J, J-K, K-I of a triangle.

@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "solver/core/element_errors.h"
 #include "solver/core/property_tables.h"
 #include "solver/deck_format.h"
+#include "solver/edition2d/axis_rule.h"
 #include "solver/deck_reader.h"
 #include "solver/model_input.h"
 #include "solver/run_data.h"
@@ -51,6 +53,27 @@ void read_chains(const MainValues& run, const ModelTables& m) {
     }
 }
 
+// A node whose radius lies below 0, and the record that gave it.
+struct NodeOfRecord {
+    std::int32_t record;
+    std::int32_t n;
+};
+
+// The radii below 0 of an axisymmetric model, in record order, once every
+// node is read: one below the axis by more than rounding noise ends the run
+// at its record; the others lie on the axis, and their radius is taken as 0,
+// so that the model runs exactly as with its axis nodes at x = 0.
+void check_radii(const ModelTables& m, const ModelExtent& extent, const std::vector<NodeOfRecord>& below_zero) {
+    const double size = extent.size();
+    for (const NodeOfRecord& node : below_zero) {
+        if (below_axis(m.X(node.n), size)) {
+            deck_fault(Record::NODE_REC_2D, node.record,
+                       "X+XOFF=" + shown_deck_number(m.X(node.n)) + " BELOW 0 WITH IPLANE=0");
+        }
+        m.X(node.n) = 0.0;
+    }
+}
+
 }  // namespace
 
 double element_area(const std::array<std::int32_t, 4>& slots, const platform::View1<double>& X,
@@ -78,15 +101,19 @@ void orient_element(std::int32_t M, std::array<std::int32_t, 4>& slots, const pl
 
 void DATIN(const MainValues& run, const ModelTables& m) {
     // X is moved by XOFF; in an axisymmetric model it is then a radius, and
-    // a node below the axis would give its elements negative volumes.
+    // a node below the axis would give its elements negative volumes.  The
+    // radii below 0 are judged once the model's size is known.
     std::int32_t record = 0;
+    ModelExtent extent;
+    std::vector<NodeOfRecord> below_zero;
     read_node_records<solverdeck::NodeRec2D>(run, m, [&](const solverdeck::NodeRec2D& rec, std::int32_t n) {
         ++record;
         m.X(n) = rec.X + RUNCTL.XOFF;
-        if (SWITCHES.IPLANE == 0 && m.X(n) < 0.0) {
-            deck_fault(Record::NODE_REC_2D, record, "X+XOFF=" + shown_deck_number(m.X(n)) + " BELOW 0 WITH IPLANE=0");
-        }
+        if (SWITCHES.IPLANE != 0) return;
+        extent.take(m.X(n), m.Y(n));
+        if (m.X(n) < 0.0) below_zero.push_back({record, n});
     });
+    check_radii(m, extent, below_zero);
     if (RUNCTL.IRENUM == 1) read_renumbering(m);
     read_element_records<solverdeck::ElementRec2D>(
         run, m,

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,6 +64,68 @@ TEST_F(ReaderTest, TheStripRunsFromItsCardsToItsSteadyState) {
         // DISPLT.DAT holds four significant digits.
         EXPECT_NEAR(T[static_cast<std::size_t>(node)], 100.0 - q * x / k, 0.006) << "node " << node;
     }
+}
+
+// The wall example turned about its inner face, x = 0, as an axisymmetric
+// model: a concrete cylinder with a heating layer, every element's
+// temperature, the histories, the heat-generation reports and, with
+// Phase_Change_Info.inp, the frost record; every result file the 2D solver
+// writes.  `axis_x` is the x of the three nodes on the axis (in mm, as the
+// mesh is drawn).  Runs the three programs in `run`.
+void run_the_cylinder(const testsupport::TempRun& run, const std::string& axis_x) {
+    const std::filesystem::path examples = std::filesystem::path(ZOLT_SOURCE_DIR) / "examples";
+    run.write(run.data_dir() / "MANUAL.DAT", "0\n");
+    run.write(run.data_dir() / "UNIT.DAT", readertest::UNIT_FILE);
+    run.write(run.data_dir() / "Kurvo" / "Kurvo_T2.dat", "0 0 1\n");
+    run.write(run.data_dir() / "PLTD1.TXT", "1\nPLOT FRAME\n");
+    run.write(run.data_dir() / "PLTD2.TXT", "1\nEND OF FRAME\n");
+    readertest::copy_project(run, examples / "wall", {"wall.prj", "wall.msh", "wall.mod", "wall.plt"},
+                             {{"wall.mod", 3, "0 1 0 1 0"},
+                              {"wall.msh", 7, "1 0 0 " + axis_x + " 0.0 10.0 1.0"},
+                              {"wall.msh", 8, "2 0 0 " + axis_x + " 50.0 10.0 1.0"},
+                              {"wall.msh", 9, "3 0 0 " + axis_x + " 100.0 10.0 1.0"}});
+    readertest::copy_project(run, examples / "frost", {"Phase_Change_Info.inp"}, {});
+    run.write("TFNAME.TMP", "..\\wall.prj\n");
+    for (const char* program : {"RzoltT2", "KurvoT2i", "ZoltT2i"}) {
+        const testsupport::RunResult result = testsupport::run_program(program, run.work(), run.home());
+        ASSERT_EQ(result.exit_status, 0) << program << " with x = " << axis_x << "\n" << result.out << result.err;
+    }
+    EXPECT_EQ(testsupport::read_status(run.data_dir() / "ZOLTMS.DAT"), 0) << axis_x;
+}
+
+// The files a run left in the project directory, by name, but the mesh.
+std::map<std::string, std::string> project_files(const testsupport::TempRun& run) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(run.project())) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name != "wall.msh") files[name] = testsupport::read_file(entry.path());
+    }
+    return files;
+}
+
+// Axis nodes that a mesher wrote as cos and sin leave them, -1.837E-16 m
+// (the mesh is in mm), lie on the axis: the model runs, and every file it
+// writes holds what the model with its axis nodes at x = 0 writes, byte for
+// byte.
+TEST_F(ReaderTest, RoundingNoiseAboutTheAxisGivesTheResultsOfTheAxis) {
+    run_the_cylinder(run, "0.0");
+    const std::map<std::string, std::string> on_the_axis = project_files(run);
+    for (const char* result : {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT", "THPWD.DAT",
+                               "Phase_Change_Info.out"}) {
+        ASSERT_TRUE(on_the_axis.contains(result)) << result;
+        EXPECT_FALSE(on_the_axis.at(result).empty()) << result;
+    }
+
+    const testsupport::TempRun noisy;
+    run_the_cylinder(noisy, "-1.8370E-13");
+    const std::map<std::string, std::string> with_noise = project_files(noisy);
+    ASSERT_EQ(with_noise.size(), on_the_axis.size());
+    for (const auto& [name, contents] : on_the_axis) {
+        ASSERT_TRUE(with_noise.contains(name)) << name;
+        EXPECT_EQ(with_noise.at(name), contents) << name;
+    }
+    // The noise itself went through the decks: the models differ.
+    EXPECT_NE(testsupport::read_file(noisy.work() / "ZOT2IP.DAT").find("-0.18370E-15"), std::string::npos);
 }
 
 }  // namespace

@@ -167,6 +167,26 @@ TEST_F(BarProject, TheStripOnTheAxisRunsThrough) {
     }
 }
 
+// A mesher that places its nodes by cos and sin writes the axis a hair off
+// x = 0: rounding noise, up to a millionth of the model's size (the strip
+// is 0.1 wide), lies on the axis, written in the mesh or left by the offset.
+TEST_F(BarProject, RoundingNoiseAboutTheAxisRunsThrough) {
+    const std::vector<std::vector<LineEdit>> noises = {
+        {{"strip.msh", 7, "1 1 1 -1.8370E-16 0.0000 100.0 100.0"},
+         {"strip.msh", 12, "6 1 1 -1.8370E-16 0.0100 100.0 100.0"}},
+        {{"strip.msh", 7, "1 1 1 -1.0E-7 0.0000 100.0 100.0"}},
+        {{"strip.mod", 13, "1.0 -1.0E-9"}},
+        {{"strip.mod", 13, "1000.0 0.0"}, {"strip.msh", 7, "1 1 1 -1.0E-16 0.0000 100.0 100.0"}}};
+    for (std::vector<LineEdit> edits : noises) {
+        set_status(1);
+        edits.push_back({"strip.mod", 3, "0 1 0 1 0"});
+        write_project(edits, STRIP_2D);
+        const testsupport::RunResult result = run_reader();
+        EXPECT_EQ(result.exit_status, 0) << edits.front().text << result.err;
+        EXPECT_EQ(status(), 0) << edits.front().text;
+    }
+}
+
 TEST_P(MistakeTest, EndsAtItsCardNamingTheFileAndLine) {
     const Mistake& c = GetParam();
     set_status(0);
@@ -339,6 +359,17 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"negative_scale_takes_a_node_below_the_axis",
                 {{"strip.mod", 3, "0 1 0 1 0"}, {"strip.mod", 13, "-1.0 0.0"}}, 100,
                 "  CARD GROUP 4.3: NODE 2: RADIUS -2.50000E-02 BELOW 0", "  IN ..\\strip.msh, LINE 8", STRIP},
+        // The strip is 0.1 wide: a radius below 0 by more than a millionth
+        // of that is no rounding noise; the first such card is refused, after
+        // a node of mere noise.
+        Mistake{"node_below_the_axis_beyond_rounding_noise",
+                {{"strip.mod", 3, "0 1 0 1 0"}, {"strip.msh", 7, "1 1 1 -2.0E-7 0.0000 100.0 100.0"}}, 100,
+                "  CARD GROUP 4.3: NODE 1: RADIUS -2.00000E-07 BELOW 0", "  IN ..\\strip.msh, LINE 7", STRIP},
+        Mistake{"node_below_the_axis_after_a_node_of_rounding_noise",
+                {{"strip.mod", 3, "0 1 0 1 0"},
+                 {"strip.msh", 7, "1 1 1 -1.8370E-16 0.0000 100.0 100.0"},
+                 {"strip.msh", 12, "6 1 1 -1.0E-3 0.0100 100.0 100.0"}},
+                100, "  CARD GROUP 4.3: NODE 6: RADIUS -1.00000E-03 BELOW 0", "  IN ..\\strip.msh, LINE 12", STRIP},
         Mistake{"scale_card_with_one_field", {{"strip.mod", 13, "1.0"}}, 300,
                 " Card Group No: 4.2         requires     2 data entry", " IN ..\\strip.mod, LINE 13", STRIP},
         Mistake{"scale_factor_0", {{"strip.mod", 13, "0.0 0.0"}}, 100, "  CARD GROUP 4.2: SCALE FACTOR IS 0",

@@ -1,11 +1,13 @@
 // Values of a solver deck made by hand (or by another front end) that the
 // input reader judges at the user's cards, judged alike by the solvers'
 // model readers: a node below the axis of an axisymmetric model is refused
-// at its node record; a heat-flux chain's ambient-temperature function,
+// at its node record, while rounding noise about the axis is the axis; a
+// heat-flux chain's ambient-temperature function,
 // which it never looks up, is not checked; a negative IDH, which the long
 // element cards pass on unchanged, generates no heat in either edition.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -78,8 +80,36 @@ INSTANTIATE_TEST_SUITE_P(
                    "ZOT2IP.DAT NODE_REC 1: X+XOFF=-0.25 BELOW 0 WITH IPLANE=0"},
         RadiusCase{"NodesOnTheAxisRun", 0, 0, 0.0, 0.0, ""},
         RadiusCase{"OffsetLiftsANodeOntoTheAxis", 0, 4, -1.0, 1.0, ""},
-        RadiusCase{"PlaneModelLeftOfTheOrigin", 1, 0, 0.0, -10.0, ""}),
+        RadiusCase{"PlaneModelLeftOfTheOrigin", 1, 0, 0.0, -10.0, ""},
+        // The model is 3 wide: a millionth of it, 3E-06, is rounding noise
+        // about the axis; beyond it a radius lies below the axis.
+        RadiusCase{"RoundingNoiseOfCosAndSinOnTheAxis", 0, 4, -1.8370e-16, 0.0, ""},
+        RadiusCase{"NoiseOfAMillionthOfTheModelOnTheAxis", 0, 4, -3.0e-6, 0.0, ""},
+        RadiusCase{"OffsetLeavingNoiseBelowTheAxis", 0, 0, 0.0, -1.0e-9, ""},
+        RadiusCase{"NodeJustBelowTheNoise", 0, 4, -1.0e-5, 0.0,
+                   "ZOT2IP.DAT NODE_REC 4: X+XOFF=-1E-05 BELOW 0 WITH IPLANE=0"},
+        RadiusCase{"NodeBelowTheAxisAfterNoise", 0, 6, -0.5, -1.0e-9,
+                   "ZOT2IP.DAT NODE_REC 6: X+XOFF=-0.5 BELOW 0 WITH IPLANE=0"}),
     [](const ::testing::TestParamInfo<RadiusCase>& info) { return std::string(info.param.name); });
+
+// Noise about the axis is the axis: the solver takes those radii as 0, so
+// that the model runs exactly as with its axis nodes at x = 0.  The other
+// nodes keep their radii.
+TEST(AxisNoise, RadiiBelowTheAxisByRoundingNoiseAreTakenAs0) {
+    testsupport::TempRun run;
+    run.write(run.data_dir() / "ZOLTMS.DAT", " 0\n");
+    TestDeck2D deck = decktest::small_model_2d();
+    deck.model.IPLANE = 0;
+    deck.nodes[0].X = -1.8370e-16;
+    deck.nodes[3].X = -3.0e-6;
+    expect_run(run, deck);
+    EXPECT_EQ(MODEL.X(1), 0.0);
+    EXPECT_FALSE(std::signbit(MODEL.X(1)));
+    EXPECT_EQ(MODEL.X(4), 0.0);
+    EXPECT_FALSE(std::signbit(MODEL.X(4)));
+    EXPECT_EQ(MODEL.X(2), 1.0);
+    EXPECT_EQ(MODEL.X(7), 3.0);
+}
 
 // ---- A chain's ambient-temperature function ------------------------------------------------
 
