@@ -8,6 +8,7 @@
 
 #include "platform/host.h"
 #include "platform/io.h"
+#include "reader/echo_formats.h"
 #include "reader/reader_state.h"
 #include "reader/status.h"
 
@@ -127,9 +128,18 @@ void CHECK_NOT_NEGATIVE(std::string_view what, float value) {
 }
 
 void CHECK_BETWEEN(std::string_view what, float value, int lowest, int highest) {
-    if (value > static_cast<float>(lowest) && value < static_cast<float>(highest)) return;
+    const double held = solver_value(deck_value(value));
+    if (held > lowest && held < highest) return;
+    // A card value inside the bounds that the decks' five digits take onto
+    // one of them: the line after the place says so.
+    std::vector<std::string> more;
+    if (value > static_cast<float>(lowest) && value < static_cast<float>(highest)) {
+        const std::string digits = platform::format_line("(ES11.4)", held);
+        more.push_back("  THE DECKS HOLD IT IN FIVE DIGITS, AS " + digits.substr(digits.find_first_not_of(' ')));
+    }
     CARD_ERROR(" " + std::string(what) + " " + SHOWN_VALUE(value) + " NOT ABOVE " + std::to_string(lowest) +
-               " AND BELOW " + std::to_string(highest));
+                   " AND BELOW " + std::to_string(highest),
+               more);
 }
 
 void CHECK_INTEGER_FIELDS(std::initializer_list<int> fields) {

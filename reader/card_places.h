@@ -72,7 +72,9 @@ std::string SHOWN_VALUE(float value);
 // value something is divided by) or, for the second, not below 0.
 void CHECK_POSITIVE(std::string_view what, float value);
 void CHECK_NOT_NEGATIVE(std::string_view what, float value);
-// Ends the run with CARD_ERROR unless lowest < value < highest.
+// Ends the run with CARD_ERROR unless lowest < value < highest, the value
+// judged as the solver will read it: five significant digits through the
+// card deck and the solver deck.
 void CHECK_BETWEEN(std::string_view what, float value, int lowest, int highest);
 // Ends the run with CARD_ERROR when one of the card's `fields` that are
 // taken as integers holds a value beyond the 32-bit range, which no integer

@@ -75,7 +75,8 @@ void read_run_control(const ReaderEdition& edition, bool node_count_known) {
     CHECK_RANGE("3.1", "NSTEP", CARD_INT(1), 1, INT_MAX - 1);
     // The new temperatures are RELAX x the solution + (1 - RELAX) x the old
     // ones: at 0 or below they never move towards the solution, at 2 or
-    // above the passes no longer converge.
+    // above the passes no longer converge.  The decks carry it in five
+    // digits, so that 1.99995 reaches the solver as 2.
     CHECK_BETWEEN("RELAX", CARD_REAL(8), 0, 2);
     STEPS = StepPlan{};
     STEPS.NSTEP = CARD_INT(1);

@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/reader/reader_fixture.h"
@@ -63,6 +64,29 @@ TEST_F(ReaderTest, TheStripRunsFromItsCardsToItsSteadyState) {
         const double x = 0.025 * ((node - 1) % 5);
         // DISPLT.DAT holds four significant digits.
         EXPECT_NEAR(T[static_cast<std::size_t>(node)], 100.0 - q * x / k, 0.006) << "node " << node;
+    }
+}
+
+// RELAX reaches the solver in five digits through both decks: the last
+// value below 2 they keep, and the least single-precision number above 0,
+// which card 3.1 lets through, run through every program.
+TEST_F(ReaderTest, RelaxationsAtTheEndsOfTheirRangeRunThroughEveryProgram) {
+    set_mode(0);
+    run.write(run.data_dir() / "Kurvo" / "Kurvo_T2.dat", "0 0 1\n");
+    run.write(run.data_dir() / "PLTD1.TXT", "1\nPLOT FRAME\n");
+    run.write(run.data_dir() / "PLTD2.TXT", "1\nEND OF FRAME\n");
+    run.write("TFNAME.TMP", "..\\strip.prj\n");
+    for (const auto& [relax, held] : {std::pair{"1.99994", "0.19999E+01"}, std::pair{"1.4E-45", "0.14013E-44"}}) {
+        readertest::copy_project(run, STRIP, {"strip.prj", "strip.msh", "strip.mod", "strip.plt"},
+                                 {{"strip.mod", 5, std::string("20 1 1 0 0.001 0 0 ") + relax}});
+        for (const char* program : {"RzoltT2", "KurvoT2i", "ZoltT2i"}) {
+            const testsupport::RunResult result = testsupport::run_program(program, run.work(), run.home());
+            ASSERT_EQ(result.exit_status, 0) << program << " with RELAX " << relax << "\n" << result.out << result.err;
+        }
+        EXPECT_EQ(testsupport::read_status(run.data_dir() / "ZOLTMS.DAT"), 0) << relax;
+        const std::vector<std::string> deck = testsupport::lines_of(testsupport::read_file(run.work() / "ZOT2IP.DAT"));
+        ASSERT_GE(deck.size(), 4u);
+        EXPECT_NE(deck[3].find(held), std::string::npos) << deck[3];
     }
 }
 

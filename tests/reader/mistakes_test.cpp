@@ -268,6 +268,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "  CARD GROUP 3.1: RELAX -1.00000E+09 NOT ABOVE 0 AND BELOW 2", "  IN ..\\bar.mod, LINE 5"},
         Mistake{"relaxation_2", {{"bar.mod", 5, "20 1 1 0 0.001 0 0 2.0"}}, 100,
                 "  CARD GROUP 3.1: RELAX 2.00000E+00 NOT ABOVE 0 AND BELOW 2", "  IN ..\\bar.mod, LINE 5"},
+        // The decks carry RELAX in five digits: 1.99995 and above reach the
+        // solver as 2; a value below the smallest single-precision number
+        // is read as 0.
+        Mistake{"relaxation_that_the_decks_hold_as_2", {{"bar.mod", 5, "20 1 1 0 0.001 0 0 1.99995"}}, 100,
+                "  CARD GROUP 3.1: RELAX 1.99995E+00 NOT ABOVE 0 AND BELOW 2", "  IN ..\\bar.mod, LINE 5", &BAR_3D,
+                "  THE DECKS HOLD IT IN FIVE DIGITS, AS 2.0000E+00"},
+        Mistake{"relaxation_just_below_2", {{"bar.mod", 5, "20 1 1 0 0.001 0 0 1.9999999"}}, 100,
+                "  CARD GROUP 3.1: RELAX 2.00000E+00 NOT ABOVE 0 AND BELOW 2", "  IN ..\\bar.mod, LINE 5", &BAR_3D,
+                "  THE DECKS HOLD IT IN FIVE DIGITS, AS 2.0000E+00"},
+        Mistake{"relaxation_below_the_least_single", {{"bar.mod", 5, "20 1 1 0 0.001 0 0 1.0E-46"}}, 100,
+                "  CARD GROUP 3.1: RELAX 0.00000E+00 NOT ABOVE 0 AND BELOW 2", "  IN ..\\bar.mod, LINE 5"},
         Mistake{"scheme_2", {{"bar.mod", 7, "2 1.0"}}, 100, "  CARD GROUP 3.2: ISCHEME 2 NOT IN 0 TO 1",
                 "  IN ..\\bar.mod, LINE 7"},
         Mistake{"history_interval_0", {{"bar.mod", 30, "0"}}, 100,
@@ -454,6 +465,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "  IN ..\\strip.mod, LINE 28", STRIP},
         Mistake{"relaxation_below_0", {{"strip.mod", 5, "20 1 1 0 0.001 0 0 -0.5"}}, 100,
                 "  CARD GROUP 3.1: RELAX -5.00000E-01 NOT ABOVE 0 AND BELOW 2", "  IN ..\\strip.mod, LINE 5", STRIP},
+        Mistake{"relaxation_that_the_decks_hold_as_2", {{"strip.mod", 5, "20 1 1 0 0.001 0 0 1.99999"}}, 100,
+                "  CARD GROUP 3.1: RELAX 1.99999E+00 NOT ABOVE 0 AND BELOW 2", "  IN ..\\strip.mod, LINE 5", STRIP,
+                "  THE DECKS HOLD IT IN FIVE DIGITS, AS 2.0000E+00"},
         Mistake{"plot_head_with_two_fields", {{"strip.plt", 2, "0 0"}}, 300,
                 " Card Group No: 11.1        requires     1 data entry", " IN ..\\strip.plt, LINE 2", STRIP}),
     [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
@@ -503,9 +517,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FileFault>& info) { return std::string(info.param.name); });
 
 // A relaxation factor between 0 and 2, either side of the preset 1.0, runs
-// through and reaches the deck as written.
+// through and reaches the deck as written; so do the last value below 2
+// that the decks' five digits keep, and the least single-precision number.
 TEST_F(BarProject, RelaxationsBetween0And2RunThrough) {
-    for (const char* relax : {"1.5", "0.01", "1.99"}) {
+    for (const char* relax : {"1.5", "0.01", "1.99", "1.99994", "1.4E-45"}) {
         set_status(1);
         write_project({{"bar.mod", 5, std::string("20 1 1 0 0.001 0 0 ") + relax}});
         const testsupport::RunResult result = run_reader();
