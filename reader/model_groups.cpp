@@ -203,7 +203,10 @@ int read_output_list(std::string_view label, DeckRecord count_record, DeckRecord
 // (in ascending order) is met and the next one is waited for; a time no step
 // meets holds back every later one.  The step times are known before the
 // run unless a time-step list is read at time-step events of steps that may
-// iterate.  The first time not met is refused at card 10.4.1.
+// iterate.  The first time not met is refused at card 10.4.1: as met by no
+// step where a step passes it, and where the run's last step comes before
+// it, as past the run's end, with the label of that step (the time the
+// solver writes its last records under).
 void check_output_times_met(float start, const CardPlace& place) {
     if (OUTLST.NLTIME <= 0) return;
     const bool list_read = STEPS.IDT == 1 || STEPS.IDT < 0;
@@ -233,9 +236,13 @@ void check_output_times_met(float start, const CardPlace& place) {
             }
         }
     }
-    if (next < times.size())
-        CARD_ERROR_AT("10.4.1", place,
-                      " TIME " + SHOWN_VALUE(shown[next]) + " MET BY NO STEP");
+    if (next == times.size()) return;
+    if (now < below * times[next]) {
+        const std::string label = platform::format_line("(ES12.5)", now);
+        CARD_ERROR_AT("10.4.1", place, " TIME " + SHOWN_VALUE(shown[next]) + ": THE RUN ENDS FIRST",
+                      {"  THE RUN'S LAST STEP IS LABELLED " + label.substr(label.find_first_not_of(' '))});
+    }
+    CARD_ERROR_AT("10.4.1", place, " TIME " + SHOWN_VALUE(shown[next]) + " MET BY NO STEP");
 }
 
 void READ_NODE_LIST(std::string_view label, int nodes, DeckRecord record) {

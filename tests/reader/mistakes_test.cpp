@@ -290,7 +290,15 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"output_time_between_steps", {{"bar.mod", 39, "100.0 205.0"}}, 100,
                 "  CARD GROUP 10.4.1: TIME 2.05000E+02 MET BY NO STEP", "  IN ..\\bar.mod, LINE 39"},
         Mistake{"output_time_past_the_run", {{"bar.mod", 39, "100.0 900.0"}}, 100,
-                "  CARD GROUP 10.4.1: TIME 9.00000E+02 MET BY NO STEP", "  IN ..\\bar.mod, LINE 39"},
+                "  CARD GROUP 10.4.1: TIME 9.00000E+02: THE RUN ENDS FIRST", "  IN ..\\bar.mod, LINE 39", &BAR_3D,
+                "  THE RUN'S LAST STEP IS LABELLED 2.10000E+02"},
+        // The 20 steps of 10 s write their records under the labels 10 to
+        // 210: 215 comes after the last.
+        Mistake{"output_time_just_past_the_last_label", {{"bar.mod", 39, "100.0 215.0"}}, 100,
+                "  CARD GROUP 10.4.1: TIME 2.15000E+02: THE RUN ENDS FIRST", "  IN ..\\bar.mod, LINE 39", &BAR_3D,
+                "  THE RUN'S LAST STEP IS LABELLED 2.10000E+02"},
+        Mistake{"output_time_at_the_last_label_given_twice", {{"bar.mod", 38, "3"}, {"bar.mod", 39, "100.0 210.0 210.0"}},
+                100, "  CARD GROUP 10.4.1: TIME 2.10000E+02 MET BY NO STEP", "  IN ..\\bar.mod, LINE 39"},
         Mistake{"output_time_given_twice", {{"bar.mod", 39, "100.0 100.0"}}, 100,
                 "  CARD GROUP 10.4.1: TIME 1.00000E+02 MET BY NO STEP", "  IN ..\\bar.mod, LINE 39"},
         Mistake{"temperature_functions_without_rows", {{"bar.mod", 28, "1 0"}}, 100,
@@ -465,6 +473,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "  IN ..\\strip.mod, LINE 28", STRIP},
         Mistake{"relaxation_below_0", {{"strip.mod", 5, "20 1 1 0 0.001 0 0 -0.5"}}, 100,
                 "  CARD GROUP 3.1: RELAX -5.00000E-01 NOT ABOVE 0 AND BELOW 2", "  IN ..\\strip.mod, LINE 5", STRIP},
+        Mistake{"output_time_past_the_run", {{"strip.mod", 46, "100.0 1000.0"}}, 100,
+                "  CARD GROUP 10.4.1: TIME 1.00000E+03: THE RUN ENDS FIRST", "  IN ..\\strip.mod, LINE 46", STRIP,
+                "  THE RUN'S LAST STEP IS LABELLED 2.10000E+02"},
         Mistake{"relaxation_that_the_decks_hold_as_2", {{"strip.mod", 5, "20 1 1 0 0.001 0 0 1.99999"}}, 100,
                 "  CARD GROUP 3.1: RELAX 1.99999E+00 NOT ABOVE 0 AND BELOW 2", "  IN ..\\strip.mod, LINE 5", STRIP,
                 "  THE DECKS HOLD IT IN FIVE DIGITS, AS 2.0000E+00"},
@@ -526,6 +537,22 @@ TEST_F(BarProject, RelaxationsBetween0And2RunThrough) {
         const testsupport::RunResult result = run_reader();
         EXPECT_EQ(result.exit_status, 0) << relax << result.err;
         EXPECT_EQ(status(), 0) << relax;
+    }
+}
+
+// The 20 steps of 10 s write their records under the labels 10 to 210: an
+// output time at the last label is met; so is one after a start time that
+// the time table's first row gives.
+TEST_F(BarProject, AnOutputTimeAtTheLastLabelRunsThrough) {
+    const std::vector<std::vector<LineEdit>> cases = {
+        {{"bar.mod", 39, "100.0 210.0"}},
+        {{"bar.mod", 25, "5.0 1.0"}, {"bar.mod", 39, "105.0 215.0"}}};
+    for (const std::vector<LineEdit>& edits : cases) {
+        set_status(1);
+        write_project(edits);
+        const testsupport::RunResult result = run_reader();
+        EXPECT_EQ(result.exit_status, 0) << edits.back().text << result.err;
+        EXPECT_EQ(status(), 0) << edits.back().text;
     }
 }
 
