@@ -39,6 +39,37 @@ std::string read_name_pair(int IU, std::string_view file_kind) {
     return name;
 }
 
+// The mesh header that the read of its four counts failed on: its values
+// are taken again as that read takes them, from its first line on across
+// lines.  A value that is not a whole number is refused by its place among
+// the counts; a line after the first that opens with text (the node block's
+// heading) ends the header, which then holds fewer counts than the four it
+// needs.  Ends the run.
+[[noreturn]] void refuse_mesh_header(int IU) {
+    const std::vector<std::string> form = {std::string(MESH_HEADER_FORM)};
+    platform::rewind_channel(IU);
+    CardColumns heading;
+    for (int line = 1; line <= 2; ++line) READ_CARD_COLUMNS_OR_FAIL(IU, heading);
+    int whole = 0;
+    std::string line;
+    for (bool first_line = true; whole < 4 && platform::try_read_record(IU, line) == platform::IoStatus::Ok;
+         first_line = false) {
+        const std::vector<std::string> values = line_values(line);
+        for (std::size_t k = 0; k < values.size() && whole < 4; ++k) {
+            int count = 0;
+            if (platform::read_list_from(values[k], count) == platform::IoStatus::Ok) {
+                ++whole;
+                continue;
+            }
+            if (!first_line && k == 0)
+                CARD_ERROR(" " + std::to_string(whole) + " WHOLE NUMBERS, FOUR ARE NEEDED", form);
+            CARD_ERROR(" COUNT " + std::to_string(whole + 1) + " IS NOT A WHOLE NUMBER", form);
+        }
+    }
+    if (whole < 4) CARD_ERROR(" " + std::to_string(whole) + " WHOLE NUMBERS, FOUR ARE NEEDED", form);
+    CARD_ERROR(" ITS COUNTS ARE NOT WHOLE NUMBERS", form);
+}
+
 }  // namespace
 
 std::string columns_132(std::string_view text) {
@@ -97,13 +128,7 @@ void READ_MESH_HEADER(int IU) {
     if (platform::try_read_list(IU, MESHHD.NUMNP, MESHHD.unused[0], MESHHD.unused[1], MESHHD.unused[2]) ==
         platform::IoStatus::Ok)
         return;
-    const std::vector<std::string> values = line_values(first_line);
-    for (std::size_t k = 0; k < values.size() && k < MESHHD.unused.size() + 1; ++k) {
-        int count = 0;
-        if (platform::read_list_from(values[k], count) != platform::IoStatus::Ok)
-            CARD_ERROR(" COUNT " + std::to_string(k + 1) + " IS NOT A WHOLE NUMBER", {std::string(MESH_HEADER_FORM)});
-    }
-    CARD_ERROR(" ITS COUNTS ARE NOT WHOLE NUMBERS", {std::string(MESH_HEADER_FORM)});
+    refuse_mesh_header(IU);
 }
 
 }  // namespace rzolt

@@ -350,6 +350,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "  CARD GROUP MESH HEADER: COUNT 3 IS NOT A WHOLE NUMBER", "  IN ..\\bar.msh, LINE 4"},
         Mistake{"mesh_header_missing", {{"bar.msh", 4, "", true}}, 100,
                 "  CARD GROUP MESH HEADER: COUNT 1 IS NOT A WHOLE NUMBER", "  IN ..\\bar.msh, LINE 4"},
+        // The header is read free-format across lines, up to the node block's
+        // heading: a count left out shows there.
+        Mistake{"mesh_header_of_three_numbers", {{"bar.msh", 4, "20 4 0"}}, 100,
+                "  CARD GROUP MESH HEADER: 3 WHOLE NUMBERS, FOUR ARE NEEDED", "  IN ..\\bar.msh, LINE 4", &BAR_3D,
+                "  TWO HEADING LINES, THEN FOUR WHOLE NUMBERS, NODES FIRST"},
+        Mistake{"mesh_header_of_three_numbers_on_two_lines", {{"bar.msh", 4, "20\n4 0"}}, 100,
+                "  CARD GROUP MESH HEADER: 3 WHOLE NUMBERS, FOUR ARE NEEDED", "  IN ..\\bar.msh, LINE 4"},
+        Mistake{"mesh_header_with_a_fraction_on_its_second_line", {{"bar.msh", 4, "20 4\n0 0.5"}}, 100,
+                "  CARD GROUP MESH HEADER: COUNT 4 IS NOT A WHOLE NUMBER", "  IN ..\\bar.msh, LINE 4"},
         Mistake{"text_after_the_last_element_card",
                 {{"bar.msh", 32, "4 17 18 19 20 13 14 15 16 1 0\nThat is the whole bar."}}, 100,
                 "  CARD GROUP 5.3: TEXT WHERE NO CARD IS EXPECTED", "  IN ..\\bar.msh, LINE 33"},
@@ -420,6 +429,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "  THE PROJECT FILE ENDS BEFORE THE PLOT-REQUEST FILE NAME", "  IN ..\\strip.prj, AT ITS END", STRIP},
         Mistake{"mesh_header_missing", {{"strip.msh", 4, "", true}}, 100,
                 "  CARD GROUP MESH HEADER: COUNT 1 IS NOT A WHOLE NUMBER", "  IN ..\\strip.msh, LINE 4", STRIP},
+        Mistake{"mesh_header_of_three_numbers", {{"strip.msh", 4, "10 4 0"}}, 100,
+                "  CARD GROUP MESH HEADER: 3 WHOLE NUMBERS, FOUR ARE NEEDED", "  IN ..\\strip.msh, LINE 4", STRIP,
+                "  TWO HEADING LINES, THEN FOUR WHOLE NUMBERS, NODES FIRST"},
         Mistake{"text_after_the_last_element_card", {{"strip.msh", 22, "4 4 5 10 9 1 0\nEnd of the strip"}}, 100,
                 "  CARD GROUP 5.3: TEXT WHERE NO CARD IS EXPECTED", "  IN ..\\strip.msh, LINE 23", STRIP},
         Mistake{"element_corner_0", {{"strip.msh", 20, "2 2 0 8 7 1 0"}}, 100,
@@ -538,6 +550,16 @@ TEST_F(BarProject, RelaxationsBetween0And2RunThrough) {
         EXPECT_EQ(result.exit_status, 0) << relax << result.err;
         EXPECT_EQ(status(), 0) << relax;
     }
+}
+
+// The mesh header is read free-format: its four counts may stand on two
+// lines.
+TEST_F(BarProject, AMeshHeaderAcrossTwoLinesRunsThrough) {
+    set_status(1);
+    write_project({{"bar.msh", 4, "20 4\n0 0"}});
+    const testsupport::RunResult result = run_reader();
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(status(), 0);
 }
 
 // The 20 steps of 10 s write their records under the labels 10 to 210: an
