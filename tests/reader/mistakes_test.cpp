@@ -54,6 +54,16 @@ protected:
         set_mode(0);
         return testsupport::run_program(reader_, run.work(), run.home());
     }
+    // The project with the edits runs through the reader: exit status 0
+    // and status 0 over a previous 1.
+    void expect_runs_through(const std::vector<LineEdit>& edits, const UserProject& project = BAR_3D) {
+        set_status(1);
+        write_project(edits, project);
+        const testsupport::RunResult result = run_reader();
+        const std::string edit = edits.empty() ? std::string() : edits.front().text;
+        EXPECT_EQ(result.exit_status, 0) << edit << result.err;
+        EXPECT_EQ(status(), 0) << edit;
+    }
 
 private:
     const char* reader_ = BAR_3D.reader;
@@ -178,12 +188,8 @@ TEST_F(BarProject, RoundingNoiseAboutTheAxisRunsThrough) {
         {{"strip.mod", 13, "1.0 -1.0E-9"}},
         {{"strip.mod", 13, "1000.0 0.0"}, {"strip.msh", 7, "1 1 1 -1.0E-16 0.0000 100.0 100.0"}}};
     for (std::vector<LineEdit> edits : noises) {
-        set_status(1);
         edits.push_back({"strip.mod", 3, "0 1 0 1 0"});
-        write_project(edits, STRIP_2D);
-        const testsupport::RunResult result = run_reader();
-        EXPECT_EQ(result.exit_status, 0) << edits.front().text << result.err;
-        EXPECT_EQ(status(), 0) << edits.front().text;
+        expect_runs_through(edits, STRIP_2D);
     }
 }
 
@@ -554,28 +560,14 @@ TEST_F(BarProject, RelaxationsBetween0And2RunThrough) {
 
 // The mesh header is read free-format: its four counts may stand on two
 // lines.
-TEST_F(BarProject, AMeshHeaderAcrossTwoLinesRunsThrough) {
-    set_status(1);
-    write_project({{"bar.msh", 4, "20 4\n0 0"}});
-    const testsupport::RunResult result = run_reader();
-    EXPECT_EQ(result.exit_status, 0) << result.err;
-    EXPECT_EQ(status(), 0);
-}
+TEST_F(BarProject, AMeshHeaderAcrossTwoLinesRunsThrough) { expect_runs_through({{"bar.msh", 4, "20 4\n0 0"}}); }
 
 // The 20 steps of 10 s write their records under the labels 10 to 210: an
 // output time at the last label is met; so is one after a start time that
 // the time table's first row gives.
 TEST_F(BarProject, AnOutputTimeAtTheLastLabelRunsThrough) {
-    const std::vector<std::vector<LineEdit>> cases = {
-        {{"bar.mod", 39, "100.0 210.0"}},
-        {{"bar.mod", 25, "5.0 1.0"}, {"bar.mod", 39, "105.0 215.0"}}};
-    for (const std::vector<LineEdit>& edits : cases) {
-        set_status(1);
-        write_project(edits);
-        const testsupport::RunResult result = run_reader();
-        EXPECT_EQ(result.exit_status, 0) << edits.back().text << result.err;
-        EXPECT_EQ(status(), 0) << edits.back().text;
-    }
+    expect_runs_through({{"bar.mod", 39, "100.0 210.0"}});
+    expect_runs_through({{"bar.mod", 39, "105.0 215.0"}, {"bar.mod", 25, "5.0 1.0"}});
 }
 
 // A tab separates fields as a blank does: the optional TETA after a tab is
