@@ -42,7 +42,7 @@ std::string read_name_pair(int IU, std::string_view file_kind) {
 // The mesh header that the read of its four counts failed on: its values
 // are taken again as that read takes them, from its first line on across
 // lines.  A value that is not a whole number is refused by its place among
-// the counts; a line after the first that opens with text (the node block's
+// the counts, at its own line; a line after the first that opens with text (the node block's
 // heading) ends the header, which then holds fewer counts than the four it
 // needs.  Ends the run.
 [[noreturn]] void refuse_mesh_header(int IU) {
@@ -52,8 +52,9 @@ std::string read_name_pair(int IU, std::string_view file_kind) {
     for (int line = 1; line <= 2; ++line) READ_CARD_COLUMNS_OR_FAIL(IU, heading);
     int whole = 0;
     std::string line;
-    for (bool first_line = true; whole < 4 && platform::try_read_record(IU, line) == platform::IoStatus::Ok;
-         first_line = false) {
+    for (bool first_line = true; whole < 4; first_line = false) {
+        const CardPlace place = NEXT_PLACE(IU);
+        if (platform::try_read_record(IU, line) != platform::IoStatus::Ok) break;
         const std::vector<std::string> values = line_values(line);
         for (std::size_t k = 0; k < values.size() && whole < 4; ++k) {
             int count = 0;
@@ -63,7 +64,8 @@ std::string read_name_pair(int IU, std::string_view file_kind) {
             }
             if (!first_line && k == 0)
                 CARD_ERROR(" " + std::to_string(whole) + " WHOLE NUMBERS, FOUR ARE NEEDED", form);
-            CARD_ERROR(" COUNT " + std::to_string(whole + 1) + " IS NOT A WHOLE NUMBER", form);
+            CARD_ERROR_AT(CURRENT_CARD.label, place, " COUNT " + std::to_string(whole + 1) + " IS NOT A WHOLE NUMBER",
+                          form);
         }
     }
     if (whole < 4) CARD_ERROR(" " + std::to_string(whole) + " WHOLE NUMBERS, FOUR ARE NEEDED", form);

@@ -364,7 +364,7 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"mesh_header_of_three_numbers_on_two_lines", {{"bar.msh", 4, "20\n4 0"}}, 100,
                 "  CARD GROUP MESH HEADER: 3 WHOLE NUMBERS, FOUR ARE NEEDED", "  IN ..\\bar.msh, LINE 4"},
         Mistake{"mesh_header_with_a_fraction_on_its_second_line", {{"bar.msh", 4, "20 4\n0 0.5"}}, 100,
-                "  CARD GROUP MESH HEADER: COUNT 4 IS NOT A WHOLE NUMBER", "  IN ..\\bar.msh, LINE 4"},
+                "  CARD GROUP MESH HEADER: COUNT 4 IS NOT A WHOLE NUMBER", "  IN ..\\bar.msh, LINE 5"},
         Mistake{"text_after_the_last_element_card",
                 {{"bar.msh", 32, "4 17 18 19 20 13 14 15 16 1 0\nThat is the whole bar."}}, 100,
                 "  CARD GROUP 5.3: TEXT WHERE NO CARD IS EXPECTED", "  IN ..\\bar.msh, LINE 33"},
