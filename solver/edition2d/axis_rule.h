@@ -51,9 +51,4 @@ inline bool below_axis(double radius, double model_size) {
     return radius < -(std::isfinite(noise) ? noise : 0.0);
 }
 
-// A radius below 0 by rounding noise only: the node lies on the axis.
-inline bool on_axis_by_noise(double radius, double model_size) {
-    return radius < 0.0 && !below_axis(radius, model_size);
-}
-
 }  // namespace zolt::edition2d
