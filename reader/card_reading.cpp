@@ -161,7 +161,7 @@ void CKNVAR(int IU, std::string_view LABEL, int NMIN, int NMAX, platform::View1<
         platform::backspace_channel(IU);
         if (platform::try_read_list(IU, VALUES.span(1, fields.count)) != platform::IoStatus::Ok)
             refuse_field_not_a_number(card, fields);
-        CHECK_CARD_VALUES(LABEL, VALUES.span(1, fields.count));
+        CHECK_CARD_VALUES(LABEL, VALUES.span(1, fields.count), &card);
         return;
     }
 
@@ -200,11 +200,14 @@ int DBLANK(std::span<const char, CARD_COLUMNS> LINE) {
 int CARD_INT(int k) { return truncate_to_int(VALUES_VIEW()(k)); }
 float CARD_REAL(int k) { return VALUES_VIEW()(k); }
 
-void CHECK_CARD_VALUES(std::string_view LABEL, std::span<const float> values) {
+void CHECK_CARD_VALUES(std::string_view LABEL, std::span<const float> values, const CardColumns* card) {
     for (std::size_t k = 0; k < values.size(); ++k) {
         if (std::isfinite(values[k])) continue;
-        SIZE_LIMIT_STOP(" CARD GROUP " + std::string(LABEL) + ": VALUE " + std::to_string(k + 1) +
-                        " NOT A NUMBER OR TOO LARGE");
+        // Refused as a field that is no number is: at the card's place, with
+        // the card listed when it is in hand.
+        const std::string what = " VALUE " + std::to_string(k + 1) + " NOT A NUMBER OR TOO LARGE";
+        if (card == nullptr) CARD_ERROR_AT(LABEL, CURRENT_CARD.place, what);
+        CARD_ERROR_AT(LABEL, CURRENT_CARD.place, what, card_listing(*card, COUNT_FIELDS(*card)));
     }
 }
 

@@ -63,10 +63,12 @@ int DBLANK(std::span<const char, CARD_COLUMNS> LINE);
 // Refuses values that no card may hold: NaN, an infinity, or a number
 // beyond the single-precision range (which the read leaves as an infinity,
 // so 1E39 and 3.5E38 are caught here).  The first such value ends the run
-// with the two-line block naming the card group and the value's place in
-// the card, status 1 and stop code 100.  CKNVAR and READ_VALUE_LIST check
-// every value they read; other reads of user values call it themselves.
-void CHECK_CARD_VALUES(std::string_view LABEL, std::span<const float> values);
+// with the block naming the card group LABEL, the value's place in the card
+// and the card's place in the user's file, and, when `card` is given, the
+// card listed as a field that is no number is listed; status 1 and stop
+// code 100.  CKNVAR and READ_VALUE_LIST check every value they read; other
+// reads of user values call it themselves, after START_CARD.
+void CHECK_CARD_VALUES(std::string_view LABEL, std::span<const float> values, const CardColumns* card = nullptr);
 
 // VALUES(k) after a card is read: as an integer field (truncated toward
 // zero) and as a real field.

@@ -241,13 +241,17 @@ TEST_F(ModelTest, AnInitialTemperatureBeyondSinglePrecisionEndsWithStop100) {
 
 // A value that is not a number, an infinity or beyond the single-precision
 // range on any kind of card, and function counts whose row would pass the
-// list limit only by wrapping: each ends at its card with stop 100.
+// list limit only by wrapping: each ends at its card with stop 100.  A value
+// no card may hold is refused as a field that is no number is: at its card's
+// place, the card listed (a list's values by the list's place alone).
 struct BadValueCase {
     const char* name;
     std::string Model::*part;  // the part of the model that carries the value
     std::string text;
     std::vector<std::string> nodes;  // node cards, empty for the cube's
     std::string message;
+    std::string place = {};   // the line naming the file and line; empty: none
+    std::string listed = {};  // the card as its listing shows it; empty: not listed
 };
 void PrintTo(const BadValueCase& c, std::ostream* os) { *os << c.name; }
 
@@ -258,7 +262,22 @@ TEST_P(BadValueTest, EndsAtItsCardWithStop100) {
     set_status(0);
     Model model;
     if (c.part != nullptr) model.*c.part = c.text;
-    expect_stop_100(run_model(model, mesh(8, c.nodes.empty() ? CUBE_NODES : c.nodes, CUBE_ELEMENT)), c.message);
+    const testsupport::RunResult result =
+        run_model(model, mesh(8, c.nodes.empty() ? CUBE_NODES : c.nodes, CUBE_ELEMENT));
+    if (c.listed.empty()) {
+        expect_stop_100(result, c.message, c.place);
+        return;
+    }
+    EXPECT_EQ(result.exit_status, 100) << result.err;
+    EXPECT_EQ(status(), 1);
+    const std::string ruler(c.listed.size(), '-');
+    EXPECT_EQ(work_lines("MESSAGE.INP"),
+              (std::vector<std::string>{"           6",
+                                        readertest::padded(" ************* ERROR IN THE USER INPUT **************", 60),
+                                        readertest::padded(" " + c.message, 60),
+                                        readertest::padded(" " + c.place, 60), readertest::padded(" " + ruler, 60),
+                                        readertest::padded(" " + c.listed, 60), readertest::padded(" " + ruler, 60),
+                                        std::string(60, ' '), std::string(60, ' ')}));
 }
 
 const std::string CUBE_HEAD = "TEST MODEL\n1 0 0 0\n";
@@ -272,19 +291,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadValueTest,
     ::testing::Values(
         BadValueCase{"nan_tolerance", &Model::head, CUBE_HEAD + "10 1 1 1 NaN\n1\n0 60.0\n", {},
-                     " CARD GROUP 3.1: VALUE 5 NOT A NUMBER OR TOO LARGE"},
+                     " CARD GROUP 3.1: VALUE 5 NOT A NUMBER OR TOO LARGE", " IN ..\\model.dat, LINE 3", "10 1 1 1 NaN"},
         BadValueCase{"relax_1e39", &Model::head, CUBE_HEAD + "10 1 1 1 0.001 0 0 1e39\n1\n0 60.0\n", {},
-                     " CARD GROUP 3.1: VALUE 8 NOT A NUMBER OR TOO LARGE"},
+                     " CARD GROUP 3.1: VALUE 8 NOT A NUMBER OR TOO LARGE", " IN ..\\model.dat, LINE 3",
+                     "10 1 1 1 0.001 0 0 1e39"},
         BadValueCase{"infinite_time_step", &Model::head, CUBE_HEAD + "10 1\n1\n0 Inf\n", {},
-                     " CARD GROUP 3.2.1: VALUE 2 NOT A NUMBER OR TOO LARGE"},
+                     " CARD GROUP 3.2.1: VALUE 2 NOT A NUMBER OR TOO LARGE", " IN ..\\model.dat, LINE 5", "0 Inf"},
+        BadValueCase{"beyond_double_range", &Model::head, CUBE_HEAD + "10 1\n1\n0 1e400\n", {},
+                     " CARD GROUP 3.2.1: VALUE 2 NOT A NUMBER OR TOO LARGE", " IN ..\\model.dat, LINE 5", "0 1e400"},
         BadValueCase{"node_coordinate_1e39", nullptr, "", nodes_with_first("1 0 0 1e39 0.0 0.0 20.0 0.0"),
-                     " CARD GROUP 4.3: VALUE 4 NOT A NUMBER OR TOO LARGE"},
+                     " CARD GROUP 4.3: VALUE 4 NOT A NUMBER OR TOO LARGE", " IN ..\\mesh.dat, LINE 6",
+                     "1 0 0 1e39 0.0 0.0 20.0 0.0"},
         BadValueCase{"density_3_5e38", &Model::elements, "1\n1\nSTEEL\n1 0 45.0 460.0 3.5e38 0.0 0.0 0.0\n", {},
-                     " CARD GROUP 5.2.2.2: VALUE 5 NOT A NUMBER OR TOO LARGE"},
+                     " CARD GROUP 5.2.2.2: VALUE 5 NOT A NUMBER OR TOO LARGE", " IN ..\\model.dat, LINE 9",
+                     "1 0 45.0 460.0 3.5e38 0.0 0.0 0.0"},
         BadValueCase{"function_row_nan", &Model::group9, "0\n0\n0\n1 2 0\n0.0 1.0\n10.0 nan\n0 0\n", {},
-                     " CARD GROUP 9.4.1: VALUE 2 NOT A NUMBER OR TOO LARGE"},
+                     " CARD GROUP 9.4.1: VALUE 2 NOT A NUMBER OR TOO LARGE", " IN ..\\model.dat, LINE 15"},
         BadValueCase{"output_time_minus_inf", &Model::group10, "1\n0\n0\n1\n-inf\n", {},
-                     " CARD GROUP 10.4.1: VALUE 1 NOT A NUMBER OR TOO LARGE"},
+                     " CARD GROUP 10.4.1: VALUE 1 NOT A NUMBER OR TOO LARGE", " IN ..\\model.dat, LINE 19"},
         BadValueCase{"function_count_at_the_32_bit_limit", &Model::group9, "0\n0\n0\n2147483647 2 0\n0 0\n", {},
                      " CARD GROUP 9.4.1: A LIST IS LIMITED TO 5000 VALUES"},
         BadValueCase{"function_count_1e30", &Model::group9, "0\n0\n0\n0 0\n1e30 2 0\n", {},
