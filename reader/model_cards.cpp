@@ -34,6 +34,35 @@ void check_element(std::string_view label, int number) {
     CHECK_RANGE(label, "ELEMENT", magnitude, 1, COUNTS.NCONT);
 }
 
+// Slot numbers as a message names them: "3", "4 AND 8", "2, 3 AND 4".
+std::string slot_numbers(const std::vector<int>& slots) {
+    std::string text;
+    for (std::size_t k = 0; k < slots.size(); ++k) {
+        if (k > 0) text += k + 1 == slots.size() ? " AND " : ", ";
+        text += std::to_string(slots[k]);
+    }
+    return text;
+}
+
+// The node slots an active element leaves empty: none (the full shape), or
+// exactly those of the reduced shape (a wedge's 4 and 8, a triangle's 4).
+// The solver stops on any other pattern; it is refused here, at the card.
+void check_empty_slots(const ElementSides& sides, int element, std::span<const int> slots) {
+    std::vector<int> empty;
+    for (std::size_t k = 0; k < slots.size(); ++k)
+        if (slots[k] == 0) empty.push_back(static_cast<int>(k) + 1);
+    if (empty.empty()) return;
+    std::vector<int> reduced;
+    for (const int slot : sides.reduced_when_empty)
+        if (slot > 0) reduced.push_back(slot);
+    if (empty == reduced) return;
+    // The element and its empty slots on a line of their own, which holds
+    // the longest of them (99990, all eight) within the dialog's 60 columns.
+    CARD_ERROR(" EMPTY SLOTS OTHER THAN " + slot_numbers(reduced),
+               {"  ELEMENT " + std::to_string(element) + ": NO NODE IN SLOT" + (empty.size() > 1 ? "S " : " ") +
+                slot_numbers(empty)});
+}
+
 // Two heading lines of a block of the mesh copy; their text is not used.
 // Returns how many of them read as cards (a heading line left out).
 int skip_mesh_headings(std::string_view label) {
@@ -290,6 +319,7 @@ ModelPassEnd read_element_cards(const ReaderEdition& edition) {
         if (CARD_INT(1) > 0) {
             for (int slot = 2; slot <= form.required_slots + 1; ++slot)
                 CHECK_RANGE("5.3", "NODE", CARD_INT(slot), 1, COUNTS.NUMNP);
+            check_empty_slots(edition.sides, CARD_INT(1), element_slots);
             CHECK_RANGE("5.3", "MATERIAL", material, 0, COUNTS.NMAT);
             if (edition.element_card) edition.element_card(CARD_INT(1), element_slots, material);
             if (!marking) {

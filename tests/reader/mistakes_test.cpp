@@ -167,6 +167,16 @@ TEST_F(BarProject, MirroredElementsTheSolverSkipsRunThrough) {
     }
 }
 
+// Empty node slots the solver takes: a wedge's 4 and 8 (its corners in
+// order), and any in an inactive element, which is written without them.
+TEST_F(BarProject, AWedgeAndAnInactiveElementWithEmptySlotsRunThrough) {
+    set_status(1);
+    write_project({{"bar.msh", 29, "1 5 6 7 0 1 2 3 0 1 0"}, {"bar.msh", 30, "-2 9 0 0 12 0 6 7 8 1 0"}});
+    const testsupport::RunResult result = run_reader();
+    EXPECT_EQ(result.exit_status, 0) << result.err << testsupport::read_file(run.work() / "MESSAGE.INP");
+    EXPECT_EQ(status(), 0);
+}
+
 TEST_F(BarProject, TheStripOnTheAxisRunsThrough) {
     for (const char* scale : {"1.0 0.0", "-1.0 -0.1", "2.0 0.05"}) {
         set_status(1);
@@ -322,6 +332,15 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"element_corners_clockwise", {{"bar.msh", 30, "2 9 12 11 10 5 8 7 6 1 0"}}, 100,
                 "  CARD GROUP 5.3: ELEMENT 2: CORNERS IN THE WRONG ORDER", "  IN ..\\bar.msh, LINE 30", &BAR_3D,
                 "  'ELEMENT CORNERS AND FACES' IN docs/input-files.md"},
+        Mistake{"element_slot_3_empty", {{"bar.msh", 29, "1 5 6 0 8 1 2 3 4 1 0"}}, 100,
+                "  CARD GROUP 5.3: EMPTY SLOTS OTHER THAN 4 AND 8", "  IN ..\\bar.msh, LINE 29", &BAR_3D,
+                "  ELEMENT 1: NO NODE IN SLOT 3"},
+        Mistake{"element_slot_4_empty_without_8", {{"bar.msh", 30, "2 9 10 11 0 5 6 7 8 1 0"}}, 100,
+                "  CARD GROUP 5.3: EMPTY SLOTS OTHER THAN 4 AND 8", "  IN ..\\bar.msh, LINE 30", &BAR_3D,
+                "  ELEMENT 2: NO NODE IN SLOT 4"},
+        Mistake{"element_without_material_with_a_wedge_and_more_empty", {{"bar.msh", 31, "3 13 0 15 0 9 10 11 0 0 0"}},
+                100, "  CARD GROUP 5.3: EMPTY SLOTS OTHER THAN 4 AND 8", "  IN ..\\bar.msh, LINE 31", &BAR_3D,
+                "  ELEMENT 3: NO NODE IN SLOTS 2, 4 AND 8"},
         Mistake{"material_0_with_heat_generation", {{"bar.msh", 29, "1 5 6 7 8 1 2 3 4 0 1"}}, 100,
                 "  CARD GROUP 5.3: MATERIAL 0 WITH HEAT GENERATION IDH 1", "  IN ..\\bar.msh, LINE 29"},
         Mistake{"node_time_function_above_the_table", {{"bar.msh", 7, "1 1 2 0.0000 0.0000 0.0000 100.0 100.0"}},
