@@ -17,8 +17,8 @@ namespace kurvo {
 
 namespace {
 constexpr int kModeChannel = 66;      // MANUAL.DAT, then MESSAGE.INP
-constexpr int kBufferLines = 8;       // lines the dialog can show
-constexpr std::size_t kLineWidth = 60;
+constexpr int kBufferLines = kDialogLines;
+constexpr std::size_t kLineWidth = kDialogColumns;
 constexpr char kModeFile[] = "C:\\ZOLT\\QV\\QVDATA\\MANUAL.DAT";
 constexpr char kMessageFile[] = "MESSAGE.INP";
 }  // namespace

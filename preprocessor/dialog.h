@@ -4,10 +4,17 @@
 // console with a pause in manual mode, or in MESSAGE.INP for the front end.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 
 namespace kurvo {
+
+// What the dialog shows: the last eight lines of a block at most, each of
+// 60 columns.  A block that runs longer loses its first lines; a longer
+// line is cut.
+inline constexpr int kDialogLines = 8;
+inline constexpr std::size_t kDialogColumns = 60;
 
 // Shows the last `nlines` records written to channel `unit` (a sequential
 // file open for writing).  Reads the mode from C:\ZOLT\QV\QVDATA\MANUAL.DAT:
