@@ -8,6 +8,8 @@
 
 #include "platform/host.h"
 #include "platform/io.h"
+#include "preprocessor/dialog.h"
+#include "reader/card_reading.h"
 #include "reader/echo_formats.h"
 #include "reader/reader_state.h"
 #include "reader/status.h"
@@ -16,6 +18,7 @@ namespace rzolt {
 
 CardInRead CURRENT_CARD;
 CountedCards COUNTED_CARDS;
+PromisedList PROMISED_LIST;
 
 namespace {
 
@@ -86,21 +89,29 @@ void START_CARD(int IU, std::string_view label) {
     CURRENT_CARD.place = NEXT_PLACE(IU, &CURRENT_CARD.overlong);
 }
 
+// The line of a place, 0 at the end of its file.
+long line_of(const CardPlace& place) { return place.counted ? place.line : line_of_file(place.file, place.offset); }
+
 std::string PLACE_LINE(const CardPlace& place) {
     const std::size_t end = place.file.find_last_not_of(' ');
     const std::string file = end == std::string::npos ? std::string() : place.file.substr(0, end + 1);
-    const long line = place.counted ? place.line : line_of_file(place.file, place.offset);
+    const long line = line_of(place);
     if (line <= 0) return " IN " + file + ", AT ITS END";
     return " IN " + file + ", LINE " + std::to_string(line);
 }
 
 void CARD_ERROR_AT(std::string_view label, const CardPlace& place, std::string_view what,
                    const std::vector<std::string>& more, int stop) {
+    // A list that ran on into this card is named last, within the eight
+    // lines the dialog shows.
+    std::vector<std::string> lines = more;
+    for (const std::string& line : run_on_hint(place, kurvo::kDialogLines - 3 - static_cast<int>(more.size())))
+        lines.push_back(line);
     platform::write_list(CH_DECK, ERROR_HEADER);
     platform::write_list(CH_DECK, " CARD GROUP " + std::string(label) + ":" + std::string(what));
     platform::write_list(CH_DECK, PLACE_LINE(place));
-    for (const std::string& line : more) platform::write_fmt(CH_DECK, "(A)", line);
-    REPORTED_ERROR_STOP(3 + static_cast<int>(more.size()), stop);
+    for (const std::string& line : lines) platform::write_fmt(CH_DECK, "(A)", line);
+    REPORTED_ERROR_STOP(3 + static_cast<int>(lines.size()), stop);
 }
 
 void CARD_ERROR(std::string_view what, const std::vector<std::string>& more, int stop) {
@@ -183,6 +194,7 @@ void RESET_CARD_PLACES() {
     later_numbers().clear();
     CURRENT_CARD = CardInRead{};
     COUNTED_CARDS = CountedCards{};
+    PROMISED_LIST = PromisedList{};
 }
 
 NumbersSeen::NumbersSeen(int count) : seen_(static_cast<std::size_t>(std::max(count, 0)) + 1, false) {}
@@ -219,6 +231,71 @@ std::vector<std::string> count_hint(std::string_view card, bool at_end) {
     if (holds != cards.promised) return {"  " + cards.promise + ", THE MESH FILE HOLDS " + std::to_string(holds)};
     if (!at_end && !card_in_hand) return {"  " + cards.promise + " AFTER TWO HEADING LINES"};
     return {};
+}
+
+void PROMISE_LIST(int IU, std::string_view label, std::string_view count_card, const CardPlace& count_place,
+                  int count, std::string_view unit) {
+    const CardPlace start = NEXT_PLACE(IU);
+    PROMISED_LIST = PromisedList{};
+    PROMISED_LIST.label = label;
+    PROMISED_LIST.promise =
+        count_promise("CARD " + std::string(count_card) + " AT LINE " + std::to_string(line_of(count_place)), count,
+                      unit);
+    PROMISED_LIST.file = start.file;
+    PROMISED_LIST.first = start.offset;
+    PROMISED_LIST.next = start.offset;
+}
+
+bool LIST_READ_STARTS(int IU, std::string_view label) {
+    PromisedList& list = PROMISED_LIST;
+    if (list.promise.empty() || list.label != label) return false;
+    const CardPlace start = NEXT_PLACE(IU);
+    if (start.file != list.file || start.offset != list.next) return false;
+    list.last_read_lines = 0;
+    return true;
+}
+
+void NOTE_LIST_LINE(int IU, const CardPlace& place, const std::string& record, bool blank) {
+    PromisedList& list = PROMISED_LIST;
+    // Lines the comment-free copy left out lay between, or a blank line.
+    if (list.lines > 0 && (blank || (place.counted && list.last.counted && place.line > list.last.line + 1)))
+        list.broken = true;
+    ++list.lines;
+    ++list.last_read_lines;
+    list.last = place;
+    list.last_record = record;
+    list.next = platform::record_position(IU);
+}
+
+void NOTE_LIST_RAN_ON(bool at_end) {
+    PROMISED_LIST.ran_on = true;
+    PROMISED_LIST.at_end = PROMISED_LIST.at_end || at_end;
+}
+
+std::vector<std::string> run_on_hint(const CardPlace& place, int room, int NMIN, int NMAX) {
+    const PromisedList& list = PROMISED_LIST;
+    if (room < 1 || list.promise.empty() || list.lines == 0 || place.file != list.file) return {};
+    // The block is the list's own (its read, a check of its values) or the
+    // card read after it.
+    const bool after = place.offset == list.next;
+    if (!after && !(list.first <= place.offset && place.offset < list.next)) return {};
+    bool ran_on = list.broken || list.ran_on;
+    if (!ran_on && after && NMIN <= NMAX && list.last_read_lines >= 2) {
+        // The card failed its field count where the list's last line, taken
+        // by the read from the line before, would have passed.
+        CardColumns card;
+        card.fill(' ');
+        std::copy_n(list.last_record.begin(), std::min<std::size_t>(list.last_record.size(), CARD_COLUMNS),
+                    card.begin());
+        const int fields = COUNT_FIELDS(card).count;
+        ran_on = NMIN <= fields && fields <= NMAX;
+    }
+    if (!ran_on) return {};
+    const std::string end = list.at_end ? "THE END" : "LINE " + std::to_string(line_of(list.last));
+    const std::string one = "  " + list.promise + ", RAN ON TO " + end;
+    if (one.size() <= kurvo::kDialogColumns) return {one};
+    if (room < 2) return {"  " + list.promise};
+    return {"  " + list.promise + ",", "  ITS LIST RAN ON TO " + end};
 }
 
 void REFUSE_FURTHER_CARDS(int IU, std::string_view label, std::string_view what) {

@@ -155,6 +155,54 @@ CountedCards headed_cards(std::string_view count_card, int count, std::string_vi
 // two heading lines.  Reads on in the block's channel: for an error end only.
 std::vector<std::string> count_hint(std::string_view card, bool at_end);
 
+// A list that a count promised (node or element numbers, times, the rows
+// of a function table), as its reads go.  A free-format read takes as many
+// lines as its count asks for, so a count above the values the user listed
+// runs the list on into the lines of the cards after it, and a later card,
+// or the list's own read or the check of its values, then fails under its
+// own name.  That error block ends with a line saying what the count
+// promised and how far the list ran, "CARD 10.3.1 AT LINE 35 GIVES 3 NODES,
+// RAN ON TO LINE 38", once the list shows that it ran on: a comment or
+// blank line stood between its lines (where the user began a new card), its
+// read failed past its first line (more values than the count, a line of
+// text, the end of the file), or the card after it failed where the list's
+// last line would have passed as that card.
+struct PromisedList {
+    std::string label;        // the card group its reads are labelled with
+    std::string promise;      // "CARD 10.3.1 AT LINE 35 GIVES 3 NODES"; empty: none
+    std::string file;         // the file its lines are read from
+    std::uint64_t first = 0;  // where its first line starts in that file
+    std::uint64_t next = 0;   // where the line after its last line starts
+    int lines = 0;            // lines its reads took
+    CardPlace last;           // its last line
+    std::string last_record;  // the text of its last line
+    int last_read_lines = 0;  // lines its last read took (of a table, its last row)
+    bool broken = false;      // a comment or blank line stood between two of its lines
+    bool ran_on = false;      // a read failed past its first line
+    bool at_end = false;      // a read met the end of the file
+};
+extern PromisedList PROMISED_LIST;
+
+// The list that follows on channel IU, labelled `label`: card `count_card`
+// at `count_place` promised `count` `unit` ("NODES", "ROWS", ...).  Its
+// reads are those of READ_VALUE_LIST that carry its label and go on where
+// the one before ended.
+void PROMISE_LIST(int IU, std::string_view label, std::string_view count_card, const CardPlace& count_place,
+                  int count, std::string_view unit);
+// Whether the read of `label` about to start on channel IU is (a part of)
+// the promised list; it then notes its lines, and what made it fail.
+bool LIST_READ_STARTS(int IU, std::string_view label);
+void NOTE_LIST_LINE(int IU, const CardPlace& place, const std::string& record, bool blank);
+void NOTE_LIST_RAN_ON(bool at_end);
+
+// The line (two where `room` allows and one would pass the dialog's 60
+// columns) saying how far the promised list ran, for an error block at
+// `place`: the list's own lines or the line after them; none where the
+// list shows no sign of running on.  A card refused for its field count
+// gives its bounds NMIN..NMAX: its failing where the list's last line would
+// have passed as the card is such a sign.
+std::vector<std::string> run_on_hint(const CardPlace& place, int room, int NMIN = 1, int NMAX = 0);
+
 // Refuses, at its own place, the first line of channel IU that is not
 // blank: what stands after the last card a count asked for is a card the
 // count left out (`what` says so), or, where it is not numbers, text where

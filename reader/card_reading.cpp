@@ -184,7 +184,10 @@ void CKNVAR(int IU, std::string_view LABEL, int NMIN, int NMAX, platform::View1<
         platform::write_list(CH_DECK, " Blank data ");
         platform::write_list(CH_DECK, "------------");
     }
-    const std::vector<std::string> hint = count_hint(std::string_view(card.data(), card.size()), false);
+    // A list that ran on into this card says so in the one line left; it is
+    // the nearer cause than a count of the series the card belongs to.
+    std::vector<std::string> hint = run_on_hint(CURRENT_CARD.place, 1, NMIN, NMAX);
+    if (hint.empty()) hint = count_hint(std::string_view(card.data(), card.size()), false);
     for (const std::string& line : hint) platform::write_fmt(CH_DECK, "(A)", line);
     REPORTED_ERROR_STOP(8 + static_cast<int>(hint.size()), 300);
 }
@@ -217,6 +220,8 @@ void CHECK_LIST_LENGTH(std::string_view LABEL, long long N) {
 
 void READ_VALUE_LIST(int IU, std::string_view LABEL, int N, platform::View1<float> VALUES) {
     if (N > VALUES.size()) list_too_long(LABEL, VALUES.size());
+    // A list a count promised notes its lines: whether it ran on past them.
+    const bool promised = LIST_READ_STARTS(IU, LABEL);
     START_CARD(IU, LABEL);
 
     // The lines the read will take: as many as it needs for N values, and
@@ -224,23 +229,33 @@ void READ_VALUE_LIST(int IU, std::string_view LABEL, int N, platform::View1<floa
     // the next read starts on a new line, so it is refused, as is a line
     // past column 132: a count of 0 takes its line, which must be empty.
     long long seen = 0;
-    int lines = 0;
     bool ends_read = false;
+    std::vector<std::string> records;
     std::string record;
-    while ((seen < N || lines == 0) && !ends_read) {
+    while ((seen < N || records.empty()) && !ends_read) {
         CURRENT_CARD.place = NEXT_PLACE(IU, &CURRENT_CARD.overlong);
         if (CURRENT_CARD.overlong) CARD_ERROR(" THE LINE RUNS PAST COLUMN 132");
-        if (platform::try_read_record(IU, record) != platform::IoStatus::Ok)
-            CARD_ERROR(lines == 0 ? " THE FILE ENDS BEFORE THIS LIST"
-                                  : " FILE ENDS WITHIN A LIST OF " + std::to_string(N));
-        ++lines;
-        seen += LIST_VALUE_COUNT(record, ends_read);
+        if (platform::try_read_record(IU, record) != platform::IoStatus::Ok) {
+            // Within the list, or at the start of a table's later row: the
+            // list took the lines of every card after it.
+            if (promised && PROMISED_LIST.lines > 0) NOTE_LIST_RAN_ON(true);
+            CARD_ERROR(records.empty() ? " THE FILE ENDS BEFORE THIS LIST"
+                                       : " FILE ENDS WITHIN A LIST OF " + std::to_string(N));
+        }
+        const int values = LIST_VALUE_COUNT(record, ends_read);
+        if (promised) NOTE_LIST_LINE(IU, CURRENT_CARD.place, record, values == 0 && !ends_read);
+        records.push_back(record);
+        seen += values;
     }
+    const int lines = static_cast<int>(records.size());
     if (N < 0 && seen > 0)
         CARD_ERROR(" COUNT " + std::to_string(N) + " LISTS NO VALUES, THE LINE HOLDS " + std::to_string(seen));
     if (N == 0 && seen > 0) CARD_ERROR(" 0 VALUES LISTED, THE LINE HOLDS " + std::to_string(seen));
-    if (N > 0 && seen > N)
+    if (N > 0 && seen > N) {
+        // Values beyond the count on a line after the first: a later card's.
+        if (promised && lines >= 2) NOTE_LIST_RAN_ON(false);
         CARD_ERROR(" " + std::to_string(N) + " VALUES LISTED, THE LINES HOLD " + std::to_string(seen));
+    }
     for (int line = 0; line < lines; ++line) platform::backspace_channel(IU);
     START_CARD(IU, LABEL);
     const std::span<float> list = VALUES.span(1, std::max(N, 0));
@@ -250,6 +265,11 @@ void READ_VALUE_LIST(int IU, std::string_view LABEL, int N, platform::View1<floa
         case platform::IoStatus::End:
             CARD_ERROR(" THE FILE ENDS BEFORE THIS LIST");
         case platform::IoStatus::BadValue:
+            // A line of text after the first: a heading the list ran into.
+            if (promised && std::find_if(records.begin() + 1, records.end(), [](const std::string& line) {
+                                return !reads_as_numbers(line);
+                            }) != records.end())
+                NOTE_LIST_RAN_ON(false);
             CARD_ERROR(" A VALUE OF THE LIST IS NOT A NUMBER");
     }
     CHECK_CARD_VALUES(LABEL, list);

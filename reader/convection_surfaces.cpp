@@ -32,6 +32,7 @@ void READ_CONVECTION_SURFACES() {
     for (int group = 1; group <= groups; ++group) {
         ECHO_TEXT_LINE(CH_CARDS, CH_DECK, "9.3.2.2-1");
         CKNVAR(CH_CARDS, "9.3.2.2-1", 5, 5, VALUES);
+        const CardPlace count_place = CURRENT_CARD.place;
         const int type = CARD_INT(1);
         const int face = CARD_INT(4);
         const int elements = CARD_INT(5);
@@ -44,6 +45,7 @@ void READ_CONVECTION_SURFACES() {
         }
         CKNVAR(CH_CARDS, "9.3.2.2-2", 2, 2, VALUES);
         DECK(DeckRecord::ConvectionFactors, CARD_REAL(1), CARD_REAL(2));
+        if (elements > 0) PROMISE_LIST(CH_CARDS, "9.3.2.2-2", "9.3.2.2-1", count_place, elements, "ELEMENTS");
         DECK_LIST(CH_CARDS, "9.3.2.2-2", elements, DeckRecord::ConvectionElements, ListValues::Integers);
         for (int k = 1; k <= elements; ++k) CHECK_RANGE("9.3.2.2-2", "ELEMENT", CARD_INT(k), 1, COUNTS.NCONT);
         if (type != 0) {

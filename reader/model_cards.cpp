@@ -128,6 +128,8 @@ void read_run_control(const ReaderEdition& edition, bool node_count_known) {
         COUNTS.NDTVAL = CARD_INT(1);
         DECK(DeckRecord::StepCount, COUNTS.NDTVAL);
         CHECK_COUNT("3.2.2-1", COUNTS.NDTVAL);
+        if (COUNTS.NDTVAL > 0)
+            PROMISE_LIST(CH_CARDS, "3.2.2-1", "3.2.2-1", CURRENT_CARD.place, COUNTS.NDTVAL, "TIME STEPS");
         DECK_LIST(CH_CARDS, "3.2.2-1", COUNTS.NDTVAL, DeckRecord::StepValues, ListValues::Reals);
         for (int k = 1; k <= COUNTS.NDTVAL; ++k) {
             CHECK_POSITIVE("TIME STEP", CARD_REAL(k));
@@ -154,6 +156,7 @@ void read_run_control(const ReaderEdition& edition, bool node_count_known) {
         DECK(DeckRecord::NodeCheckCount, nodes);
         CHECK_COUNT("3.4", nodes);
         if (nodes > 0) {
+            PROMISE_LIST(CH_CARDS, "3.4", "3.4", CURRENT_CARD.place, nodes, "NODES");
             DECK_LIST(CH_CARDS, "3.4", nodes, DeckRecord::NodeCheckList, ListValues::Integers);
             // Where the node count follows card group 3, the nodes wait for it.
             for (int k = 1; k <= nodes; ++k) {

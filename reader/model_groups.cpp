@@ -113,6 +113,7 @@ TableRows read_function_table(const TableCard& table, int& functions, int& rows,
     WDEBUG(table.card_checkpoint, 1);
     VALUES(3) = 0.0f;
     CKNVAR(CH_CARDS, table.label, 2, 3, VALUES);
+    const CardPlace count_place = CURRENT_CARD.place;
     functions = CARD_INT(1);
     rows = CARD_INT(2);
     file_switch = CARD_INT(3);
@@ -151,6 +152,7 @@ TableRows read_function_table(const TableCard& table, int& functions, int& rows,
         for (int line = 1; line <= 3; ++line) READ_CARD_COLUMNS_OR_FAIL(CH_TABLE, heading);
         source = CH_TABLE;
     }
+    PROMISE_LIST(source, table.label, table.label, count_place, rows, "ROWS");
     float previous = 0.0f;
     for (int row = 1; row <= rows; ++row) {
         DECK_LIST(source, table.label, static_cast<int>(row_length), table.row_record, ListValues::Reals);
@@ -174,7 +176,7 @@ TableRows read_function_table(const TableCard& table, int& functions, int& rows,
 
 // A count card of card group 10 and its list, kept for the plot requests.
 template <class T>
-int read_output_list(std::string_view label, DeckRecord count_record, DeckRecord list_record,
+int read_output_list(std::string_view label, std::string_view unit, DeckRecord count_record, DeckRecord list_record,
                      std::array<T, MAXLIST>& list, int lowest, int highest) {
     constexpr ListValues values = std::is_same_v<T, int> ? ListValues::Integers : ListValues::Reals;
     const platform::View1<float> VALUES = VALUES_VIEW();
@@ -182,6 +184,7 @@ int read_output_list(std::string_view label, DeckRecord count_record, DeckRecord
     const int count = CARD_INT(1);
     DECK(count_record, count);
     CHECK_RANGE(label, "COUNT", count, 0, MAXLIST);
+    if (count > 0) PROMISE_LIST(CH_CARDS, label, label, CURRENT_CARD.place, count, unit);
     if (count > 0) START_CARD(CH_CARDS, label);
     if (count == 0) return 0;
     DECK_LIST(CH_CARDS, label, count, list_record, values);
@@ -246,6 +249,7 @@ void check_output_times_met(float start, const CardPlace& place) {
 }
 
 void READ_NODE_LIST(std::string_view label, int nodes, DeckRecord record) {
+    if (nodes > 0) PROMISE_LIST(CH_CARDS, label, label, CURRENT_CARD.place, nodes, "NODES");
     DECK_LIST(CH_CARDS, label, nodes, record, ListValues::Integers);
     for (int k = 1; k <= nodes; ++k) CHECK_RANGE(label, "NODE", CARD_INT(k), 1, COUNTS.NUMNP);
 }
@@ -286,16 +290,17 @@ void READ_GROUPS_9_10(const ReaderEdition& edition) {
     DECK(DeckRecord::HistoryInterval, CARD_INT(1));
     // The histories are written every NHSTEP passes; 0 would write them once.
     CHECK_RANGE("10.1", "HISTORY INTERVAL", CARD_INT(1), 1, INT_MAX);
-    OUTLST.NLELEM = read_output_list("10.2.1", DeckRecord::ElementHistoryCount, DeckRecord::ElementHistoryList,
-                                     OUTLST.LELEM, 1, COUNTS.NCONT);
-    OUTLST.NLNODE = read_output_list("10.3.1", DeckRecord::NodeHistoryCount, DeckRecord::NodeHistoryList, OUTLST.LNODE,
-                                     1, COUNTS.NUMNP);
-    OUTLST.NLTIME =
-        read_output_list("10.4.1", DeckRecord::OutputTimeCount, DeckRecord::OutputTimeList, OUTLST.LTIME, 0, 0);
+    OUTLST.NLELEM = read_output_list("10.2.1", "ELEMENTS", DeckRecord::ElementHistoryCount,
+                                     DeckRecord::ElementHistoryList, OUTLST.LELEM, 1, COUNTS.NCONT);
+    OUTLST.NLNODE = read_output_list("10.3.1", "NODES", DeckRecord::NodeHistoryCount, DeckRecord::NodeHistoryList,
+                                     OUTLST.LNODE, 1, COUNTS.NUMNP);
+    OUTLST.NLTIME = read_output_list("10.4.1", "TIMES", DeckRecord::OutputTimeCount, DeckRecord::OutputTimeList,
+                                     OUTLST.LTIME, 0, 0);
     check_output_times_met(COUNTS.NTIMF > 0 && COUNTS.NTROWS > 0 ? time_rows.first : 0.0f, CURRENT_CARD.place);
     // The model file's cards are done: a fault from here to the first plot
     // request (UNIT.DAT, the default requests) is not one of theirs.
     CURRENT_CARD = CardInRead{};
+    PROMISED_LIST = PromisedList{};
 }
 
 kurvo::DimensionCounts DIMENSION_COUNTS() {

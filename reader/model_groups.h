@@ -14,7 +14,8 @@ struct ReaderEdition;
 
 // The node list of a pipe or a boundary node chain: one free-format read of
 // `nodes` values from channel 5 (a line even for none), written as list
-// record `record`, each a node number of the model.
+// record `record`, each a node number of the model.  The card being read,
+// labelled `label`, holds the count.
 void READ_NODE_LIST(std::string_view label, int nodes, kurvo::DeckRecord record);
 
 // Card groups 9 and 10 from channel 5, echoed into the card deck, with the

@@ -269,6 +269,34 @@ INSTANTIATE_TEST_SUITE_P(
                 "  CARD GROUP 3.1: FIELD 3 HOLDS A REPEAT COUNT", "  IN ..\\bar.mod, LINE 5"},
         Mistake{"time_steps_of_count_0_listed", {{"bar.mod", 9, "1 10.0\n0\n10.0 10.0"}}, 100,
                 "  CARD GROUP 3.2.2-1: 0 VALUES LISTED, THE LINE HOLDS 2", "  IN ..\\bar.mod, LINE 11"},
+        // A count above the values listed: the list runs on into the cards
+        // after it, and the block says how far.
+        Mistake{"history_node_count_above_its_list", {{"bar.mod", 35, "3"}}, 300,
+                " Card Group No: 10.4.1      requires     1 data entry", " IN ..\\bar.mod, LINE 39", &BAR_3D,
+                "  CARD 10.3.1 AT LINE 35 GIVES 3 NODES, RAN ON TO LINE 38"},
+        Mistake{"history_node_count_above_its_list_without_comments",
+                {{"bar.mod", 35, "3"}, {"bar.mod", 37, "", true}}, 300,
+                " Card Group No: 10.4.1      requires     1 data entry", " IN ..\\bar.mod, LINE 38", &BAR_3D,
+                "  CARD 10.3.1 AT LINE 35 GIVES 3 NODES, RAN ON TO LINE 37"},
+        Mistake{"history_element_count_above_its_list", {{"bar.mod", 32, "3"}}, 300,
+                " Card Group No: 10.3.1      requires     1 data entry", " IN ..\\bar.mod, LINE 36", &BAR_3D,
+                "  CARD 10.2.1 AT LINE 32 GIVES 3 ELEMENTS, RAN ON TO LINE 35"},
+        Mistake{"output_time_count_above_its_list", {{"bar.mod", 38, "3"}}, 100,
+                "  CARD GROUP 10.4.1: FILE ENDS WITHIN A LIST OF 3", "  IN ..\\bar.mod, AT ITS END", &BAR_3D,
+                "  CARD 10.4.1 AT LINE 38 GIVES 3 TIMES, RAN ON TO THE END"},
+        Mistake{"time_table_rows_above_the_rows_given", {{"bar.mod", 24, "1 3"}}, 100,
+                "  CARD GROUP 9.4.1: ROW 3 TIME 0.00000E+00 BELOW ROW 2", "  IN ..\\bar.mod, LINE 28", &BAR_3D,
+                "  CARD 9.4.1 AT LINE 24 GIVES 3 ROWS, RAN ON TO LINE 28"},
+        Mistake{"temperature_table_rows_above_the_rows_given",
+                {{"bar.mod", 28, "1 2\n20.0 50.0 3.9E6"}}, 100,
+                "  CARD GROUP 9.5.1: 3 VALUES LISTED, THE LINES HOLD 4", "  IN ..\\bar.mod, LINE 34", &BAR_3D,
+                "  CARD 9.5.1 AT LINE 28 GIVES 2 ROWS, RAN ON TO LINE 34"},
+        Mistake{"time_step_count_above_its_list", {{"bar.mod", 9, "1 10.0\n3\n10.0 10.0"}}, 100,
+                "  CARD GROUP 5.1: 1 ELEMENTS, THE MESH HEADER COUNTS 4", "  IN ..\\bar.mod, LINE 15", &BAR_3D,
+                "  CARD 3.2.2-1 AT LINE 10 GIVES 3 TIME STEPS,"},
+        Mistake{"surface_element_count_above_its_list", {{"bar.mod", 22, "1\nEnd face\n1 1 0 5 2\n10.0 20.0\n4"}},
+                100, "  CARD GROUP 9.3.2.2-2: 2 VALUES LISTED, THE LINES HOLD 3", "  IN ..\\bar.mod, LINE 28",
+                &BAR_3D, "  ITS LIST RAN ON TO LINE 28"},
         // Values no run can use.
         Mistake{"node_code_2", {{"bar.msh", 7, "1 2 1 0.0000 0.0000 0.0000 100.0 100.0"}}, 100,
                 "  CARD GROUP 4.3: ID 2 NOT IN 0 TO 1", "  IN ..\\bar.msh, LINE 7"},
@@ -512,6 +540,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "  SHARED BY ELEMENTS 1 AND 2, INSIDE THE BODY"},
         Mistake{"chain_list_longer_than_its_count", {{"strip.mod", 29, "5 10 9"}}, 100,
                 "  CARD GROUP 9.3.2.2-1: 2 VALUES LISTED, THE LINES HOLD 3", "  IN ..\\strip.mod, LINE 29", STRIP},
+        Mistake{"chain_node_count_above_its_list", {{"strip.mod", 28, "1 1 1 3 10.0 20.0"}}, 100,
+                "  CARD GROUP 9.3.2.2-1: 3 VALUES LISTED, THE LINES HOLD 4", "  IN ..\\strip.mod, LINE 31", STRIP,
+                "  CARD 9.3.2.2-1 AT LINE 28 GIVES 3 NODES, RAN ON TO LINE 31"},
+        Mistake{"pipe_node_count_above_its_list",
+                {{"strip.mod", 22, "1\nWater\n1 2.0E-6 4186.0 1000.0 500.0 0.01 0.031416"},
+                 {"strip.mod", 24, "1\nPipe\n1 1 1 3\n5 10"}},
+                300, " Card Group No: 9.3.1       requires     1 data entry", " IN ..\\strip.mod, LINE 32", STRIP,
+                "  CARD 9.2.2.2-1 AT LINE 28 GIVES 3 NODES, RAN ON TO LINE 31"},
+        Mistake{"time_table_rows_above_the_rows_given", {{"strip.mod", 31, "1 3"}}, 100,
+                "  CARD GROUP 9.4.1: ROW 3 TIME 0.00000E+00 BELOW ROW 2", "  IN ..\\strip.mod, LINE 35", STRIP,
+                "  CARD 9.4.1 AT LINE 31 GIVES 3 ROWS, RAN ON TO LINE 35"},
+        Mistake{"history_node_count_above_its_list", {{"strip.mod", 42, "3"}}, 300,
+                " Card Group No: 10.4.1      requires     1 data entry", " IN ..\\strip.mod, LINE 46", STRIP,
+                "  CARD 10.3.1 AT LINE 42 GIVES 3 NODES, RAN ON TO LINE 45"},
         Mistake{"chain_of_count_0_with_nodes_listed", {{"strip.mod", 28, "1 1 1 0 10.0 20.0"}}, 100,
                 "  CARD GROUP 9.3.2.2-1: 0 VALUES LISTED, THE LINE HOLDS 2", "  IN ..\\strip.mod, LINE 29", STRIP},
         Mistake{"pipe_of_count_0_with_nodes_listed",
@@ -534,6 +576,71 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"plot_head_with_two_fields", {{"strip.plt", 2, "0 0"}}, 300,
                 " Card Group No: 11.1        requires     1 data entry", " IN ..\\strip.plt, LINE 2", STRIP}),
     [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
+
+// What MESSAGE.INP shows of a list whose count promised more than the user
+// listed: the line naming the count and how far the list ran stands among
+// the eight lines the dialog keeps, below the failing card's place and
+// listing (a field-count block loses its header line to it, as to any line
+// after it).  A line too wide for the dialog's 60 columns is split where the
+// block has room, and cut to the count's promise where it has none.
+struct RunOnBlock {
+    const char* name;
+    std::vector<LineEdit> edits;
+    std::vector<std::string> shown;  // MESSAGE.INP after its count, unpadded
+};
+void PrintTo(const RunOnBlock& c, std::ostream* os) { *os << c.name; }
+
+class RunOnBlockTest : public BarProject, public ::testing::WithParamInterface<RunOnBlock> {};
+
+TEST_P(RunOnBlockTest, MessageInpShowsHowFarTheListRan) {
+    write_project(GetParam().edits);
+    const testsupport::RunResult result = run_reader();
+    EXPECT_NE(result.exit_status, 0);
+    const std::string count = std::to_string(GetParam().shown.size());
+    std::vector<std::string> expected = {std::string(12 - count.size(), ' ') + count};
+    for (const std::string& line : GetParam().shown) expected.push_back(padded(line, 60));
+    expected.resize(9, std::string(60, ' '));
+    EXPECT_EQ(work_lines("MESSAGE.INP"), expected) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bar, RunOnBlockTest,
+    ::testing::Values(
+        RunOnBlock{"into_a_card_of_the_wrong_field_count",
+                   {{"bar.mod", 35, "3"}},
+                   {" Card Group No: 10.4.1      requires     1 data entry", " But user input contains     2 data",
+                    " Please check the following listing of input data", " IN ..\\bar.mod, LINE 39", " -----------",
+                    " 100.0 200.0", " -----------", "  CARD 10.3.1 AT LINE 35 GIVES 3 NODES, RAN ON TO LINE 38"}},
+        RunOnBlock{"too_wide_for_one_line_of_a_field_count_block",
+                   {{"bar.mod", 9, "1 10.0\n3\n10.0 10.0"}, {"bar.mod", 13, "1 1"}},
+                   {" Card Group No: 5.1         requires     1 data entry", " But user input contains     2 data",
+                    " Please check the following listing of input data", " IN ..\\bar.mod, LINE 15", " ---",
+                    " 1 1", " ---", "  CARD 3.2.2-1 AT LINE 10 GIVES 3 TIME STEPS"}},
+        RunOnBlock{"too_wide_for_one_line_of_a_value_refusal",
+                   {{"bar.mod", 22, "1\nEnd face\n1 1 0 5 2\n10.0 20.0\n4"}},
+                   {" ************* ERROR IN THE USER INPUT **************",
+                    "  CARD GROUP 9.3.2.2-2: 2 VALUES LISTED, THE LINES HOLD 3", "  IN ..\\bar.mod, LINE 28",
+                    "  CARD 9.3.2.2-1 AT LINE 24 GIVES 2 ELEMENTS,", "  ITS LIST RAN ON TO LINE 28"}}),
+    [](const ::testing::TestParamInfo<RunOnBlock>& info) { return std::string(info.param.name); });
+
+// A list that shows no sign of running on gets no such line: its values on
+// one line, or its lines (and a table's rows) one after another with the
+// card after them failing where its last line would fail too.
+TEST_F(BarProject, AListThatDidNotRunOnIsNotSaidToHave) {
+    const std::vector<std::vector<LineEdit>> mistakes = {
+        {{"bar.mod", 38, "3 3"}},
+        {{"bar.mod", 24, "1 3"}, {"bar.mod", 26, "1.0E9 1.0\n10.0 1.0"}},
+        {{"bar.mod", 35, "4"}, {"bar.mod", 36, "5 17\n6 7"}, {"bar.mod", 38, "2 2"}},
+    };
+    for (const std::vector<LineEdit>& edits : mistakes) {
+        write_project(edits);
+        const testsupport::RunResult result = run_reader();
+        EXPECT_NE(result.exit_status, 0);
+        const std::string shown = testsupport::read_file(run.work() / "MESSAGE.INP");
+        EXPECT_EQ(shown.find("RAN ON"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("GIVES"), std::string::npos) << shown;
+    }
+}
 
 // Faults the file layer meets (a file that is not there) end the run on its
 // error path, which now also tells the front end where the reader stood.
