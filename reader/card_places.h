@@ -98,7 +98,8 @@ void CHECK_LATER_NUMBERS(LaterBound bound, long long highest, std::string_view r
 // Forgets every kept number (the start of a model pass).
 void FORGET_LATER_NUMBERS();
 
-// Forgets the copies, the card in read and the kept numbers (start of a run).
+// Forgets the copies, the card in read, the kept numbers and the promised
+// list (start of a run).
 void RESET_CARD_PLACES();
 
 // Numbers that name one card each (nodes, elements, materials, fluid sets):
