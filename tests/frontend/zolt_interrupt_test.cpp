@@ -4,23 +4,14 @@
 // it and its program the way a terminal's Ctrl-C does, and nothing else.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/frontend/zolt_run.h"
@@ -31,99 +22,11 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::read_file;
 using testsupport::TempRun;
-using Clock = std::chrono::steady_clock;
-
-constexpr auto kPoll = std::chrono::milliseconds(10);
-constexpr auto kStartTimeout = std::chrono::seconds(60);  // the programs before the one we wait for
-constexpr auto kStopTimeout = std::chrono::seconds(10);
-
-// Starts `zolt run project` in a process group of its own, with Ctrl-C at its
-// default action as an interactive shell leaves it; output goes to files
-// under the test's root.
-pid_t start_zolt(const TempRun& run, const fs::path& exe, const fs::path& project) {
-    const std::string out = (run.root() / "zolt.out").string();
-    const std::string err = (run.root() / "zolt.err").string();
-    const std::string home = run.home().string();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setpgid(0, 0);
-        ::signal(SIGINT, SIG_DFL);
-        ::signal(SIGTERM, SIG_DFL);
-        sigset_t none;
-        ::sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        ::setenv("ZOLT_HOME", home.c_str(), 1);
-        const int in_fd = ::open("/dev/null", O_RDONLY);
-        const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in_fd < 0 || out_fd < 0 || err_fd < 0) ::_exit(126);
-        ::dup2(in_fd, 0);
-        ::dup2(out_fd, 1);
-        ::dup2(err_fd, 2);
-        ::execl(exe.c_str(), exe.c_str(), "run", project.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    if (pid > 0) ::setpgid(pid, pid);  // settled before the test signals the group
-    return pid;
-}
-
-// The process whose parent is `parent` and whose command name is `name`, as
-// /proc lists it; nullopt when there is none.
-std::optional<pid_t> child_named(pid_t parent, const std::string& name) {
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        const std::string pid_text = entry.path().filename().string();
-        if (pid_text.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat_file(entry.path() / "stat");
-        std::string stat;
-        if (!std::getline(stat_file, stat)) continue;
-        // "pid (comm) state ppid ...": the name may hold blanks, so cut at the parentheses.
-        const auto open = stat.find('(');
-        const auto close = stat.rfind(')');
-        if (open == std::string::npos || close == std::string::npos) continue;
-        std::istringstream rest(stat.substr(close + 1));
-        char state = 0;
-        pid_t ppid = 0;
-        rest >> state >> ppid;
-        if (ppid == parent && state != 'Z' && stat.substr(open + 1, close - open - 1) == name)
-            return static_cast<pid_t>(std::stol(pid_text));
-    }
-    return std::nullopt;
-}
-
-std::optional<pid_t> wait_for_child(pid_t parent, const std::string& name) {
-    for (const auto end = Clock::now() + kStartTimeout; Clock::now() < end; std::this_thread::sleep_for(kPoll)) {
-        if (auto child = child_named(parent, name)) return child;
-        int status = 0;
-        if (::waitpid(parent, &status, WNOHANG) == parent) return std::nullopt;  // ended before it came
-    }
-    return std::nullopt;
-}
-
-// The raw wait status of `pid` once it has ended; nullopt when it is still
-// running at the timeout.
-std::optional<int> wait_for_exit(pid_t pid) {
-    for (const auto end = Clock::now() + kStopTimeout; Clock::now() < end; std::this_thread::sleep_for(kPoll)) {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid) return status;
-    }
-    return std::nullopt;
-}
-
-// True when no process `pid` exists any more (not even unreaped).
-bool gone(pid_t pid) {
-    for (const auto end = Clock::now() + kStopTimeout; Clock::now() < end; std::this_thread::sleep_for(kPoll)) {
-        if (::kill(pid, 0) != 0 && errno == ESRCH) return true;
-    }
-    return false;
-}
-
-// Ends zolt and every program in its process group when a check failed, so
-// that a failure leaves nothing running behind.
-void stop_group(pid_t zolt) {
-    ::kill(-zolt, SIGKILL);
-    int status = 0;
-    ::waitpid(zolt, &status, 0);
-}
+using zoltrun::gone;
+using zoltrun::start_zolt;
+using zoltrun::stop_group;
+using zoltrun::wait_for_child;
+using zoltrun::wait_for_exit;
 
 struct InterruptCase {
     const char* name;

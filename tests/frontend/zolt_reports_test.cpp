@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 using testsupport::read_file;
 using testsupport::TempRun;
 using zoltrun::ends_well;
+using zoltrun::results_in;
 using zoltrun::stand_in;
 using zoltrun::writes_status;
 
@@ -42,16 +43,6 @@ fs::path setting(const TempRun& run, const std::map<std::string, std::pair<std::
 
 testsupport::RunResult run_slab(const TempRun& run, const fs::path& zolt) {
     return zoltrun::run_zolt(run, "run '" + (run.project() / "slab.prj").string() + "'", zolt);
-}
-
-// The result files in the project directory, by name.
-std::map<std::string, std::string> results_in(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const char* name : {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT", "THPWD.DAT",
-                             "Phase_Change_Info.out"}) {
-        if (fs::exists(folder / name)) files[name] = read_file(folder / name);
-    }
-    return files;
 }
 
 // ---- How a failed program ended -------------------------------------------------------

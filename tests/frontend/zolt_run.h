@@ -1,16 +1,26 @@
 // Helpers of the runner tests: start `zolt` with arguments in a test's own
-// ZOLT_HOME, and copy an example model into a test's project directory.
+// ZOLT_HOME, or in a process group of its own to be signalled while it runs,
+// and copy an example model into a test's project directory.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/temp_run.h"
@@ -39,6 +49,120 @@ inline testsupport::RunResult run_zolt(const testsupport::TempRun& run, const st
 }
 
 inline std::filesystem::path zolt_exe() { return std::filesystem::path(ZOLT_BIN_DIR) / "zolt"; }
+
+// The solver's result files in a folder, by name.
+inline std::map<std::string, std::string> results_in(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const char* name : {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT", "THPWD.DAT",
+                             "Phase_Change_Info.out"}) {
+        if (std::filesystem::exists(folder / name)) files[name] = testsupport::read_file(folder / name);
+    }
+    return files;
+}
+
+// ---- zolt in a process group of its own ----------------------------------------------------
+
+using Clock = std::chrono::steady_clock;
+inline constexpr auto kPoll = std::chrono::milliseconds(10);
+inline constexpr auto kStartTimeout = std::chrono::seconds(60);  // the programs before the one we wait for
+inline constexpr auto kStopTimeout = std::chrono::seconds(10);
+
+// Starts `zolt run project` in a process group of its own, with Ctrl-C, its
+// termination and hang-up signals at their default actions as an interactive
+// shell leaves them, and no descriptor of the test's but the console; output
+// goes to zolt.out and zolt.err under the test's root.  `open_files`, when
+// not 0, is the most descriptors zolt may hold.
+inline pid_t start_zolt(const testsupport::TempRun& run, const std::filesystem::path& exe,
+                        const std::filesystem::path& project, rlim_t open_files = 0) {
+    const std::string out = (run.root() / "zolt.out").string();
+    const std::string err = (run.root() / "zolt.err").string();
+    const std::string home = run.home().string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setpgid(0, 0);
+        for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) ::signal(signal_number, SIG_DFL);
+        sigset_t none;
+        ::sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::setenv("ZOLT_HOME", home.c_str(), 1);
+        const int in_fd = ::open("/dev/null", O_RDONLY);
+        const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in_fd < 0 || out_fd < 0 || err_fd < 0) ::_exit(126);
+        ::dup2(in_fd, 0);
+        ::dup2(out_fd, 1);
+        ::dup2(err_fd, 2);
+        for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+        if (open_files != 0) {
+            const rlimit limit{open_files, open_files};
+            if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(126);
+        }
+        ::execl(exe.c_str(), exe.c_str(), "run", project.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (pid > 0) ::setpgid(pid, pid);  // settled before the test signals the group
+    return pid;
+}
+
+// The process whose parent is `parent` and whose command name is `name`, as
+// /proc lists it; nullopt when there is none.
+inline std::optional<pid_t> child_named(pid_t parent, const std::string& name) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string pid_text = entry.path().filename().string();
+        if (pid_text.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat_file(entry.path() / "stat");
+        std::string stat;
+        if (!std::getline(stat_file, stat)) continue;
+        // "pid (comm) state ppid ...": the name may hold blanks, so cut at the parentheses.
+        const auto open = stat.find('(');
+        const auto close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        std::istringstream rest(stat.substr(close + 1));
+        char state = 0;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent && state != 'Z' && stat.substr(open + 1, close - open - 1) == name)
+            return static_cast<pid_t>(std::stol(pid_text));
+    }
+    return std::nullopt;
+}
+
+// The child `name` of `parent` once it runs; nullopt when `parent` ends
+// before, or at the timeout.
+inline std::optional<pid_t> wait_for_child(pid_t parent, const std::string& name) {
+    for (const auto end = Clock::now() + kStartTimeout; Clock::now() < end; std::this_thread::sleep_for(kPoll)) {
+        if (auto child = child_named(parent, name)) return child;
+        int status = 0;
+        if (::waitpid(parent, &status, WNOHANG) == parent) return std::nullopt;  // ended before it came
+    }
+    return std::nullopt;
+}
+
+// The raw wait status of `pid` once it has ended; nullopt when it is still
+// running at the timeout.
+inline std::optional<int> wait_for_exit(pid_t pid) {
+    for (const auto end = Clock::now() + kStopTimeout; Clock::now() < end; std::this_thread::sleep_for(kPoll)) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+    }
+    return std::nullopt;
+}
+
+// True when no process `pid` exists any more (not even unreaped).
+inline bool gone(pid_t pid) {
+    for (const auto end = Clock::now() + kStopTimeout; Clock::now() < end; std::this_thread::sleep_for(kPoll)) {
+        if (::kill(pid, 0) != 0 && errno == ESRCH) return true;
+    }
+    return false;
+}
+
+// Ends zolt and every program in its process group when a check failed, so
+// that a failure leaves nothing running behind.
+inline void stop_group(pid_t zolt) {
+    ::kill(-zolt, SIGKILL);
+    int status = 0;
+    ::waitpid(zolt, &status, 0);
+}
 
 // Copies the files of examples/<name> (not its subdirectories) into target.
 inline void copy_example(const std::string& name, const std::filesystem::path& target) {
@@ -75,9 +199,11 @@ inline std::string ends_well(const std::string& program) { return writes_status(
 
 // A runner copy in the run's bin folder with the stand-ins `scripts`
 // (program name -> script) beside it, examples/<example> in the project
-// directory and a stale 0 in every status file; the runner's path.
+// directory (the run's own unless `project` names another) and a stale 0 in
+// every status file; the runner's path.
 inline std::filesystem::path stand_in_setting(const testsupport::TempRun& run, const std::string& example,
-                                              const std::map<std::string, std::string>& scripts) {
+                                              const std::map<std::string, std::string>& scripts,
+                                              const std::filesystem::path& project = {}) {
     const std::filesystem::path bin = run.root() / "bin";
     std::filesystem::create_directories(bin);
     std::filesystem::copy_file(zolt_exe(), bin / "zolt", std::filesystem::copy_options::overwrite_existing);
@@ -86,7 +212,7 @@ inline std::filesystem::path stand_in_setting(const testsupport::TempRun& run, c
         std::filesystem::permissions(bin / program, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add);
     }
-    copy_example(example, run.project());
+    copy_example(example, project.empty() ? run.project() : project);
     for (const char* status : {"RZOLT.DAT", "KURVO.DAT", "ZOLTMS.DAT"}) run.write(run.data_dir() / status, "0\n");
     return bin / "zolt";
 }
