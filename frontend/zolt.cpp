@@ -580,9 +580,16 @@ const Edition* choose_edition(const fs::path& project_file, const fs::path& work
         std::cerr << "zolt: the mesh file " << facts.mesh_name << " holds " << other.label << " node cards ("
                   << fields << " fields on its first node card, line " << line << "), but this run uses the "
                   << edition->label << " programs, whose node cards have " << edition->short_node_fields << " or "
-                  << edition->long_node_fields << " fields\n"
-                  << "zolt: run a " << other.label << " project with --edition " << other.name
-                  << ", or mark it with the line \"* edition " << other.name << "\" in " << project_name << '\n';
+                  << edition->long_node_fields << " fields\n";
+        if (facts.marked == edition) {
+            // The mark chose the edition, so --edition alone would be refused for disagreeing with it.
+            std::cerr << "zolt: " << project_name << "'s line " << facts.mark_line << ", \"* edition " << edition->name
+                      << "\", marks it as a " << edition->label << " project: change that line to \"* edition "
+                      << other.name << "\" (--edition " << other.name << " alone is refused while the mark stands)\n";
+        } else {
+            std::cerr << "zolt: run a " << other.label << " project with --edition " << other.name
+                      << ", or mark it with the line \"* edition " << other.name << "\" in " << project_name << '\n';
+        }
         return nullptr;
     }
     return edition;

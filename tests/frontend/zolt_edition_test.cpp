@@ -54,7 +54,8 @@ struct EditionCase {
     const char* mark;     // comment lines put before the names; "" for none
     const char* options;  // before the project file
     int exit_status;
-    const char* message;  // a text of the runner's standard error
+    const char* message;          // a text of the runner's standard error
+    const char* never = nullptr;  // a text it must not hold
 };
 
 void PrintTo(const EditionCase& c, std::ostream* out) { *out << c.name; }
@@ -75,6 +76,9 @@ TEST_P(EditionChoice, ChosenOrRefusedBeforeAnyProgramRuns) {
         run_zolt(run, std::string(c.options) + " '" + (run.project() / "model.prj").string() + "'", lonely);
     EXPECT_EQ(result.exit_status, c.exit_status) << result.err;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    if (c.never) {
+        EXPECT_EQ(result.err.find(c.never), std::string::npos) << result.err;
+    }
     EXPECT_EQ(result.out.find("running the"), std::string::npos) << result.out;
     EXPECT_FALSE(fs::exists(run.project() / "work" / "TFNAME.TMP"));
 }
@@ -112,6 +116,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "the mesh file ..\\model.msh holds 3D node cards (8 fields on its first node card, line 6), but this "
                     "run uses the 2D programs, whose node cards have 7 or 10 fields"},
         EditionCase{"ThreeDLongMeshMarked2D", kMesh3DLong, "* edition 2d\n", "run", 2, "holds 3D node cards (16 fields"},
+        // A mark that disagrees with the mesh is named with its line, and
+        // changing it is the advice: --edition alone would be refused for
+        // disagreeing with the mark.  Without a mark, either way will do.
+        EditionCase{"MarkedTwoDWithA3DMesh", kMesh3D, "* edition 2d\n", "run", 2,
+                    "zolt: model.prj's line 2, \"* edition 2d\", marks it as a 2D project: change that line to "
+                    "\"* edition 3d\" (--edition 3d alone is refused while the mark stands)\n",
+                    "run a 3D project with --edition 3d"},
+        EditionCase{"MarkAndOptionAgreeOnTheOtherEdition", kMesh3D, "* edition 2d\n", "run --edition 2d", 2,
+                    "zolt: model.prj's line 2, \"* edition 2d\", marks it as a 2D project: change that line to "
+                    "\"* edition 3d\" (--edition 3d alone is refused while the mark stands)\n"},
+        EditionCase{"MarkedThreeDWithA2DMesh", kMesh2D, "* a comment\n* edition 3d\n", "run", 2,
+                    "zolt: model.prj's line 3, \"* edition 3d\", marks it as a 3D project: change that line to "
+                    "\"* edition 2d\" (--edition 2d alone is refused while the mark stands)\n"},
+        EditionCase{"OptionWithoutMarkKeepsTheAdvice", kMesh3D, "", "run --edition 2d", 2,
+                    "zolt: run a 3D project with --edition 3d, or mark it with the line \"* edition 3d\" in model.prj\n",
+                    "marks it"},
         // A mesh the runner cannot read is left to the input reader.
         EditionCase{"MeshFileMissing", "", "* edition 2d\n", "run", 2, "program RzoltT2 not found"},
         // Command-line mistakes.
