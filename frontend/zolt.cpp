@@ -34,6 +34,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/runner_files.h"
 #include "platform/host.h"
 #include "platform/io.h"
 #include "reader/project_files.h"
@@ -134,15 +135,22 @@ const DefaultFile kDefaults[] = {
     {"Kurvo/Kurvo_T2.dat", "0 0 1\n"},
 };
 
-void prepare_data_directory(const fs::path& data) {
+// Each default is written whole or not at all: a cut file would pass for a
+// user's own at every later run.  False, with the message given, when one
+// cannot be written.
+bool prepare_data_directory(const fs::path& data) {
     fs::create_directories(data / "DEBUG");
     fs::create_directories(data / "Kurvo");
     for (const DefaultFile& f : kDefaults) {
         const fs::path target = data / f.path;
         if (fs::exists(target)) continue;
-        std::ofstream out(target, std::ios::binary);
-        out << f.contents;
+        std::string fault;
+        if (!runner::write_file_whole(target, f.contents, fault)) {
+            std::cerr << "zolt: " << fault << "; no program is run\n";
+            return false;
+        }
     }
+    return true;
 }
 
 // Ctrl-C while a program runs.  A terminal sends SIGINT to the whole process
@@ -692,21 +700,17 @@ int run_model(const fs::path& project_file_arg, const Edition* asked) {
         }
     }
     try {
-        prepare_data_directory(data);
+        if (!prepare_data_directory(data)) return 2;
         fs::create_directories(workdir);
     } catch (const fs::filesystem_error& e) {
         std::cerr << "zolt: cannot prepare the data or working directory: " << e.what() << '\n';
         return 2;
     }
-    {
-        // The input reader opens the name as it stands; the working directory's
-        // parent is the project directory.
-        std::ofstream tfname_file(workdir / "TFNAME.TMP", std::ios::binary);
-        tfname_file << tfname << '\n';
-        if (!tfname_file) {
-            std::cerr << "zolt: cannot write " << (workdir / "TFNAME.TMP").string() << '\n';
-            return 2;
-        }
+    // The input reader opens the name as it stands; the working directory's
+    // parent is the project directory.
+    if (std::string fault; !runner::write_file(workdir / "TFNAME.TMP", tfname + '\n', fault)) {
+        std::cerr << "zolt: " << fault << "; no program is run\n";
+        return 2;
     }
 
     // No status of an earlier run may pass for this run's: every program's

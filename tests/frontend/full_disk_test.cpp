@@ -2,7 +2,8 @@
 // run ends through the file layer's error path with its status file at 1
 // (never the previous run's 0) and the fault that stopped it on standard
 // error, before any fault its error path met afterwards; so does a program
-// whose disk fills only at its last close.  The disk is a small tmpfs; where
+// whose disk fills only at its last close.  The runner checks each file it
+// writes itself and stops before any program that would read it.  The disk is a small tmpfs; where
 // the test may not mount one it is skipped, and each program's case still
 // runs in-process on the file layer's injected fault
 // (DeckChecks.FullDiskUnderTheResultsLeavesStatusOne, the FullDiskHook tests
@@ -27,6 +28,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::read_file;
 using testsupport::read_status;
 using testsupport::TempRun;
 
@@ -231,6 +233,63 @@ TEST(ZoltOnAFullDisk, TheSolversLastCloseFailsAndNoCutResultStays) {
     EXPECT_EQ(result.out.find("zolt: results in"), std::string::npos) << result.out;
     for (const char* name : {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT", "THDIS.DAT", "THPWD.DAT"})
         EXPECT_FALSE(fs::exists(disk.where() / "full" / name)) << name;
+}
+
+// ---- The runner's own files ----------------------------------------------------------------
+
+// Runs zolt on a project with the data directory under `home`.
+testsupport::RunResult zolt_with_home(const TempRun& run, const fs::path& home, const fs::path& project_file,
+                                      const fs::path& zolt = zoltrun::zolt_exe()) {
+    return zoltrun::run_shell(run, "export ZOLT_HOME='" + home.string() + "'; '" + zolt.string() + "' run '" +
+                                       project_file.string() + "'");
+}
+
+// TFNAME.TMP on a full disk: the input reader would find it empty and take
+// it for a missing card; the runner names the file and the fault instead,
+// and leaves no cut file.
+TEST(ZoltOwnFilesOnAFullDisk, TfnameTmp) {
+    TempRun run;
+    SmallDisk disk(run.root() / "disk");
+    if (!disk.mounted()) GTEST_SKIP() << "tmpfs mount refused (" << disk.refusal() << ")";
+    const fs::path project = disk.where() / "project";
+    zoltrun::copy_example("slab", project);
+    disk.fill();
+    const testsupport::RunResult result = zolt_with_home(run, run.home(), project / "slab.prj");
+    EXPECT_EQ(result.exit_status, 2) << result.out << result.err;
+    EXPECT_NE(result.err.find("zolt: cannot write " + (project / "work" / "TFNAME.TMP").string() +
+                              ": No space left on device; no program is run\n"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.out.find("zolt: running the"), std::string::npos) << result.out;
+    EXPECT_FALSE(fs::exists(project / "work" / "TFNAME.TMP"));
+}
+
+// The data directory's default settings on a full disk: none is left cut
+// (it would pass for the user's own at every later run), and once there is
+// room a run writes them and goes ahead.
+TEST(ZoltOwnFilesOnAFullDisk, DefaultSettings) {
+    TempRun run;
+    SmallDisk disk(run.root() / "disk");
+    if (!disk.mounted()) GTEST_SKIP() << "tmpfs mount refused (" << disk.refusal() << ")";
+    const fs::path home = disk.where() / "ZOLT";
+    const fs::path data = home / "QV" / "QVDATA";
+    zoltrun::copy_example("slab", run.project());
+    disk.fill();
+    const testsupport::RunResult result = zolt_with_home(run, home, run.project() / "slab.prj");
+    EXPECT_EQ(result.exit_status, 2) << result.out << result.err;
+    EXPECT_NE(result.err.find("zolt: cannot write " + (data / "MANUAL.DAT").string() +
+                              ": No space left on device; no program is run\n"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.out.find("zolt: running the"), std::string::npos) << result.out;
+    EXPECT_FALSE(fs::exists(data / "MANUAL.DAT"));
+    EXPECT_FALSE(fs::exists(data / "MANUAL.DAT.new"));
+
+    fs::remove(disk.where() / "filler");
+    fs::remove(disk.where() / "filler2");
+    const testsupport::RunResult again = zolt_with_home(run, home, run.project() / "slab.prj");
+    EXPECT_EQ(again.exit_status, 0) << again.err;
+    EXPECT_EQ(read_file(data / "MANUAL.DAT"), "0\n");
 }
 
 }  // namespace

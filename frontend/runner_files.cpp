@@ -1,0 +1,65 @@
+#include "frontend/runner_files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace runner {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string cannot_write(const fs::path& file, const std::string& reason) {
+    return "cannot write " + file.string() + ": " + reason;
+}
+
+// Writes the contents to `file` and closes it: 0, or the error number of the
+// first write or of the close that failed (a disk may refuse the last blocks
+// only when the file is closed).
+int write_and_close(const fs::path& file, std::string_view contents) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return errno;
+    int error = 0;
+    for (std::size_t done = 0; done < contents.size() && error == 0;) {
+        const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno != EINTR) {
+            error = errno;
+        }
+    }
+    if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+    return error;
+}
+
+}  // namespace
+
+bool write_file(const fs::path& file, std::string_view contents, std::string& fault) {
+    const int error = write_and_close(file, contents);
+    if (error == 0) return true;
+    fault = cannot_write(file, std::strerror(error));
+    std::error_code ec;
+    fs::remove(file, ec);
+    return false;
+}
+
+bool write_file_whole(const fs::path& file, std::string_view contents, std::string& fault) {
+    fs::path draft = file;
+    draft += ".new";
+    std::error_code ec;
+    if (const int error = write_and_close(draft, contents); error != 0) {
+        fault = cannot_write(file, std::strerror(error));
+        fs::remove(draft, ec);
+        return false;
+    }
+    fs::rename(draft, file, ec);
+    if (!ec) return true;
+    fault = cannot_write(file, ec.message());
+    fs::remove(draft, ec);
+    return false;
+}
+
+}  // namespace runner
