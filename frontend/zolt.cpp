@@ -64,7 +64,9 @@ const char* const kUsage =
     "\n"
     "PROJECT_FILE names the mesh, model and plot-request files.  The programs run\n"
     "in the folder 'work' beside it (created when absent); the result files\n"
-    "(ELTEMP.DAT, CONTSS.DAT, ...) land beside the project file.\n"
+    "(ELTEMP.DAT, CONTSS.DAT, ...) land beside the project file.  Their names are\n"
+    "fixed: keep one project per folder, or a second project's run replaces the\n"
+    "first's results.\n"
     "\n"
     "The data directory is $ZOLT_HOME/QV/QVDATA (ZOLT_HOME defaults to the build's\n"
     "zolt-home folder); settings files missing there are created with defaults,\n"
@@ -79,7 +81,9 @@ const char* const kUsage =
     "are put back, and the files the failed run began are removed.\n"
     "\n"
     "Ctrl-C stops the running program and the run; the programs after it are not\n"
-    "started, and zolt exits with status 130.\n";
+    "started, and zolt exits with status 130.  A zolt started in the background\n"
+    "of a non-interactive script inherits Ctrl-C as ignored; SIGTERM stops it the\n"
+    "same way (status 143), and so does a closed terminal's SIGHUP (129).\n";
 
 struct Step {
     const char* program;
@@ -157,6 +161,7 @@ bool prepare_data_directory(const fs::path& data) {
 // group, so the running program gets it directly; a SIGINT (or SIGTERM) sent
 // to the runner alone is passed on to the program.  Either way the runner
 // waits for the program to end, then stops without starting the next one.
+// A closed terminal's SIGHUP is taken the same way.
 volatile sig_atomic_t g_child = 0;        // the running program, 0 when none
 volatile sig_atomic_t g_interrupted = 0;  // the signal that asked us to stop, 0 when none
 
@@ -165,11 +170,11 @@ extern "C" void on_interrupt(int signal_number) {
     if (g_child > 0) ::kill(static_cast<pid_t>(g_child), signal_number);
 }
 
-// Installs the handler for SIGINT and SIGTERM, except where the runner was
-// started with the signal ignored (a background job keeps ignoring Ctrl-C,
-// and so do the programs it starts).
+// Installs the handler for SIGINT, SIGTERM and SIGHUP, except where the
+// runner was started with the signal ignored (a background job keeps
+// ignoring Ctrl-C, a nohup run its hang-up, and so do the programs it starts).
 void catch_interrupts() {
-    for (int signal_number : {SIGINT, SIGTERM}) {
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction current {};
         if (::sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
         struct sigaction action {};

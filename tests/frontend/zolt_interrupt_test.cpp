@@ -170,7 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(Signals, ZoltInterrupt,
                          ::testing::Values(InterruptCase{"CtrlCToTheProcessGroup", SIGINT, true},
                                            InterruptCase{"InterruptToZoltAlone", SIGINT, false},
-                                           InterruptCase{"TerminateToZoltAlone", SIGTERM, false}),
+                                           InterruptCase{"TerminateToZoltAlone", SIGTERM, false},
+                                           // A closed terminal hangs up the whole process group.
+                                           InterruptCase{"HangUpToTheProcessGroup", SIGHUP, true}),
                          [](const ::testing::TestParamInfo<InterruptCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
