@@ -1,10 +1,12 @@
 #include "frontend/runner_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 
 namespace runner {
 
@@ -59,6 +61,19 @@ bool write_file_whole(const fs::path& file, std::string_view contents, std::stri
     if (!ec) return true;
     fault = cannot_write(file, ec.message());
     fs::remove(draft, ec);
+    return false;
+}
+
+bool lock_project(const fs::path& project_dir) {
+    // No close-on-exec: the programs inherit the descriptor, and with it the lock.
+    const int fd = ::open(project_dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;  // held until the runner and its programs end
+    const int error = errno;
+    ::close(fd);
+    if (error != EWOULDBLOCK) return true;
+    std::cerr << "zolt: another zolt run, or a program it started, is still running in " << project_dir.string()
+              << "; wait for it to end: two runs in one project folder would write the same files\n";
     return false;
 }
 

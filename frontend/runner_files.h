@@ -1,7 +1,8 @@
-// The files the runner itself writes.  Every write is checked to its close,
-// so that a full disk or a refused file stops the run before any program
-// reads what could not be written; a file that must never be seen half
-// written is written under a temporary name and renamed.
+// The files the runner itself writes, and the lock that keeps two runs out
+// of one project.  Every write is checked to its close, so that a full disk
+// or a refused file stops the run before any program reads what could not
+// be written; a file that must never be seen half written is written under
+// a temporary name and renamed.
 #pragma once
 
 #include <filesystem>
@@ -19,5 +20,13 @@ bool write_file(const std::filesystem::path& file, std::string_view contents, st
 // to FILE.new, which is then renamed, so a runner stopped at any point
 // leaves either the earlier file (or none) or the complete new one.
 bool write_file_whole(const std::filesystem::path& file, std::string_view contents, std::string& fault);
+
+// Locks the project directory for this run, so that a second run in the
+// same project waits for none of the first's files: false (with the
+// message given) when another run, or a program it started, holds it.  The
+// lock is held to the runner's end and passed on to the programs it starts,
+// so it lasts as long as any of them runs; where the file system offers no
+// lock the run goes on without one.
+bool lock_project(const std::filesystem::path& project_dir);
 
 }  // namespace runner

@@ -17,6 +17,11 @@
 // with, else 3D.  Before any program starts, the runner refuses a project
 // whose mark and command line disagree, and one whose mesh file holds the
 // node cards of the other edition.
+//
+// The previous run's result files are moved aside while the solver runs and
+// put back when it fails (frontend/result_sets.h); a run that was stopped
+// before it could put them back has them put back by the next one, before
+// any program starts.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -34,6 +39,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/result_sets.h"
 #include "frontend/runner_files.h"
 #include "platform/host.h"
 #include "platform/io.h"
@@ -78,12 +84,17 @@ const char* const kUsage =
     "this run.\n"
     "\n"
     "When the solver fails or is interrupted, the result files of the run before\n"
-    "are put back, and the files the failed run began are removed.\n"
+    "are put back, and the files the failed run began are removed.  When zolt\n"
+    "itself is killed before it can do so (with its programs, by a job limit\n"
+    "say), the next zolt run in that project puts them back before it runs any\n"
+    "program, and moves the files the killed run wrote to work/UnfinishedResults.\n"
     "\n"
     "Ctrl-C stops the running program and the run; the programs after it are not\n"
     "started, and zolt exits with status 130.  A zolt started in the background\n"
     "of a non-interactive script inherits Ctrl-C as ignored; SIGTERM stops it the\n"
-    "same way (status 143), and so does a closed terminal's SIGHUP (129).\n";
+    "same way (status 143), and so does a closed terminal's SIGHUP (129).  A\n"
+    "second zolt run in a project folder is refused while the first, or a\n"
+    "program it started, still runs.\n";
 
 struct Step {
     const char* program;
@@ -348,93 +359,6 @@ void print_messages(const fs::path& message_file, const ProgramEnd& end) {
     }
 }
 
-// The solver's result files in the project directory.
-const char* const kResults[] = {"ELTEMP.DAT", "CONTSS.DAT", "DISPLT.DAT", "THSTR.DAT",
-                                "THDIS.DAT",  "THPWD.DAT",  "Phase_Change_Info.out"};
-
-// Names joined for a message: "ELTEMP.DAT, DISPLT.DAT".
-std::string listed(const std::vector<std::string>& names) {
-    std::string text;
-    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
-    return text;
-}
-
-// Moves the project's result files into `folder`, which then holds exactly
-// them (what it held before goes); the names moved.  Nothing is touched when
-// the project holds none.  `failure` receives the first fault.
-std::vector<std::string> move_results(const fs::path& project_dir, const fs::path& folder, std::string& failure) {
-    std::vector<std::string> moved;
-    std::error_code ec;
-    std::vector<std::string> present;
-    for (const char* name : kResults)
-        if (fs::exists(project_dir / name, ec)) present.emplace_back(name);
-    if (present.empty()) return moved;
-    fs::remove_all(folder, ec);
-    fs::create_directories(folder, ec);
-    if (ec) {
-        failure = "cannot create " + folder.string() + ": " + ec.message();
-        return moved;
-    }
-    for (const std::string& name : present) {
-        fs::rename(project_dir / name, folder / name, ec);
-        if (ec) {
-            failure = "cannot move " + (project_dir / name).string() + " to " + folder.string() + ": " + ec.message();
-            return moved;
-        }
-        moved.push_back(name);
-    }
-    return moved;
-}
-
-// The previous run's result files while the solver runs: moved aside before
-// it starts, and put back when it fails or is interrupted, so that a failed
-// rerun never destroys results that were good and never leaves files of its
-// own that could pass for results.
-class KeptResults {
-public:
-    KeptResults(const fs::path& project_dir, const fs::path& workdir)
-        : project_dir_(project_dir), aside_(workdir / "PreviousResults.tmp") {}
-
-    // Moves the result files aside; false (with a message) when that fails.
-    bool move_aside() {
-        std::error_code ec;
-        fs::remove_all(aside_, ec);
-        std::string failure;
-        kept_ = move_results(project_dir_, aside_, failure);
-        if (failure.empty()) return true;
-        put_back();
-        std::cerr << "zolt: " << failure << '\n';
-        return false;
-    }
-    // After a failed or interrupted solver: the files it began are removed
-    // (a first run leaves none behind), the previous ones come back.
-    void put_back() {
-        std::error_code ec;
-        partial_.clear();
-        for (const char* name : kResults) {
-            if (fs::remove(project_dir_ / name, ec)) partial_.emplace_back(name);
-        }
-        for (const std::string& name : kept_) {
-            fs::rename(aside_ / name, project_dir_ / name, ec);
-            if (ec) std::cerr << "zolt: the previous " << name << " stays in " << aside_.string() << ": " << ec.message() << '\n';
-        }
-        if (fs::is_empty(aside_, ec)) fs::remove(aside_, ec);
-    }
-    // After a solver that ended well: the previous files are not needed.
-    void drop() {
-        std::error_code ec;
-        fs::remove_all(aside_, ec);
-    }
-    // The previous run's files, moved aside (and put back after a failure).
-    const std::vector<std::string>& kept() const { return kept_; }
-    // The failed run's files that put_back removed.
-    const std::vector<std::string>& partial() const { return partial_; }
-
-private:
-    fs::path project_dir_, aside_;
-    std::vector<std::string> kept_, partial_;
-};
-
 // ---- Plane or axisymmetric -----------------------------------------------------------
 
 // What a 2D model is, from the solver deck the preprocessor wrote: IPLANE,
@@ -625,25 +549,38 @@ Verdict judge(const ProgramEnd& end, const EndStatus& status, bool preprocessor)
 }
 
 // After a failed solver: the previous result files are back, the ones the
-// failed run began are gone; each said only when there were any.
-void report_results_after_failure(const KeptResults& kept) {
-    if (!kept.kept().empty()) {
+// failed run began are gone; each said only when there were any, and a
+// fault said with what it left where.
+void report_results_after_failure(const runner::ResultFolders& folders, const std::vector<std::string>& moved,
+                                  const runner::PutBack& back) {
+    if (!back.fault.empty()) std::cerr << "zolt: " << back.fault << '\n';
+    const bool clean = back.aside.empty() && back.stuck.empty();
+    if (!back.aside.empty()) {
+        runner::say_where_the_set_stays(folders, back.aside);
+    } else if (!moved.empty()) {
         std::cerr << "zolt: the previous result files are kept";
-        if (!kept.partial().empty()) std::cerr << "; this run's partial ones are removed";
+        if (!back.removed.empty() && clean) std::cerr << "; this run's partial ones are removed";
         std::cerr << '\n';
-    } else if (!kept.partial().empty()) {
-        std::cerr << "zolt: this run's partial result files are removed (" << listed(kept.partial()) << ")\n";
     }
+    if (!back.removed.empty() && (moved.empty() || !clean))
+        std::cerr << "zolt: this run's partial result files are removed (" << runner::listed(back.removed) << ")\n";
+    if (!back.stuck.empty())
+        std::cerr << "zolt: this run's partial result files " << runner::listed(back.stuck) << " stay in "
+                  << folders.project.string() << '\n';
 }
 
-// Ctrl-C ends the run; `kept` when it stopped the solver, whose previous
+// Ctrl-C ends the run; `back` when it stopped the solver, whose previous
 // results are then back in the project and its own partial files gone.
-int report_interruption(const KeptResults* kept, const fs::path& project_dir) {
-    if (kept && !kept->kept().empty()) {
-        std::cerr << "zolt: interrupted: the previous results in " << project_dir.string() << " are put back\n";
-    } else if (kept && !kept->partial().empty()) {
-        std::cerr << "zolt: interrupted: this run's partial result files are removed (" << listed(kept->partial())
-                  << ")\n";
+int report_interruption(const runner::ResultFolders& folders, const std::vector<std::string>& moved,
+                        const runner::PutBack* back) {
+    if (back && !back->fault.empty()) {
+        report_results_after_failure(folders, moved, *back);
+        std::cerr << "zolt: interrupted: the run stopped before its end\n";
+    } else if (back && !moved.empty()) {
+        std::cerr << "zolt: interrupted: the previous results in " << folders.project.string() << " are put back\n";
+    } else if (back && !back->removed.empty()) {
+        std::cerr << "zolt: interrupted: this run's partial result files are removed ("
+                  << runner::listed(back->removed) << ")\n";
     } else {
         std::cerr << "zolt: interrupted: the run stopped before its end\n";
     }
@@ -654,20 +591,14 @@ int report_interruption(const KeptResults* kept, const fs::path& project_dir) {
 // preprocessor.  The solver does not run, so the result files in the project
 // are an earlier run's: they are moved out of the project, where they would
 // read as this run's results.
-int report_mesh_listing(const fs::path& project_dir, const fs::path& workdir) {
+int report_mesh_listing(const runner::ResultFolders& folders, const fs::path& workdir) {
     std::cout << "zolt: mesh listing only, as card 2.1 asks: the listing is in "
               << (workdir / "PlotMesh.Mes").string() << "; the solver is not run\n";
-    const fs::path folder = workdir / "PreviousResults";
-    std::string failure;
-    const std::vector<std::string> moved = move_results(project_dir, folder, failure);
+    std::vector<std::string> moved;
+    if (!runner::move_out_for_listing(folders, moved)) return 2;
     if (!moved.empty()) {
-        std::cout << "zolt: the previous run's result files are moved to " << folder.string() << " ("
-                  << listed(moved) << ")\n";
-    }
-    if (!failure.empty()) {
-        std::cerr << "zolt: " << failure << "; the result files left in " << project_dir.string()
-                  << " are an earlier run's\n";
-        return 2;
+        std::cout << "zolt: the previous run's result files are moved to " << folders.listing.string() << " ("
+                  << runner::listed(moved) << ")\n";
     }
     return 0;
 }
@@ -683,6 +614,13 @@ int run_model(const fs::path& project_file_arg, const Edition* asked) {
         return 2;
     }
     const fs::path project_dir = project_file.parent_path();
+    const fs::path workdir = project_dir / "work";
+    // One run at a time in a project; then the set a stopped run left aside
+    // goes back before anything else of this run touches the project.
+    if (!runner::lock_project(project_dir)) return 2;
+    const runner::ResultFolders folders(project_dir, workdir);
+    if (!runner::recover_stopped_run(folders)) return 2;
+
     // The input reader takes the name from TFNAME.TMP in 132 columns; a
     // longer one would be cut and then reported as missing.
     const std::string tfname = "..\\" + project_file.filename().string();
@@ -691,7 +629,6 @@ int run_model(const fs::path& project_file_arg, const Edition* asked) {
                   << " characters; the input reader takes at most " << kNameColumns << '\n';
         return 2;
     }
-    const fs::path workdir = project_dir / "work";
     const fs::path bin_dir = fs::canonical("/proc/self/exe", ec).parent_path();
     const fs::path data = platform::zolt_home() / "QV" / "QVDATA";
 
@@ -731,8 +668,8 @@ int run_model(const fs::path& project_file_arg, const Edition* asked) {
             return 2;
         }
     }
-    KeptResults kept(project_dir, workdir);
-    std::string section;  // a 2D model's form, once the preprocessor has written its deck
+    std::vector<std::string> moved;  // the previous run's result files, aside while the solver runs
+    std::string section;             // a 2D model's form, once the preprocessor has written its deck
     for (const Step& step : steps) {
         const fs::path status_file = data / step.status_file;
         fs::remove(workdir / "MESSAGE.INP", ec);
@@ -743,31 +680,43 @@ int run_model(const fs::path& project_file_arg, const Edition* asked) {
             section = section_form(workdir / edition->section_deck);
             if (!section.empty()) std::cout << "zolt: the " << edition->label << " model is " << section << std::endl;
         }
-        if (solver && !kept.move_aside()) return 2;
+        if (std::string fault; solver && !runner::move_aside(folders, moved, fault)) {
+            std::cerr << "zolt: " << fault << "; the solver is not run";
+            if (moved.empty()) std::cerr << ", and the result files in " << project_dir.string() << " stay as they were";
+            std::cerr << '\n';
+            if (!moved.empty()) runner::say_where_the_set_stays(folders, moved);
+            return 2;
+        }
         const ProgramEnd end = run_program(bin_dir / step.program, workdir);
         const EndStatus status = read_status(status_file);
         const Verdict verdict = judge(end, status, &step == &steps[1]);
-        if (solver) verdict == Verdict::EndedWell && g_interrupted == 0 ? kept.drop() : kept.put_back();
-        if (g_interrupted != 0) return report_interruption(solver ? &kept : nullptr, project_dir);
+        runner::PutBack back;
+        if (solver && verdict == Verdict::EndedWell && g_interrupted == 0) {
+            if (!runner::drop(folders)) return 2;
+        } else if (solver) {
+            back = runner::put_back(folders, moved);
+        }
+        if (g_interrupted != 0) return report_interruption(folders, moved, solver ? &back : nullptr);
         if (!end.started) {
             std::cerr << "zolt: could not start " << step.program << '\n';
+            if (solver) report_results_after_failure(folders, moved, back);
             return 2;
         }
-        if (verdict == Verdict::MeshListing) return report_mesh_listing(project_dir, workdir);
+        if (verdict == Verdict::MeshListing) return report_mesh_listing(folders, workdir);
         if (verdict == Verdict::Failed) {
             std::cerr << "zolt: the " << step.what << " " << step.program
                       << " failed: " << describe_end(end, status, step.status_file) << '\n';
             print_messages(workdir / "MESSAGE.INP", end);
-            if (solver) report_results_after_failure(kept);
+            if (solver) report_results_after_failure(folders, moved, back);
             return 1;
         }
     }
 
-    if (g_interrupted != 0) return report_interruption(nullptr, project_dir);
+    if (g_interrupted != 0) return report_interruption(folders, moved, nullptr);
 
     if (!section.empty()) std::cout << "zolt: the " << edition->label << " model ran as " << section << '\n';
     std::cout << "zolt: results in " << project_dir.string() << '\n';
-    for (const char* name : kResults) {
+    for (const char* name : runner::kResults) {
         const fs::path file = project_dir / name;
         if (fs::exists(file)) std::cout << "  " << name << "  " << fs::file_size(file) << " bytes\n";
     }

@@ -3,7 +3,8 @@
 // (never the previous run's 0) and the fault that stopped it on standard
 // error, before any fault its error path met afterwards; so does a program
 // whose disk fills only at its last close.  The runner checks each file it
-// writes itself and stops before any program that would read it.  The disk is a small tmpfs; where
+// writes itself and stops before any program that would read it; a project
+// folder it cannot change keeps a set aside where it is.  The disk is a small tmpfs; where
 // the test may not mount one it is skipped, and each program's case still
 // runs in-process on the file layer's injected fault
 // (DeckChecks.FullDiskUnderTheResultsLeavesStatusOne, the FullDiskHook tests
@@ -45,7 +46,7 @@ std::uint64_t free_bytes(const fs::path& where, std::uint64_t* block = nullptr) 
 // clean-up) when it goes.
 class SmallDisk {
 public:
-    explicit SmallDisk(const fs::path& where, const char* options = "size=1m") : where_(where) {
+    explicit SmallDisk(const fs::path& where, const char* options = "size=1m") : where_(where), options_(options) {
         fs::create_directories(where_);
         mounted_ = ::mount("tmpfs", where_.c_str(), "tmpfs", 0, options) == 0;
         if (!mounted_) refusal_ = std::strerror(errno);
@@ -54,6 +55,10 @@ public:
         if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
     }
     bool mounted() const { return mounted_; }
+    // Makes the disk read-only, or writable again.
+    bool remount(bool read_only) const {
+        return ::mount("tmpfs", where_.c_str(), "tmpfs", MS_REMOUNT | (read_only ? MS_RDONLY : 0), options_) == 0;
+    }
     const fs::path& where() const { return where_; }
     const std::string& refusal() const { return refusal_; }
 
@@ -87,6 +92,7 @@ public:
 
 private:
     fs::path where_;
+    const char* options_;
     bool mounted_ = false;
     std::string refusal_;
 };
@@ -290,6 +296,86 @@ TEST(ZoltOwnFilesOnAFullDisk, DefaultSettings) {
     const testsupport::RunResult again = zolt_with_home(run, home, run.project() / "slab.prj");
     EXPECT_EQ(again.exit_status, 0) << again.err;
     EXPECT_EQ(read_file(data / "MANUAL.DAT"), "0\n");
+}
+
+// The list of the result files set aside, on a disk the preprocessor filled:
+// the solver does not run, and the previous results are back in the project.
+TEST(ZoltOwnFilesOnAFullDisk, ListOfTheResultsSetAside) {
+    TempRun run;
+    SmallDisk disk(run.root() / "disk");
+    if (!disk.mounted()) GTEST_SKIP() << "tmpfs mount refused (" << disk.refusal() << ")";
+    const fs::path project = disk.where() / "project";
+    const std::string fills = "dd if=/dev/zero of='" + (disk.where() / "filler").string() + "' bs=4096 2>/dev/null";
+    const fs::path zolt = zoltrun::stand_in_setting(
+        run, "slab",
+        {{"RzoltT3", zoltrun::stand_in("RzoltT3", zoltrun::ends_well("RzoltT3"))},
+         {"KurvoT3i", zoltrun::stand_in("KurvoT3i", zoltrun::ends_well("KurvoT3i"))},
+         {"ZoltT3i", zoltrun::stand_in("ZoltT3i", zoltrun::ends_well("ZoltT3i") + "; echo first > ../DISPLT.DAT")}},
+        project);
+    ASSERT_EQ(zolt_with_home(run, run.home(), project / "slab.prj", zolt).exit_status, 0);
+    const auto previous = zoltrun::results_in(project);
+    ASSERT_EQ(previous.size(), 1U);
+    run.write(run.root() / "bin" / "KurvoT3i", zoltrun::stand_in("KurvoT3i", zoltrun::ends_well("KurvoT3i") + "; " + fills));
+    run.write(run.root() / "bin" / "ZoltT3i", zoltrun::stand_in("ZoltT3i", "touch ../started.ZoltT3i"));
+
+    const testsupport::RunResult result = zolt_with_home(run, run.home(), project / "slab.prj", zolt);
+    EXPECT_EQ(result.exit_status, 2) << result.out << result.err;
+    EXPECT_NE(result.err.find("zolt: cannot write " + (project / "work" / "PreviousResults.tmp" / "SetAside.txt").string() +
+                              ": No space left on device; the solver is not run, and the result files in " +
+                              project.string() + " stay as they were\n"),
+              std::string::npos)
+        << result.err;
+    EXPECT_FALSE(fs::exists(project / "started.ZoltT3i"));
+    EXPECT_EQ(zoltrun::results_in(project), previous);
+    EXPECT_FALSE(fs::exists(project / "work" / "PreviousResults.tmp"));
+}
+
+// A project folder that has become read-only after a run was stopped: the
+// set aside cannot go back, so it stays where it is, the runner says where,
+// and no program runs, at this start and the next; once the folder can be
+// written again, the set goes back.
+TEST(ZoltStoppedRunOnAReadOnlyDisk, TheSetStaysAsideAndNoProgramRuns) {
+    TempRun run;
+    SmallDisk disk(run.root() / "disk");
+    if (!disk.mounted()) GTEST_SKIP() << "tmpfs mount refused (" << disk.refusal() << ")";
+    const fs::path project = disk.where() / "project";
+    const fs::path aside = project / "work" / "PreviousResults.tmp";
+    const fs::path zolt = zoltrun::stand_in_setting(
+        run, "slab",
+        {{"RzoltT3", zoltrun::stand_in("RzoltT3", zoltrun::writes_status("RzoltT3", 1) + "; touch ../started.RzoltT3", 100)},
+         {"KurvoT3i", zoltrun::stand_in("KurvoT3i", "true")},
+         {"ZoltT3i", zoltrun::stand_in("ZoltT3i", "true")}},
+        project);
+    run.write(aside / "ELTEMP.DAT", "good");
+    run.write(aside / "SetAside.txt", "ELTEMP.DAT\n");
+    run.write(project / "ELTEMP.DAT", "cut");
+    ASSERT_TRUE(disk.remount(true));
+
+    for (int start = 0; start < 2; ++start) {
+        const testsupport::RunResult result = zolt_with_home(run, run.home(), project / "slab.prj", zolt);
+        EXPECT_EQ(result.exit_status, 2) << result.out << result.err;
+        EXPECT_NE(result.err.find("zolt: the last run in this project was stopped before its end, and the result files "
+                                  "of the run before it cannot all be put back: cannot move " +
+                                  (project / "ELTEMP.DAT").string() + " to " + (aside / "Unfinished").string() +
+                                  ": Read-only file system\n"),
+                  std::string::npos)
+            << result.err;
+        EXPECT_NE(result.err.find("zolt: the previous result files ELTEMP.DAT stay in " + aside.string() +
+                                  ", and the next zolt run in this project puts them back before it runs any program\n"),
+                  std::string::npos)
+            << result.err;
+        EXPECT_EQ(result.out.find("zolt: running the"), std::string::npos) << result.out;
+        EXPECT_EQ(read_file(aside / "ELTEMP.DAT"), "good");
+        EXPECT_EQ(read_file(project / "ELTEMP.DAT"), "cut");
+    }
+
+    ASSERT_TRUE(disk.remount(false));
+    const testsupport::RunResult result = zolt_with_home(run, run.home(), project / "slab.prj", zolt);
+    EXPECT_EQ(result.exit_status, 1) << result.err;
+    EXPECT_TRUE(fs::exists(project / "started.RzoltT3"));
+    EXPECT_EQ(read_file(project / "ELTEMP.DAT"), "good");
+    EXPECT_EQ(read_file(project / "work" / "UnfinishedResults" / "ELTEMP.DAT"), "cut");
+    EXPECT_FALSE(fs::exists(aside));
 }
 
 }  // namespace

@@ -206,12 +206,30 @@ TEST(ZoltMeshListing, EndsWellWithTheListingAndLeavesNoResultsOfThisRun) {
     EXPECT_FALSE(fs::exists(run.data_dir() / "ZOLTMS.DAT"));
     EXPECT_TRUE(results_in(run.project()).empty());
     EXPECT_EQ(results_in(work / "PreviousResults"), previous);
+    EXPECT_FALSE(fs::exists(work / "PreviousResults" / "SetAside.txt"));
+    EXPECT_FALSE(fs::exists(work / "PreviousResults.tmp"));
 
     // A second listing has no results to move: the kept ones stay.
     const testsupport::RunResult again = run_slab(run, zolt);
     EXPECT_EQ(again.exit_status, 0) << again.err;
     EXPECT_EQ(again.out.find("moved"), std::string::npos) << again.out;
     EXPECT_EQ(results_in(work / "PreviousResults"), previous);
+
+    // A run's results after it: the next listing puts them in place of the kept ones.
+    run.write(run.root() / "bin" / "KurvoT3i", stand_in("KurvoT3i", ends_well("KurvoT3i")));
+    run.write(run.root() / "bin" / "ZoltT3i", stand_in("ZoltT3i", ends_well("ZoltT3i") + "; echo second > ../THDIS.DAT"));
+    ASSERT_EQ(run_slab(run, zolt).exit_status, 0);
+    run.write(run.root() / "bin" / "KurvoT3i", stand_in("KurvoT3i", kMeshListing, 1));
+    const testsupport::RunResult third = run_slab(run, zolt);
+    EXPECT_EQ(third.exit_status, 0) << third.err;
+    EXPECT_NE(third.out.find("zolt: the previous run's result files are moved to " +
+                             (work / "PreviousResults").string() + " (THDIS.DAT)\n"),
+              std::string::npos)
+        << third.out;
+    EXPECT_EQ(results_in(work / "PreviousResults"), (std::map<std::string, std::string>{{"THDIS.DAT", "second\n"}}));
+    EXPECT_TRUE(results_in(run.project()).empty());
+    for (const char* folder : {"PreviousResults.tmp", "PreviousResults.drop"})
+        EXPECT_FALSE(fs::exists(work / folder)) << folder;
 }
 
 // The real programs: the slab with card 2.1 asking for the mesh listing only.

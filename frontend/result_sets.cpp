@@ -1,0 +1,296 @@
+#include "frontend/result_sets.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+
+#include "frontend/runner_files.h"
+
+namespace runner {
+
+namespace fs = std::filesystem;
+
+std::string listed(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+ResultFolders::ResultFolders(const fs::path& project_dir, const fs::path& workdir)
+    : project(project_dir),
+      aside(workdir / "PreviousResults.tmp"),
+      set_list(aside / "SetAside.txt"),
+      staged(aside / "Unfinished"),
+      dropped(workdir / "PreviousResults.drop"),
+      unfinished(workdir / "UnfinishedResults"),
+      listing(workdir / "PreviousResults") {}
+
+namespace {
+
+bool present(const fs::path& file) {
+    std::error_code ec;
+    return fs::exists(file, ec);
+}
+
+bool holds(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// A file that could not move into a folder; a folder that could not take a new name.
+std::string cannot_move(const fs::path& file, const fs::path& folder, const std::error_code& ec) {
+    return "cannot move " + file.string() + " to " + folder.string() + ": " + ec.message();
+}
+std::string cannot_rename(const fs::path& folder, const fs::path& name, const std::error_code& ec) {
+    return "cannot rename " + folder.string() + " to " + name.filename().string() + ": " + ec.message();
+}
+
+// The result files of the project a run did not complete: removed after a
+// failed solver, whose message tells what went wrong; kept out of the
+// project (staged, then in UnfinishedResults) after a stopped run, which
+// said nothing; left alone when no solver ran.
+enum class Others { Remove, Keep, Leave };
+
+// Puts the set back: each of its files still aside goes back over the
+// project's copy (which is the run's own, removed or kept as `others` says);
+// each result file of the project outside the set is treated as `others`
+// says.  A fault stops nothing: every file that can be put back is.  The
+// names come in the order of the result files.
+PutBack put_set_back(const ResultFolders& f, const std::vector<std::string>& set, Others others) {
+    PutBack done;
+    const auto note = [&done](std::string fault) {
+        if (done.fault.empty()) done.fault = std::move(fault);
+    };
+    // A file of the run that did not complete leaves the project; false
+    // (with the fault noted) when it stays.
+    const auto take_out = [&](const std::string& name) {
+        const fs::path file = f.project / name;
+        std::error_code ec;
+        if (others == Others::Remove) {
+            fs::remove(file, ec);
+            if (ec) note("cannot remove " + file.string() + ": " + ec.message());
+            return !ec;
+        }
+        fs::create_directory(f.staged, ec);
+        if (!ec) fs::rename(file, f.staged / name, ec);
+        if (ec) note(cannot_move(file, f.staged, ec));
+        return !ec;
+    };
+    for (const char* name : kResults) {
+        const fs::path home = f.project / name, kept = f.aside / name;
+        const bool aside = present(kept), at_home = present(home);
+        if (!aside && !holds(set, name)) {
+            // Not the set's: the run's own file, if any.
+            if (!at_home || others == Others::Leave) continue;
+            (take_out(name) ? done.removed : done.stuck).emplace_back(name);
+            continue;
+        }
+        if (!aside) {
+            // Listed, and back already (a put back that was itself stopped).
+            if (at_home) done.back.emplace_back(name);
+            continue;
+        }
+        if (at_home && others != Others::Remove) {
+            if (!take_out(name)) {
+                done.stuck.emplace_back(name);
+                done.aside.emplace_back(name);
+                continue;
+            }
+            done.removed.emplace_back(name);
+        }
+        std::error_code ec;
+        fs::rename(kept, home, ec);  // over the failed run's copy, if it began one
+        if (!ec) {
+            done.back.emplace_back(name);
+            if (at_home && others == Others::Remove) done.removed.emplace_back(name);
+            continue;
+        }
+        note(cannot_move(kept, f.project, ec));
+        done.aside.emplace_back(name);
+        if (at_home && others == Others::Remove) (take_out(name) ? done.removed : done.stuck).emplace_back(name);
+    }
+    return done;
+}
+
+// The names of a set's list; false when it cannot be read or names anything
+// but result files (it is written whole, so that means another's file).
+bool read_set_list(const fs::path& file, std::vector<std::string>& names) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty()) continue;
+        if (std::none_of(std::begin(kResults), std::end(kResults), [&](const char* name) { return line == name; }))
+            return false;
+        names.push_back(line);
+    }
+    return !in.bad();
+}
+
+// Moves a set back where no solver ran, so the project holds nothing but
+// what stayed there; the folder goes when the whole set is back.  The
+// names that stay aside.
+std::vector<std::string> undo_move_aside(const ResultFolders& f, const std::vector<std::string>& moved) {
+    const PutBack undone = put_set_back(f, moved, Others::Leave);
+    std::error_code ec;
+    if (undone.aside.empty()) fs::remove_all(f.aside, ec);
+    return undone.aside;
+}
+
+}  // namespace
+
+std::string set_stays_line(const ResultFolders& f, const std::vector<std::string>& names) {
+    return "zolt: the previous result files " + (names.empty() ? std::string() : listed(names) + " ") + "stay in " +
+           f.aside.string() + ", and the next zolt run in this project puts them back before it runs any program\n";
+}
+
+void say_where_the_set_stays(const ResultFolders& f, const std::vector<std::string>& names) {
+    std::cerr << set_stays_line(f, names);
+}
+
+bool recover_stopped_run(const ResultFolders& f) {
+    std::error_code ec;
+    // A set on its way out after a good run: the project holds the newer files.
+    fs::remove_all(f.dropped, ec);
+    if (!present(f.aside)) return true;
+    std::vector<std::string> set;
+    const bool complete = present(f.set_list);
+    if (complete && !read_set_list(f.set_list, set)) {
+        std::cerr << "zolt: the last run in this project was stopped before its end, and the list of the result "
+                  << "files it set aside, " << f.set_list.string() << ", cannot be read; its previous result files "
+                  << "are in " << f.aside.string() << ": put them back into " << f.project.string()
+                  << " and remove that folder before the next run\n";
+        return false;
+    }
+    const PutBack done = put_set_back(f, set, complete ? Others::Keep : Others::Leave);
+    const std::string stopped = "zolt: the last run in this project was stopped before its end";
+    if (!done.aside.empty()) {
+        std::cerr << stopped << ", and the result files of the run before it cannot all be put back: " << done.fault
+                  << '\n';
+        say_where_the_set_stays(f, done.aside);
+        return false;
+    }
+    // What the stopped run wrote replaces what an earlier stopped run wrote.
+    std::vector<std::string> unfinished;
+    if (present(f.staged)) {
+        fs::remove_all(f.unfinished, ec);
+        fs::rename(f.staged, f.unfinished, ec);
+        if (ec) {
+            std::cerr << stopped << "; the result files of the run before it are put back (" << listed(done.back)
+                      << "), but the files the stopped run wrote cannot leave the set's folder: "
+                      << cannot_rename(f.staged, f.unfinished, ec) << '\n';
+            return false;
+        }
+        for (const char* name : kResults)
+            if (present(f.unfinished / name)) unfinished.emplace_back(name);
+    }
+    fs::remove_all(f.aside, ec);
+    if (ec || present(f.aside)) {
+        std::cerr << stopped << "; its previous result files are back in " << f.project.string()
+                  << ", but the emptied folder " << f.aside.string() << " cannot be removed"
+                  << (ec ? ": " + ec.message() : std::string()) << "; remove it before the next run\n";
+        return false;
+    }
+    if (done.back.empty() && unfinished.empty()) return true;
+    std::cerr << stopped << ": ";
+    if (!done.back.empty()) std::cerr << "the result files of the run before it are put back (" << listed(done.back) << ")";
+    if (!done.back.empty() && !unfinished.empty()) std::cerr << ", and ";
+    if (!unfinished.empty())
+        std::cerr << "the files the stopped run wrote are moved to " << f.unfinished.string() << " (" << listed(unfinished)
+                  << ")";
+    std::cerr << '\n';
+    return true;
+}
+
+bool move_aside(const ResultFolders& f, std::vector<std::string>& moved, std::string& fault) {
+    moved.clear();
+    std::error_code ec;
+    // The folder is new: the start of the run put back any set before it.
+    if (!fs::create_directory(f.aside, ec)) {
+        fault = "cannot create " + f.aside.string() + ": " + (ec ? ec.message() : std::string("it exists already"));
+        return false;
+    }
+    for (const char* name : kResults) {
+        if (!present(f.project / name)) continue;
+        fs::rename(f.project / name, f.aside / name, ec);
+        if (ec) {
+            fault = cannot_move(f.project / name, f.aside, ec);
+            break;
+        }
+        moved.emplace_back(name);
+    }
+    std::string names;
+    for (const std::string& name : moved) names += name + '\n';
+    if (fault.empty() && write_file_whole(f.set_list, names, fault)) return true;
+    moved = undo_move_aside(f, moved);
+    return false;
+}
+
+PutBack put_back(const ResultFolders& f, const std::vector<std::string>& moved) {
+    PutBack done = put_set_back(f, moved, Others::Remove);
+    if (done.aside.empty()) {
+        std::error_code ec;
+        fs::remove_all(f.aside, ec);  // a folder left here goes at the next start
+    }
+    return done;
+}
+
+bool drop(const ResultFolders& f) {
+    std::error_code ec;
+    fs::remove_all(f.dropped, ec);
+    fs::rename(f.aside, f.dropped, ec);
+    if (!ec) {
+        fs::remove_all(f.dropped, ec);  // a folder left here goes at the next start
+        return true;
+    }
+    // Without the rename, the files go one by one and the list last: a start
+    // after a stop half way puts back what is left over the new files, and
+    // keeps those in UnfinishedResults, so nothing is lost either way.
+    const std::string fault = cannot_rename(f.aside, f.dropped, ec);
+    for (const char* name : kResults) fs::remove(f.aside / name, ec);
+    fs::remove_all(f.aside, ec);
+    if (!present(f.aside)) return true;
+    std::cerr << "zolt: the previous result files set aside in " << f.aside.string() << " cannot be removed (" << fault
+              << "): this run's results in " << f.project.string() << " are complete; remove that folder by hand, "
+              << "or the next zolt run in this project puts the previous ones back over them\n";
+    return false;
+}
+
+bool move_out_for_listing(const ResultFolders& f, std::vector<std::string>& moved) {
+    moved.clear();
+    if (std::none_of(std::begin(kResults), std::end(kResults), [&](const char* name) { return present(f.project / name); }))
+        return true;
+    const std::string earlier = "; the result files left in " + f.project.string() + " are an earlier run's";
+    std::string fault;
+    if (!move_aside(f, moved, fault)) {
+        std::cerr << "zolt: " << fault << earlier << '\n';
+        if (!moved.empty()) say_where_the_set_stays(f, moved);
+        moved.clear();
+        return false;
+    }
+    // The listing's folder is replaced whole: the earlier one goes out of the
+    // way first, then the set takes its name.
+    std::error_code ec;
+    fs::remove_all(f.dropped, ec);
+    ec.clear();
+    if (present(f.listing)) fs::rename(f.listing, f.dropped, ec);
+    if (ec) {
+        fault = cannot_rename(f.listing, f.dropped, ec);
+    } else {
+        fs::rename(f.aside, f.listing, ec);
+        if (ec) {
+            fault = cannot_rename(f.aside, f.listing, ec);
+            fs::rename(f.dropped, f.listing, ec);
+        }
+    }
+    if (!fault.empty()) {
+        const std::vector<std::string> stay = undo_move_aside(f, moved);
+        moved.clear();
+        std::cerr << "zolt: " << fault << earlier << '\n';
+        if (!stay.empty()) say_where_the_set_stays(f, stay);
+        return false;
+    }
+    fs::remove(f.listing / f.set_list.filename(), ec);
+    fs::remove_all(f.dropped, ec);
+    return true;
+}
+
+}  // namespace runner
