@@ -28,9 +28,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -199,6 +201,7 @@ void catch_interrupts() {
 // How a program ended.
 struct ProgramEnd {
     bool started = false;
+    std::string start_fault;  // what could not be had to start it
     int exit_status = -1;     // the process exit status; -1 when a signal ended it
     int signal = 0;           // the signal that ended it, 0 when it exited
     int stop_code = -1;       // the stop code as the program gave it
@@ -207,9 +210,9 @@ struct ProgramEnd {
 
 // The code of a "STOP <code>" line a program writes on standard error when
 // its stop code does not fit the exit status; -1 when the line is not one.
-long long stop_line_code(const std::string& line) {
-    static const std::string kStop = "STOP ";
-    if (line.compare(0, kStop.size(), kStop) != 0 || line.size() == kStop.size()) return -1;
+long long stop_line_code(std::string_view line) {
+    constexpr std::string_view kStop = "STOP ";
+    if (!line.starts_with(kStop) || line.size() == kStop.size()) return -1;
     long long code = 0;
     for (std::size_t i = kStop.size(); i < line.size(); ++i) {
         if (line[i] < '0' || line[i] > '9' || code > 1000000000LL) return -1;
@@ -218,15 +221,29 @@ long long stop_line_code(const std::string& line) {
     return code;
 }
 
+// The longest standard-error line the runner keeps of a program.
+constexpr std::size_t kLineBytes = 1024;
+
 // Starts one program in the working directory and waits for it; its console
 // output goes straight to ours, its standard error passes through us so that
 // a "STOP <code>" line gives the stop code the exit status cannot carry.
+// Everything the watch needs is had before the program starts, so that no
+// lack of memory can end the runner while its program runs on.
 ProgramEnd run_program(const fs::path& exe, const fs::path& workdir) {
     ProgramEnd end;
+    std::string line;
+    line.reserve(kLineBytes);
+    end.first_fault.reserve(kLineBytes);
     int err_pipe[2];
-    if (::pipe2(err_pipe, O_CLOEXEC) != 0) return end;
+    if (::pipe2(err_pipe, O_CLOEXEC) != 0) {
+        const int error = errno;
+        end.start_fault = std::string("no pipe for its standard error could be had (") + std::strerror(error) + ")";
+        return end;
+    }
     const pid_t pid = ::fork();
     if (pid < 0) {
+        const int error = errno;
+        end.start_fault = std::string("no new process could be had (") + std::strerror(error) + ")";
         ::close(err_pipe[0]);
         ::close(err_pipe[1]);
         return end;
@@ -252,7 +269,6 @@ ProgramEnd run_program(const fs::path& exe, const fs::path& workdir) {
     // Standard error line by line until the program closes it.  The first
     // line that is not a STOP line is the fault the program reported first.
     long long stop_code = -1;
-    std::string line;
     char buffer[4096];
     const auto end_of_line = [&] {
         if (const long long code = stop_line_code(line); code >= 0) {
@@ -270,7 +286,7 @@ ProgramEnd run_program(const fs::path& exe, const fs::path& workdir) {
         std::fwrite(buffer, 1, static_cast<std::size_t>(n), stderr);
         for (ssize_t i = 0; i < n; ++i) {
             if (buffer[i] != '\n') {
-                if (line.size() < 1024) line.push_back(buffer[i]);
+                if (line.size() < kLineBytes) line.push_back(buffer[i]);
                 continue;
             }
             end_of_line();
@@ -286,7 +302,9 @@ ProgramEnd run_program(const fs::path& exe, const fs::path& workdir) {
     }
     g_child = 0;
     if (waited < 0) {
+        const int error = errno;
         end.started = false;
+        end.start_fault = std::string("its end could not be had (") + std::strerror(error) + ")";
         return end;
     }
     if (WIFSIGNALED(status)) {
@@ -312,8 +330,20 @@ EndStatus read_status(const fs::path& file) {
     EndStatus status;
     std::error_code ec;
     if (!fs::exists(file, ec)) return status;
-    std::ifstream in(file);
-    status.kind = in >> status.value ? EndStatus::Kind::Value : EndStatus::Kind::Unreadable;
+    // The first number of the file, read without memory of the runner's own.
+    status.kind = EndStatus::Kind::Unreadable;
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return status;
+    char text[256];
+    const std::size_t n = std::fread(text, 1, sizeof text - 1, in);
+    std::fclose(in);
+    text[n] = '\0';
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || errno == ERANGE || value < INT_MIN || value > INT_MAX) return status;
+    status.kind = EndStatus::Kind::Value;
+    status.value = static_cast<int>(value);
     return status;
 }
 
@@ -603,10 +633,73 @@ int report_mesh_listing(const runner::ResultFolders& folders, const fs::path& wo
     return 0;
 }
 
+// ---- The runner's own end for want of memory --------------------------------------------
+
+// What the runner was doing, for the line an end for want of memory gives:
+// texts that need no memory of their own, set as the run goes.
+struct Doing {
+    const char* what = "starting";
+    const Step* step = nullptr;  // the program it concerns, if any
+};
+Doing g_doing;
+// True once a program of the run has failed: the runner's exit status is 1 then.
+bool g_program_failed = false;
+// The folder of a set aside, and the line saying it stays there, made ready
+// before the set can exist.
+struct AsideNote {
+    fs::path folder;
+    std::string line;
+};
+AsideNote g_aside_note;
+
+// The lines of an end the runner could not go on from: what could not be had
+// (or what failed), and where a set aside stays.  Written without memory.
+void report_own_fault(const char* fault) {
+    std::fputs("zolt: ", stderr);
+    std::fputs(fault, stderr);
+    std::fputs(" while ", stderr);
+    std::fputs(g_doing.what, stderr);
+    if (g_doing.step) {
+        std::fputs(" the ", stderr);
+        std::fputs(g_doing.step->what, stderr);
+        std::fputs(" ", stderr);
+        std::fputs(g_doing.step->program, stderr);
+    }
+    std::fputs("\n", stderr);
+    std::error_code ec;
+    if (!g_aside_note.line.empty() && fs::exists(g_aside_note.folder, ec)) std::fputs(g_aside_note.line.c_str(), stderr);
+}
+
+const char* const kNoMemory = "out of memory: the runner could not obtain the memory it needs";
+
+// The end of an exception no one catches: one that escapes a routine that
+// may not throw, or comes before main (the shared reader routines the
+// runner links set up their tables then).  The runner's line, not an abort.
+[[noreturn]] void on_terminate() noexcept {
+    try {
+        if (const std::exception_ptr current = std::current_exception()) std::rethrow_exception(current);
+        report_own_fault("a fault it cannot go on from");
+    } catch (const std::bad_alloc&) {
+        report_own_fault(kNoMemory);
+    } catch (const std::exception& e) {
+        report_own_fault(e.what());
+    } catch (...) {
+        report_own_fault("a fault it cannot go on from");
+    }
+    std::_Exit(g_program_failed ? 1 : 2);
+}
+
+// Installed before every other initialisation of the program.
+struct TerminateHandler {
+    TerminateHandler() { std::set_terminate(on_terminate); }
+};
+__attribute__((init_priority(101))) const TerminateHandler g_terminate_handler;
+
 // The project file's name as TFNAME.TMP carries it, in its 132 columns.
 constexpr std::size_t kNameColumns = 132;
 
 int run_model(const fs::path& project_file_arg, const Edition* asked) {
+    g_doing = {"reading the project and mesh files"};
     std::error_code ec;
     const fs::path project_file = fs::absolute(project_file_arg, ec);
     if (ec || !fs::is_regular_file(project_file)) {
@@ -619,8 +712,11 @@ int run_model(const fs::path& project_file_arg, const Edition* asked) {
     // goes back before anything else of this run touches the project.
     if (!runner::lock_project(project_dir)) return 2;
     const runner::ResultFolders folders(project_dir, workdir);
+    g_aside_note = {folders.aside, runner::set_stays_line(folders, {})};
+    g_doing = {"putting back the result files of a stopped run"};
     if (!runner::recover_stopped_run(folders)) return 2;
 
+    g_doing = {"reading the project and mesh files"};
     // The input reader takes the name from TFNAME.TMP in 132 columns; a
     // longer one would be cut and then reported as missing.
     const std::string tfname = "..\\" + project_file.filename().string();
@@ -641,6 +737,7 @@ int run_model(const fs::path& project_file_arg, const Edition* asked) {
             return 2;
         }
     }
+    g_doing = {"preparing the data and working directories"};
     try {
         if (!prepare_data_directory(data)) return 2;
         fs::create_directories(workdir);
@@ -671,6 +768,7 @@ int run_model(const fs::path& project_file_arg, const Edition* asked) {
     std::vector<std::string> moved;  // the previous run's result files, aside while the solver runs
     std::string section;             // a 2D model's form, once the preprocessor has written its deck
     for (const Step& step : steps) {
+        g_doing = {"running", &step};
         const fs::path status_file = data / step.status_file;
         fs::remove(workdir / "MESSAGE.INP", ec);
         std::cout << "zolt: running the " << step.what << " " << step.program << std::endl;
@@ -688,8 +786,10 @@ int run_model(const fs::path& project_file_arg, const Edition* asked) {
             return 2;
         }
         const ProgramEnd end = run_program(bin_dir / step.program, workdir);
+        g_doing = {"taking stock after", &step};
         const EndStatus status = read_status(status_file);
         const Verdict verdict = judge(end, status, &step == &steps[1]);
+        g_program_failed = verdict == Verdict::Failed && end.started;
         runner::PutBack back;
         if (solver && verdict == Verdict::EndedWell && g_interrupted == 0) {
             if (!runner::drop(folders)) return 2;
@@ -698,7 +798,7 @@ int run_model(const fs::path& project_file_arg, const Edition* asked) {
         }
         if (g_interrupted != 0) return report_interruption(folders, moved, solver ? &back : nullptr);
         if (!end.started) {
-            std::cerr << "zolt: could not start " << step.program << '\n';
+            std::cerr << "zolt: could not start " << step.program << ": " << end.start_fault << '\n';
             if (solver) report_results_after_failure(folders, moved, back);
             return 2;
         }
@@ -714,6 +814,7 @@ int run_model(const fs::path& project_file_arg, const Edition* asked) {
 
     if (g_interrupted != 0) return report_interruption(folders, moved, nullptr);
 
+    g_doing = {"listing the results"};
     if (!section.empty()) std::cout << "zolt: the " << edition->label << " model ran as " << section << '\n';
     std::cout << "zolt: results in " << project_dir.string() << '\n';
     for (const char* name : runner::kResults) {
@@ -723,16 +824,14 @@ int run_model(const fs::path& project_file_arg, const Edition* asked) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+// The command line: run [--edition ED] PROJECT_FILE (the option also after
+// the file), or the usage.
+int run_command(const std::vector<std::string>& args) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         std::cout << kUsage;
         return args.empty() ? 2 : 0;
     }
     if (args[0] == "run") {
-        // run [--edition ED] PROJECT_FILE, the option also after the file.
         const Edition* asked = nullptr;
         std::vector<std::string> files;
         bool usable = true;
@@ -762,4 +861,22 @@ int main(int argc, char** argv) {
     }
     std::cerr << kUsage;
     return 2;
+}
+
+}  // namespace
+
+// A runner that cannot have the memory it needs, or meets a fault it cannot
+// go on from, ends with a line saying so, never an abort: status 2, or 1 when
+// a program of the run has failed already.  A set aside stays where it is,
+// and the next run puts it back.
+int main(int argc, char** argv) {
+    g_doing = {"reading its command line"};
+    try {
+        return run_command(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::bad_alloc&) {
+        report_own_fault(kNoMemory);
+    } catch (const std::exception& e) {
+        report_own_fault(e.what());
+    }
+    return g_program_failed ? 1 : 2;
 }
