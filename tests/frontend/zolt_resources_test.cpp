@@ -109,7 +109,11 @@ INSTANTIATE_TEST_SUITE_P(Runner, ZoltOutOfMemory, ::testing::ValuesIn(kMemory),
 
 // No pipe for the first program's standard error: the runner holds the
 // console and its project lock, and may open no more than one descriptor.
+// (Under the sanitizers their runtime needs descriptors of its own.)
 TEST(ZoltOutOfResources, NoPipeForTheInputReader) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own";
+#endif
     TempRun run;
     zoltrun::copy_example("slab", run.project());
     const pid_t zolt = zoltrun::start_zolt(run, zoltrun::zolt_exe(), run.project() / "slab.prj", 5);
