@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/docs/tutorial_checks.h"
 #include "tests/frontend/zolt_run.h"
 #include "tests/support/temp_run.h"
 
@@ -169,16 +170,9 @@ TEST(FirstModel, PageShowsTheExampleFilesAsTheyAre) {
 
 // ---- The plate -----------------------------------------------------------------------
 
-// The plate of the page: aluminium 20 mm thick, 1000 W/m2 into its underside,
-// h = 10 W/(m2 K) to air at 20 C on top, starting at 20 C, steps of 60 s.
-constexpr double FLUX = 1000.0, FILM = 10.0, AIR = 20.0, THICKNESS = 0.02;
-constexpr double CONDUCTIVITY = 200.0, CAPACITY = 2700.0 * 900.0, STEP = 60.0;
-
-// The lumped body: T(t) = T_air + q/h (1 - exp(-t/tau)), tau = rho c L / h.
-double lumped_plate(double t) {
-    const double tau = CAPACITY * THICKNESS / FILM;
-    return AIR + FLUX / FILM * (1.0 - std::exp(-t / tau));
-}
+// The plate of the page, a lumped body, with steps of 60 s.
+const tutorial::LumpedPlate PLATE;
+constexpr double STEP = 60.0;
 
 TEST(FirstModel, PlateRunsAsThePageSaysAndAgreesWithTheHandCalculation) {
     TempRun run;
@@ -197,17 +191,17 @@ TEST(FirstModel, PlateRunsAsThePageSaysAndAgreesWithTheHandCalculation) {
     for (const auto& [time, temperatures] : elements) {
         ASSERT_EQ(temperatures.size(), 32u) << "at " << time;
         for (const auto& [element, temperature] : temperatures)
-            EXPECT_NEAR(temperature, lumped_plate(time - STEP), 0.3) << "element " << element << " at " << time;
+            EXPECT_NEAR(temperature, PLATE.at(time - STEP), 0.3) << "element " << element << " at " << time;
     }
     const auto nodes = histories(model / "THDIS.DAT");
     ASSERT_EQ(nodes.size(), 61u);
     for (const auto& [time, temperatures] : nodes) {
         ASSERT_EQ(temperatures.size(), 2u) << "at " << time;
         const double heated = temperatures.at(5), cooled = temperatures.at(77);
-        EXPECT_NEAR(heated, lumped_plate(time - STEP), 0.3) << "node 5 at " << time;
+        EXPECT_NEAR(heated, PLATE.at(time - STEP), 0.3) << "node 5 at " << time;
         // Across the plate the temperature falls by less than q L / k.
         EXPECT_GE(heated, cooled) << "at " << time;
-        EXPECT_LE(heated - cooled, FLUX * THICKNESS / CONDUCTIVITY + 0.01) << "at " << time;
+        EXPECT_LE(heated - cooled, PLATE.flux * PLATE.thickness / PLATE.conductivity + 0.01) << "at " << time;
     }
 
     // The page's table: label, field at, hand calculation, the two nodes.
@@ -216,7 +210,7 @@ TEST(FirstModel, PlateRunsAsThePageSaysAndAgreesWithTheHandCalculation) {
     for (const auto& row : rows) {
         ASSERT_EQ(row.size(), 5u);
         EXPECT_EQ(row[1], row[0] - STEP);
-        EXPECT_NEAR(row[2], lumped_plate(row[1]), 0.005) << "at " << row[0];
+        EXPECT_NEAR(row[2], PLATE.at(row[1]), 0.005) << "at " << row[0];
         EXPECT_NEAR(row[3], nodes.at(row[0]).at(5), 1e-9) << "at " << row[0];
         EXPECT_NEAR(row[4], nodes.at(row[0]).at(77), 1e-9) << "at " << row[0];
     }
@@ -228,39 +222,10 @@ TEST(FirstModel, PlateRunsAsThePageSaysAndAgreesWithTheHandCalculation) {
 
 // ---- The cylinder --------------------------------------------------------------------
 
-// The cylinder of the page: steel, radius 0.05 m, from 200 C in water at
-// 20 C with h = 1000 W/(m2 K), steps of 2 s.
-constexpr double RADIUS = 0.05, STEEL_K = 45.0, STEEL_CAPACITY = 7800.0 * 460.0;
-constexpr double WATER_FILM = 1000.0, START = 200.0, WATER = 20.0, QUENCH_STEP = 2.0;
-
-// The series of a long cylinder cooled by convection:
-//   (T - T_w) / (T0 - T_w) = sum C_n J0(l_n r / R) exp(-l_n^2 a t / R^2),
-// l_n the roots of Bi J0(l) = l J1(l), one in each ((n - 1) pi, n pi), and
-// C_n = 2 J1(l_n) / (l_n (J0(l_n)^2 + J1(l_n)^2)); found here with the
-// library's Bessel functions, apart from the page's script.
-double quenched_cylinder(double r, double t) {
-    static const std::vector<std::pair<double, double>> terms = [] {
-        const double biot = WATER_FILM * RADIUS / STEEL_K;
-        auto f = [biot](double l) { return l * std::cyl_bessel_j(1.0, l) - biot * std::cyl_bessel_j(0.0, l); };
-        std::vector<std::pair<double, double>> found;
-        for (int n = 1; n <= 60; ++n) {
-            double lo = (n - 1) * M_PI + 1e-9, hi = n * M_PI;
-            const bool low_negative = f(lo) < 0.0;
-            for (int i = 0; i < 100; ++i) {
-                const double mid = 0.5 * (lo + hi);
-                ((f(mid) < 0.0) == low_negative ? lo : hi) = mid;
-            }
-            const double l = 0.5 * (lo + hi), j0 = std::cyl_bessel_j(0.0, l), j1 = std::cyl_bessel_j(1.0, l);
-            found.emplace_back(l, 2.0 * j1 / (l * (j0 * j0 + j1 * j1)));
-        }
-        return found;
-    }();
-    if (t <= 0.0) return START;
-    const double fourier = STEEL_K / STEEL_CAPACITY * t / (RADIUS * RADIUS);
-    double theta = 0.0;
-    for (const auto& [l, c] : terms) theta += c * std::cyl_bessel_j(0.0, l * r / RADIUS) * std::exp(-l * l * fourier);
-    return WATER + (START - WATER) * theta;
-}
+// The cylinder of the page, with steps of 2 s.
+using tutorial::quenched_cylinder;
+using tutorial::RADIUS;
+constexpr double QUENCH_STEP = 2.0;
 
 TEST(FirstModel, CylinderRunsAsThePageSaysAndFollowsTheSeriesSolution) {
     TempRun run;
