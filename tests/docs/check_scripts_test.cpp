@@ -2,8 +2,10 @@
 // invites the reader to change.  examples/quench/cylinder_series.py takes
 // the run's time step, step count, history interval and start, the steel,
 // the water and the output times from the model file, reads it as the input
-// reader does, and refuses a model that is no cylinder its series covers.
-// The scripts' figures are held to the closed forms found here.
+// reader does, and refuses a model that is no cylinder its series covers;
+// examples/plate/plot_history.py prints a node's gap only between records
+// of the same time, refusing a reference of other labels or another time
+// step.  The scripts' figures are held to the closed forms found here.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -162,6 +164,43 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"Steps1s", 1.0, 600, 1, 0.0, 0.47, 2.00},
                       StepCase{"Steps05s", 0.5, 1200, 1, 0.0, 0.30, 1.61},
                       StepCase{"Steps1sRecordsEvery2From10s", 1.0, 601, 2, 10.0, 0.46, 2.00}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A series of another run ---------------------------------------------------------------
+
+// The series written for the page's model, the run made after a change.
+class MismatchedPair : public ::testing::TestWithParam<ChangedModel> {};
+
+TEST_P(MismatchedPair, PlotRefusesTheReferenceAndPrintsNoGap) {
+    const ChangedModel& c = GetParam();
+    TempRun run;
+    const fs::path before = model_copy(run, "quench", "before", {});
+    const auto series = python(run, before, SERIES, "quench.msh series.dat 1 21");
+    ASSERT_EQ(series.exit_status, 0) << series.out << series.err;
+    const fs::path after = model_copy(run, "quench", "after", c.changes);
+    const auto zolt = zolt_run(run, after / "quench.prj");
+    ASSERT_EQ(zolt.exit_status, 0) << zolt.out << zolt.err;
+
+    const auto plot = python(run, after, PLOT, "THDIS.DAT history.svg ../before/series.dat");
+    EXPECT_NE(plot.exit_status, 0);
+    EXPECT_NE(plot.err.find(c.refusal), std::string::npos) << plot.err;
+    EXPECT_EQ(plot.out.find("at most"), std::string::npos) << plot.out;
+    EXPECT_FALSE(fs::exists(after / "history.svg"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, MismatchedPair,
+    ::testing::Values(
+        // The reader: steps of 1 s, the series of 2 s kept.
+        ChangedModel{"Steps1s", quench_changes(1.0, 600, 1, 0.0),
+                     "plot_history.py: ../before/series.dat is not labelled as THDIS.DAT (node 1: 2, 4, 6, ..., 602 "
+                     "(301 records) against 1, 2, 3, ..., 601 (601 records))"},
+        // The same labels, every second step of 1 s: other times all the same.
+        ChangedModel{"Steps1sRecordsEvery2", quench_changes(1.0, 601, 2, 0.0),
+                     "plot_history.py: ../before/series.dat holds each record one time step of 2 s before its label, "
+                     "THDIS.DAT one of 1 s (card 3.2.1 of quench.mod)"},
+        ChangedModel{"LaterStart", quench_changes(2.0, 300, 1, 10.0), "is not labelled as THDIS.DAT"},
+        ChangedModel{"FewerSteps", quench_changes(2.0, 299, 1, 0.0), "is not labelled as THDIS.DAT"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- What the series reads, and what it refuses ------------------------------------------------
