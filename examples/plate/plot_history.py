@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the node histories of THDIS.DAT as an SVG line chart, beside a hand
-calculation.
+calculation, and prints each node's largest gap from it.
 
     python3 plot_history.py [THDIS.DAT] [history.svg] [REFERENCE]
 
@@ -13,16 +13,22 @@ drawn dashed, each of its nodes in that node's colour.  Its labels must be
 the run's, record for record: under other labels it holds other times, and
 the script refuses it rather than print a gap between different times.
 When it says its time step (a first comment line "... time step DT s ...",
-as cylinder_series.py writes) and the run's model is at hand (the model file
-of the project file beside THDIS.DAT, the only *.prj there, whose records
-THDIS.DAT holds), the steps must agree too, since the same labels with
-another step are other times.
+as cylinder_series.py writes) and the run's model is at hand (below), the
+steps must agree too, since the same labels with another step are other
+times.
 
-Without REFERENCE, the hand calculation of the tutorial's plate (a lumped
-body, see docs/first-model.md) is drawn dashed, shifted by one step as the
-result files are, when the histories are the plate's: nodes 5 and 77,
-records every 60 s, both at 20 C in the first.  For any other model there
-is no hand calculation here, and the script says so.
+Without REFERENCE the hand calculation is the run's model as a lumped body,
+drawn dashed under the run's labels (each at its label minus one step):
+rho c V dT/dt = sum of q A over the heat-flux faces + sum of h A (T_air - T)
+over the convection faces, from the start temperature.  The model is the
+one the project file beside THDIS.DAT names (the only *.prj there), read as
+the input reader reads it: its records must be the run's (the run's labels
+those of its time step, history interval and start), and it must be a body
+the calculation covers: a 3D model, constant time steps, one material of
+constant properties, one start temperature, no heat generation, pipes,
+radiation or held nodes, heat fluxes and convection that keep their values
+through the run, and a Biot number h L / k (L = V / A) below 0.1.  For any
+other model there is no hand calculation here, and the script says why.
 """
 import math
 import re
@@ -84,29 +90,130 @@ def run_model(source, labels):
     return model
 
 
-# ---- The tutorial's plate ------------------------------------------------------------------
+# ---- The lumped body --------------------------------------------------------------------
 
-PLATE_NODES, PLATE_STEP, PLATE_START = [5, 77], 60.0, 20.0
+# The natural place of each corner slot of a hexahedron: slots 1 to 4 on the
+# face z = 1, 5 to 8 below them (docs/input-files.md, element corners).
+SLOT_PLACES = [(1, 1, 1), (0, 1, 1), (0, 0, 1), (1, 0, 1), (1, 1, 0), (0, 1, 0), (0, 0, 0), (1, 0, 0)]
+# The slots of each face as card 9.3.2.2-1 numbers them; face 4 of a wedge has none.
+HEXAHEDRON_FACES = {1: (5, 6, 2, 1), 2: (6, 7, 3, 2), 3: (7, 8, 4, 3),
+                    4: (8, 5, 1, 4), 5: (1, 2, 3, 4), 6: (6, 5, 8, 7)}
+WEDGE_FACES = {1: (5, 6, 2, 1), 2: (6, 7, 3, 2), 3: (7, 5, 1, 3), 4: (), 5: (1, 2, 3), 6: (6, 5, 7)}
+GAUSS = (0.5 - 0.5 / math.sqrt(3.0), 0.5 + 0.5 / math.sqrt(3.0))  # two points on [0, 1], weight 1/2 each
 
 
-def lumped_plate(t, dt=PLATE_STEP):
-    """The field a record labelled t shows: the lumped plate after t - dt."""
-    tau = 2700.0 * 900.0 * 0.02 / 10.0
-    return PLATE_START + 1000.0 / 10.0 * (1.0 - math.exp(-max(t - dt, 0.0) / tau))
+def is_wedge(element):
+    return element.corners[3] == 0 and element.corners[7] == 0
 
 
-def is_tutorial_plate(histories):
-    """Whether the histories are those of the tutorial's plate: its two nodes,
-    a record every step of 60 s from the label 60 s, and its start at 20 C."""
-    if sorted(histories) != PLATE_NODES:
-        return False
-    for history in histories.values():
-        times = [t for t, _ in history]
-        if history[0] != (PLATE_STEP, PLATE_START):
-            return False
-        if any(abs(later - earlier - PLATE_STEP) > 1e-6 for earlier, later in zip(times, times[1:])):
-            return False
-    return True
+def corner_places(model, element):
+    """The places of the eight slots; a wedge as a hexahedron whose slots 4
+    and 8 fall on 3 and 7."""
+    slots = list(element.corners)
+    if is_wedge(element):
+        slots[3], slots[7] = slots[2], slots[6]
+    return [model.nodes[n].place for n in slots]
+
+
+def element_volume(model, element):
+    """The volume of the trilinear element: its Jacobian, a polynomial of
+    degree 2 in each direction, integrated exactly by 2 x 2 x 2 points."""
+    places = corner_places(model, element)
+    volume = 0.0
+    for u in GAUSS:
+        for v in GAUSS:
+            for w in GAUSS:
+                point = (u, v, w)
+                jacobian = [[0.0] * 3 for _ in range(3)]
+                for place, natural in zip(places, SLOT_PLACES):
+                    factors = [p if n else 1.0 - p for p, n in zip(point, natural)]
+                    for d in range(3):
+                        slope = (1.0 if natural[d] else -1.0) * math.prod(f for e, f in enumerate(factors) if e != d)
+                        for axis in range(3):
+                            jacobian[axis][d] += slope * place[axis]
+                volume += abs(determinant(jacobian)) / 8.0
+    return volume
+
+
+def determinant(m):
+    return (m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0])
+            + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]))
+
+
+def cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+def face_area(model, element, face):
+    """The area of a face as card 9.3.2.2-1 numbers it: a triangle's, or a
+    bilinear quadrilateral's by 2 x 2 points; face 4 of a wedge has none."""
+    slots = (WEDGE_FACES if is_wedge(element) else HEXAHEDRON_FACES)[face]
+    corners = [model.nodes[element.corners[s - 1]].place for s in slots]
+    if not corners:
+        return 0.0
+    if len(corners) == 3:
+        a, b, c = corners
+        return 0.5 * math.dist((0, 0, 0), cross([b[i] - a[i] for i in range(3)], [c[i] - a[i] for i in range(3)]))
+    a, b, c, d = corners
+    area = 0.0
+    for u in GAUSS:
+        for v in GAUSS:
+            along_u = [(1 - v) * (b[i] - a[i]) + v * (c[i] - d[i]) for i in range(3)]
+            along_v = [(1 - u) * (d[i] - a[i]) + u * (c[i] - b[i]) for i in range(3)]
+            area += math.dist((0, 0, 0), cross(along_u, along_v)) / 4.0
+    return area
+
+
+class LumpedBody:
+    """T(t) = T_final + (T_start - T_final) exp(-t / tau), t from the start
+    of the run, with T_final = (sum q A + sum h A T_air) / sum h A and
+    tau = rho c V / sum h A."""
+
+    def __init__(self, model):
+        if model.edition != "3d":
+            raise ModelError("it is a 2D model, and the lumped body here is a 3D model's")
+        body = model_files.uniform_body(model)
+        in_body = {e.number: e for e in body.elements}
+        volume = sum(element_volume(model, e) for e in body.elements)
+        span = (model.start_time, model.run_end())
+        heat_in, cooling, cooled_area = 0.0, 0.0, 0.0  # W at 0 C, W/K, m2
+        for group in model.boundaries:
+            area = sum(face_area(model, in_body[n], group.face) for n in group.members if n in in_body)
+            if area == 0.0:
+                continue
+            where = f"surface group {group.number} ({group.heading})"
+            if group.type < 0:
+                raise ModelError(f"{where} is radiation (card 9.3.2.2-1)")
+            a = constant_value(model, where, "heat flux" if group.type == 0 else "film coefficient",
+                               group.multiplier_a, group.function_a, span)
+            if group.type == 0:
+                heat_in += a * area
+            else:
+                air = constant_value(model, where, "air temperature", group.multiplier_b, group.function_b, span)
+                heat_in += a * area * air
+                cooling += a * area
+                cooled_area += area
+        if cooling <= 0.0:
+            raise ModelError("no surface group cools it by convection (card 9.3.1)")
+        thickness = volume / cooled_area
+        self.biot = cooling / cooled_area * thickness / body.material.conductivity
+        if self.biot > 0.1:
+            raise ModelError(f"its Biot number h L / k is {self.biot:.3g} (L = V / A = {thickness:.4g} m), "
+                             f"above 0.1: it is no lumped body")
+        self.start, self.final = body.start, heat_in / cooling
+        self.tau = body.material.density * body.material.specific_heat * volume / cooling
+
+    def temperature(self, t):
+        return self.final + (self.start - self.final) * math.exp(-max(t, 0.0) / self.tau)
+
+
+def constant_value(model, where, what, multiplier, function, span):
+    """multiplier x time function over the run, which must not change."""
+    low, high = (multiplier * v for v in model.function_values(function, *span))
+    if low != high:
+        raise ModelError(f"the {what} of {where} changes during the run, from {min(low, high):g} "
+                         f"to {max(low, high):g} (time function {function})")
+    return low
 
 
 # ---- The chart --------------------------------------------------------------------------
@@ -196,14 +303,20 @@ def main(argv):
                      f"{source} one of {model.dt:g} s (card 3.2.1 of {model.name}), so the same labels are other "
                      f"times; no gap printed: write it again for this run")
         print_gaps(histories, hand, reference)
-    elif is_tutorial_plate(histories):
-        hand = {None: [(t, lumped_plate(t)) for t in labels]}
-        print("hand calculation drawn: the tutorial's plate as a lumped body "
-              "(1000 W/m2 below, h = 10 W/(m2 K) to air at 20 C above, 20 mm of aluminium)")
     else:
-        hand = {}
-        print(f"no hand calculation drawn: the histories of {source} are not the tutorial plate's "
-              f"(nodes 5 and 77, steps of 60 s from 20 C); give one as a third file in THDIS.DAT's layout")
+        try:
+            if model is None:
+                raise ModelError(no_model)
+            body = LumpedBody(model)
+        except ModelError as error:
+            hand = {}
+            whose = "" if model is None else f" for {model.name}"
+            print(f"no hand calculation drawn{whose}: {error}; give one as a third file in THDIS.DAT's layout")
+        else:
+            hand = {None: [(t, body.temperature(t - model.dt - model.start_time)) for t in labels]}
+            print(f"hand calculation drawn: {model.name} as a lumped body from {body.start:g} C towards "
+                  f"{body.final:g} C, time constant {body.tau:g} s (Biot number {body.biot:.2g})")
+            print_gaps(histories, hand, "the hand calculation")
 
     with open(target, "w") as f:
         f.write(svg_chart(histories, hand))

@@ -5,7 +5,8 @@
 // reader does, and refuses a model that is no cylinder its series covers;
 // examples/plate/plot_history.py prints a node's gap only between records
 // of the same time, refusing a reference of other labels or another time
-// step.  The scripts' figures are held to the closed forms found here.
+// step, and takes its lumped body from the plate's model, or says why it
+// draws none.  The scripts' figures are held to the closed forms found here.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -375,5 +376,130 @@ TEST(SeriesRefuses, ThePlatesMeshAsA3DModel) {
               std::string::npos)
         << series.err;
 }
+
+// ---- The plate's hand calculation ----------------------------------------------------------
+
+// The plate run as the page has it, or changed; the lumped body its model
+// makes, with its step.
+struct PlateCase {
+    const char* name;
+    std::vector<Change> changes;
+    tutorial::LumpedPlate body;
+    double step;
+};
+void PrintTo(const PlateCase& c, std::ostream* os) { *os << c.name; }
+
+class PlateHandCalculation : public ::testing::TestWithParam<PlateCase> {};
+
+TEST_P(PlateHandCalculation, IsTheLumpedBodyOfTheModel) {
+    const PlateCase& c = GetParam();
+    TempRun run;
+    const fs::path dir = model_copy(run, "plate", "plate", c.changes);
+    const auto zolt = zolt_run(run, dir / "plate.prj");
+    ASSERT_EQ(zolt.exit_status, 0) << zolt.out << zolt.err;
+    const auto plot = python(run, dir, PLOT, "THDIS.DAT history.svg");
+    ASSERT_EQ(plot.exit_status, 0) << plot.out << plot.err;
+    EXPECT_NE(plot.out.find("hand calculation drawn: plate.mod as a lumped body"), std::string::npos) << plot.out;
+
+    const auto records = histories(dir / "THDIS.DAT");
+    const auto printed = tutorial::printed_gaps(plot.out);
+    ASSERT_EQ(printed.size(), 2u) << plot.out;
+    const auto gaps = tutorial::largest_gaps(records, [&](int, double label) { return c.body.at(label - c.step); });
+    for (const auto& [node, gap] : gaps) {
+        EXPECT_NEAR(printed.at(node).gap, gap.gap, 0.0051) << "node " << node;
+        EXPECT_EQ(printed.at(node).label, gap.label) << "node " << node;
+        // The lumped body holds the run within the steps' lag.
+        EXPECT_LT(gap.gap, 0.5) << "node " << node;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plates, PlateHandCalculation,
+    ::testing::Values(
+        PlateCase{"ThePages", {}, {}, 60.0},
+        // Copper, twice the heat and the film coefficient, warmer air, steps of 30 s.
+        PlateCase{"CopperInWarmerAirWithSteps30s",
+                  {{"plate.mod", "\n60 1 1 0 0.001 0 0 1.0\n", "\n120 1 1 0 0.001 0 0 1.0\n"},
+                   {"plate.mod", "\n0 60.0\n", "\n0 30.0\n"},
+                   {"plate.mod", "\n1 0 200.0 900.0 2700.0", "\n1 0 390.0 385.0 8900.0"},
+                   {"plate.mod", "\n1000.0 0.0\n", "\n2000.0 0.0\n"},
+                   {"plate.mod", "\n10.0 20.0\n", "\n20.0 30.0\n"}},
+                  {2000.0, 20.0, 30.0, 20.0, 0.02, 390.0, 385.0 * 8900.0},
+                  30.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A run whose model the hand calculation does not cover, or cannot find:
+// the plot draws none and says why.
+struct NoHandCase {
+    const char* name;
+    const char* example;
+    std::vector<Change> changes, after_the_run;
+    const char* reason;
+};
+void PrintTo(const NoHandCase& c, std::ostream* os) { *os << c.name; }
+
+class PlotWithoutHandCalculation : public ::testing::TestWithParam<NoHandCase> {};
+
+TEST_P(PlotWithoutHandCalculation, SaysWhy) {
+    const NoHandCase& c = GetParam();
+    TempRun run;
+    const fs::path dir = model_copy(run, c.example, c.example, c.changes);
+    const auto zolt = zolt_run(run, dir / (std::string(c.example) + ".prj"));
+    ASSERT_EQ(zolt.exit_status, 0) << zolt.out << zolt.err;
+    make_changes(run, dir, c.after_the_run);
+    const auto plot = python(run, dir, PLOT, "THDIS.DAT history.svg");
+    ASSERT_EQ(plot.exit_status, 0) << plot.out << plot.err;
+    EXPECT_NE(plot.out.find(c.reason), std::string::npos) << plot.out;
+    EXPECT_EQ(plot.out.find("at most"), std::string::npos) << plot.out;
+    EXPECT_EQ(read_file(dir / "history.svg").find("stroke-dasharray"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, PlotWithoutHandCalculation,
+    ::testing::Values(
+        NoHandCase{"RadiationOnTop",
+                   "plate",
+                   {{"plate.mod", "\n1 1 1 5 4\n", "\n-1 1 1 5 4\n"},
+                    {"plate.mod", "\n10.0 20.0\n", "\n5.1E-8 20.0\n"}},
+                   {},
+                   "no hand calculation drawn for plate.mod: surface group 2 (Top: convection to air, h = 10 "
+                   "W/(m2 K), 20 C) is radiation (card 9.3.2.2-1)"},
+        NoHandCase{"PoorConductor",
+                   "plate",
+                   {{"plate.mod", "\n1 0 200.0 900.0 2700.0", "\n1 0 0.1 900.0 2700.0"}},
+                   {},
+                   "no hand calculation drawn for plate.mod: its Biot number h L / k is 2 (L = V / A = 0.02 m), "
+                   "above 0.1: it is no lumped body"},
+        NoHandCase{"HeatFluxGrowingWithTime",
+                   "plate",
+                   {{"plate.mod", "\n0 1 1 6 4\n", "\n0 0 1 6 4\n"}, {"plate.mod", "\n1000.0 0.0\n", "\n0.1 0.0\n"}},
+                   {},
+                   "the heat flux of surface group 1 (Underside: heat flux 1000 W/m2 into the plate) changes "
+                   "during the run"},
+        NoHandCase{"NoConvection",
+                   "plate",
+                   {{"plate.mod", "\n1 1 1 5 4\n", "\n0 1 1 5 4\n"}, {"plate.mod", "\n10.0 20.0\n", "\n-10.0 0.0\n"}},
+                   {},
+                   "no surface group cools it by convection (card 9.3.1)"},
+        NoHandCase{"ModelChangedAfterTheRun",
+                   "plate",
+                   {},
+                   {{"plate.mod", "\n60 1 1 0 0.001 0 0 1.0\n", "\n120 1 1 0 0.001 0 0 1.0\n"},
+                    {"plate.mod", "\n0 60.0\n", "\n0 30.0\n"}},
+                   "no hand calculation drawn: the labels of THDIS.DAT (60, 120, 180, ..., 3660 (61 records)) are "
+                   "not those plate.mod gives (30, 60, 90, ..., 3630 (121 records)): was the model changed after "
+                   "the run?"},
+        NoHandCase{"TwoProjectFiles",
+                   "plate",
+                   {},
+                   {{"other.prj", "", "* another project\nMesh\nplate.msh\nModel\nplate.mod\nPlots\nplate.plt\n"}},
+                   "no hand calculation drawn: 2 project files (*.prj) beside THDIS.DAT"},
+        NoHandCase{"TheCylinder",
+                   "quench",
+                   {},
+                   {},
+                   "no hand calculation drawn for quench.mod: it is a 2D model, and the lumped body here is a 3D "
+                   "model's"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

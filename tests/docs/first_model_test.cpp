@@ -215,8 +215,21 @@ TEST(FirstModel, PlateRunsAsThePageSaysAndAgreesWithTheHandCalculation) {
         EXPECT_NEAR(row[4], nodes.at(row[0]).at(77), 1e-9) << "at " << row[0];
     }
 
-    // The plot draws the hand calculation, which it knows the plate by.
-    EXPECT_NE(shells[2].out.find("hand calculation drawn: the tutorial's plate"), std::string::npos) << shells[2].out;
+    // The plot draws the hand calculation, which it takes from the plate's
+    // model, prints what the page quotes, and each node's largest gap from it
+    // (to the two decimals it prints).
+    const std::size_t quote = part.find("It prints \"");
+    ASSERT_NE(quote, std::string::npos);
+    const std::string quoted = part.substr(quote + 11, part.find(" ...\"", quote) - quote - 11);
+    EXPECT_NE(shells[2].out.find(quoted + " from 20 C towards 120 C, time constant 4860 s"), std::string::npos)
+        << quoted << "\n" << shells[2].out;
+    const auto gaps = tutorial::printed_gaps(shells[2].out);
+    ASSERT_EQ(gaps.size(), 2u) << shells[2].out;
+    const auto hand_gaps = tutorial::largest_gaps(nodes, [](int, double label) { return PLATE.at(label - STEP); });
+    for (const auto& [node, gap] : hand_gaps) {
+        EXPECT_NEAR(gaps.at(node).gap, gap.gap, 0.0051) << "node " << node;
+        EXPECT_EQ(gaps.at(node).label, gap.label) << "node " << node;
+    }
     EXPECT_NE(read_file(model / "history.svg").find("stroke-dasharray"), std::string::npos);
 }
 
