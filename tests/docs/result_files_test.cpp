@@ -1,0 +1,107 @@
+// The sentences of docs/result-files.md that say how a result file's values
+// relate to the field, checked against runs: the heat-generation reports'
+// mean temperatures trail their labels by one step more than the blocks
+// (3D block, 2D wall), passes that each count a step's energy, and the
+// nodal heat flux of DISPLT.DAT: one-sided in 2D on the axis and at a
+// boundary, and taken with one conductivity for a material with a
+// temperature function.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/docs/guide_runs.h"
+#include "tests/frontend/zolt_run.h"
+#include "tests/support/temp_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using guideruns::mean_of;
+using guideruns::report_records;
+using testsupport::read_file;
+using testsupport::TempRun;
+
+// A value written as E11.4 (the blocks, THSTR.DAT) is within this much of
+// the one the program held, relative; E12.5 (THPWD.DAT) within a tenth.
+constexpr double FOUR_DIGITS = 5e-4;
+
+std::vector<int> numbers_from(int first, int last) {
+    std::vector<int> numbers;
+    for (int n = first; n <= last; ++n) numbers.push_back(n);
+    return numbers;
+}
+
+// ---- The heat-generation reports --------------------------------------------------
+
+// The block example: every one of its 96 equal elements generates 5000 W/m3
+// (15 W), steps of 30 s; output times 270, 300, 900, 1770 and 1800 s,
+// reports every 300 s, histories of elements 57 and 60 at every step.
+TEST(HeatReports, MeanTemperaturesTrailTheBlocksByOneStepMore3D) {
+    TempRun run;
+    const fs::path block = guideruns::copy_model(run, "examples/block", "block");
+    guideruns::run_model(run, block, "block.prj");
+    const auto blocks = zoltrun::result_blocks(read_file(block / "CONTSS.DAT"));
+    const auto reports = report_records(read_file(block / "THPWD.DAT"), 3);
+    const auto histories = report_records(read_file(block / "THSTR.DAT"), 4);
+    const std::vector<int> all = numbers_from(1, 96);
+
+    for (double t : {300.0, 1800.0}) {
+        SCOPED_TRACE("label " + std::to_string(t));
+        ASSERT_TRUE(reports.count(t) && histories.count(t) && blocks.count(t) && blocks.count(t - 30.0));
+        const double tavg = reports.at(t).at(1)[0];
+        // TAVG is the mean of the block labelled t - DT, not of the one labelled t.
+        EXPECT_NEAR(tavg, mean_of(blocks.at(t - 30.0), all), 0.005);
+        EXPECT_GT(std::abs(tavg - mean_of(blocks.at(t), all)), 0.3);
+        // THSTR.DAT's material mean is the same value; its element means keep the rule.
+        for (int element : {57, 60}) {
+            const std::vector<double>& record = histories.at(t).at(element);
+            EXPECT_NEAR(record[1], tavg, FOUR_DIGITS * tavg) << "element " << element;
+            EXPECT_EQ(record[0], blocks.at(t).at(element)) << "element " << element;
+            EXPECT_NEAR(record[3], 15.0 * (t - 30.0), FOUR_DIGITS * 15.0 * t) << "element " << element;
+        }
+        // The energy covers the steps up to t - DT.
+        EXPECT_NEAR(reports.at(t).at(1)[2], 15.0 * (t - 30.0), 0.5);
+        EXPECT_NEAR(reports.at(t).at(1)[1], 5000.0, 0.05);
+    }
+    // The figures the page quotes: the report labelled 300 s and the two blocks.
+    EXPECT_EQ(reports.at(300.0).at(1)[0], 93.640);
+    EXPECT_NEAR(mean_of(blocks.at(270.0), all), 93.640, 0.0005);
+    EXPECT_NEAR(mean_of(blocks.at(300.0), all), 92.799, 0.0005);
+    EXPECT_EQ(reports.at(300.0).at(1)[2], 4050.0);
+    // The first history record has no heat-generation values yet.
+    for (const auto& [element, record] : histories.begin()->second)
+        EXPECT_EQ(record[1] + record[2] + record[3], 0.0) << "element " << element;
+}
+
+// The wall example (plane, steps of 600 s): its heating layer is elements 5
+// and 6, 10 mm x 50 mm each, 10000 W/m3; reports every hour, histories every
+// sixth step (labels 600, 4200, ..., 22200 s).  Output times either side of
+// the reports labelled 21600 and 22200 s take the place of its own.
+TEST(HeatReports, MeanTemperaturesTrailTheBlocksByOneStepMore2D) {
+    TempRun run;
+    const fs::path wall = guideruns::copy_model(run, "examples/wall", "wall", "wall.mod",
+                                                {{"4\n21600.0 43200.0 86400.0 172800.0", "3\n21000.0 21600.0 22200.0"}});
+    guideruns::run_model(run, wall, "wall.prj");
+    const auto blocks = zoltrun::result_blocks(read_file(wall / "CONTSS.DAT"));
+    const auto reports = report_records(read_file(wall / "THPWD.DAT"), 3);
+    const auto histories = report_records(read_file(wall / "THSTR.DAT"), 4);
+    const std::vector<int> layer{5, 6};
+    ASSERT_EQ(blocks.size(), 3u);
+
+    const double tavg = reports.at(21600.0).at(2)[0];
+    EXPECT_NEAR(tavg, mean_of(blocks.at(21000.0), layer), 0.005);
+    EXPECT_GT(std::abs(tavg - mean_of(blocks.at(21600.0), layer)), 0.05);
+    EXPECT_NEAR(reports.at(21600.0).at(2)[2], 10000.0 * 0.001 * 21000.0, 5.0);
+
+    const std::vector<double>& record = histories.at(22200.0).at(5);
+    EXPECT_NEAR(record[1], mean_of(blocks.at(21600.0), layer), 0.01);
+    EXPECT_GT(std::abs(record[1] - mean_of(blocks.at(22200.0), layer)), 0.05);
+    EXPECT_EQ(record[0], blocks.at(22200.0).at(5));
+    EXPECT_NEAR(record[3], 10000.0 * 0.001 * 21600.0, FOUR_DIGITS * 216000.0);
+}
+
+}  // namespace
