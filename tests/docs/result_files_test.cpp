@@ -104,4 +104,38 @@ TEST(HeatReports, MeanTemperaturesTrailTheBlocksByOneStepMore2D) {
     EXPECT_NEAR(record[3], 10000.0 * 0.001 * 21600.0, FOUR_DIGITS * 216000.0);
 }
 
+// The block iterated: MAXITER 10 makes two passes a step (three in the
+// first).  The reports come every 150 s, each step's energy counts twice,
+// THPWD.DAT's power density stays 5000 W/m3 and THSTR.DAT's doubles; the
+// mean is that of the step before as its last pass but one left it.
+TEST(HeatReports, SeveralPassesAStepCountEachPass) {
+    TempRun run;
+    const fs::path block = guideruns::copy_model(run, "examples/block", "block", "block.mod",
+                                                 {{"\n60 1 1 0 0.001 0 0 1.0\n", "\n60 1 10 0 0.001 0 0 1.0\n"}});
+    guideruns::run_model(run, block, "block.prj");
+    const auto reports = report_records(read_file(block / "THPWD.DAT"), 3);
+    const auto histories = report_records(read_file(block / "THSTR.DAT"), 4);
+    const auto blocks = zoltrun::result_blocks(read_file(block / "CONTSS.DAT"));
+
+    ASSERT_EQ(reports.size(), 12u);
+    double label = 0.0, energy = 0.0;
+    for (const auto& [time, materials] : reports) {
+        SCOPED_TRACE("label " + std::to_string(time));
+        EXPECT_EQ(time, label + 150.0);
+        EXPECT_NEAR(materials.at(1)[1], 5000.0, 0.05);
+        if (label > 0.0) {
+            EXPECT_NEAR(materials.at(1)[2] - energy, 2.0 * 15.0 * 150.0, 1.0);
+        }
+        label = time;
+        energy = materials.at(1)[2];
+    }
+    for (const auto& [time, elements] : histories) {
+        if (time < 90.0) continue;  // the first records: no energy yet, then the three-pass step
+        EXPECT_NEAR(elements.at(57)[2], 10000.0, 1.0) << "label " << time;
+    }
+    const std::vector<int> all = numbers_from(1, 96);
+    EXPECT_NEAR(reports.at(1800.0).at(1)[0], mean_of(blocks.at(1800.0), all), 0.005);
+    EXPECT_NEAR(reports.at(300.0).at(1)[0], mean_of(blocks.at(300.0), all), 0.005);
+}
+
 }  // namespace
