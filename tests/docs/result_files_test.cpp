@@ -138,4 +138,77 @@ TEST(HeatReports, SeveralPassesAStepCountEachPass) {
     EXPECT_NEAR(reports.at(300.0).at(1)[0], mean_of(blocks.at(300.0), all), 0.005);
 }
 
+// ---- The nodal heat flux ----------------------------------------------------------
+
+// The flux components of one node in a DISPLT.DAT block: qx, qy, qz.
+std::vector<double> flux_at(const std::map<double, std::map<int, std::vector<double>>>& blocks, double t, int node) {
+    const std::vector<double>& record = blocks.at(t).at(node);
+    return {record[1], record[2], record[3]};
+}
+
+// The quench example (axisymmetric, 20 elements of 2.5 mm from the axis):
+// on the axis the radial flux is that across the first element, not 0.
+TEST(NodalFlux2D, OnTheAxisTheRadialFluxIsTheFirstElementsNotZero) {
+    TempRun run;
+    const fs::path quench = guideruns::copy_model(run, "examples/quench", "quench");
+    guideruns::run_model(run, quench, "quench.prj");
+    const auto blocks = zoltrun::result_records(read_file(quench / "DISPLT.DAT"));
+    for (int node : {1, 22}) {
+        EXPECT_EQ(flux_at(blocks, 60.0, node)[0], 3299.0) << "node " << node;
+        // 45 W/(m K) times the slope across the first element: a drop of 0.18 C.
+        const double drop = blocks.at(60.0).at(node)[0] - blocks.at(60.0).at(node + 1)[0];
+        EXPECT_NEAR(45.0 * drop / 0.0025, 3299.0, 45.0 * 0.1 / 0.0025) << "node " << node;
+    }
+}
+
+// A ring section, radii 0.05 to 0.1 m in 10 square quadrilaterals across,
+// k = 1 W/(m K) and a volumetric capacity of 1, its bore (nodes 1 and 12)
+// held at 100 C and its outer face (11 and 22) at 0 C, run until it settles.
+void write_ring(const TempRun& run, const fs::path& folder) {
+    const double inner = 0.05, outer = 0.1, width = (outer - inner) / 10.0;
+    std::string mesh = "Ring section, 10 x 1 quadrilaterals\nMesh header\n22 10 0 0\nNode cards\nN ID IDF X Y T CF\n";
+    for (int j = 0; j <= 1; ++j) {
+        for (int i = 0; i <= 10; ++i) {
+            const int node = 1 + i + 11 * j;
+            const bool bore = i == 0, outside = i == 10;
+            mesh += std::to_string(node) + (bore || outside ? " 1 1 " : " 0 0 ") + std::to_string(inner + width * i) +
+                    " " + std::to_string(width * j) + (bore ? " 100.0 100.0\n" : outside ? " 0.0 0.0\n" : " 0.0 1.0\n");
+        }
+    }
+    mesh += "Element cards\nNEL I J K L MATNO IDH\n";
+    for (int i = 0; i < 10; ++i) {
+        const int lower_left = 1 + i;
+        mesh += std::to_string(i + 1) + " " + std::to_string(lower_left + 1) + " " + std::to_string(lower_left + 12) +
+                " " + std::to_string(lower_left + 11) + " " + std::to_string(lower_left) + " 1 0\n";
+    }
+    run.write(folder / "ring.msh", mesh);
+    run.write(folder / "ring.mod",
+              "Ring held at its bore\n0 0 0 0 0\n400 1 1 0 0.001 0 0 1.0\n0 1.0\n0 0.05\n22\n1.0 0.0\n10\n1\n"
+              "Steel\n1 0 1.0 1.0 1.0 0.0 0.0 0.0\n0\n0\n0\n1 2\n0.0 1.0\n1.0E9 1.0\n0 0\n1\n0\n0\n1\n20.0\n");
+    run.write(folder / "ring.plt", "0\n0\n");
+    run.write(folder / "ring.prj", "* edition 2d\nMesh file\nring.msh\nModel file\nring.mod\nPlot-request file\nring.plt\n");
+}
+
+TEST(NodalFlux2D, AtABoundaryTheFluxIsOneSided) {
+    TempRun run;
+    const fs::path ring = run.root() / "ring";
+    write_ring(run, ring);
+    guideruns::run_model(run, ring, "ring.prj");
+    const auto blocks = zoltrun::result_records(read_file(ring / "DISPLT.DAT"));
+    // The exact flux of the settled ring: k (100 - 0) / (r ln(0.1 / 0.05)).
+    const double bore = 100.0 / (0.05 * std::log(2.0)), outside = 100.0 / (0.1 * std::log(2.0));
+    for (int node : {1, 12}) {
+        const double qx = flux_at(blocks, 20.0, node)[0];
+        EXPECT_EQ(qx, 2749.0) << "node " << node;
+        EXPECT_NEAR(1.0 - qx / bore, 0.047, 0.0005) << "node " << node;
+    }
+    for (int node : {11, 22}) {
+        const double qx = flux_at(blocks, 20.0, node)[0];
+        EXPECT_EQ(qx, 1480.0) << "node " << node;
+        EXPECT_NEAR(qx / outside - 1.0, 0.026, 0.0005) << "node " << node;
+    }
+    EXPECT_NEAR(bore, 2885.0, 0.5);
+    EXPECT_NEAR(outside, 1443.0, 0.5);
+}
+
 }  // namespace
