@@ -137,4 +137,135 @@ TEST(RunOption, ProgressLinesAsTheTableSays) {
     }
 }
 
+// ---- Cooling pipes ----------------------------------------------------------------
+
+// A pipe's fluid and wall sides as the page gives them, for one fluid set.
+struct Fluid {
+    double W;         // heat-capacity flow ROL x SPHL x FVOL, W/K
+    double HCL, DOL, PRL;
+};
+constexpr Fluid WATER{1000.0 * 4186.0 * 2.0e-6, 500.0, 0.01, 0.031416};
+
+// The fluid marched from the inlet through the wall temperatures: each
+// segment's balance W (Tf_j - Tf_i) = HCL pi DOL L ((T_i + T_j)/2 - (Tf_i + Tf_j)/2).
+std::vector<double> march(const Fluid& fluid, double inlet, const std::vector<double>& wall, double L) {
+    std::vector<double> fluid_temperatures{inlet};
+    const double a = fluid.HCL * M_PI * fluid.DOL * L / 2.0;
+    for (std::size_t s = 0; s + 1 < wall.size(); ++s) {
+        const double Tf = fluid_temperatures.back();
+        fluid_temperatures.push_back((fluid.W * Tf + a * (wall[s] + wall[s + 1] - Tf)) / (fluid.W + a));
+    }
+    return fluid_temperatures;
+}
+
+// The heat the body receives from the segments (W; per metre or per radian
+// in 2D): HCL PRL L (Tf - (T_i + T_j)/2) each, Tf the segment's fluid mean.
+double wall_heat(const Fluid& fluid, const std::vector<double>& wall, const std::vector<double>& fluid_temperatures,
+                 double L) {
+    double heat = 0.0;
+    for (std::size_t s = 0; s + 1 < wall.size(); ++s)
+        heat += fluid.HCL * fluid.PRL * L *
+                ((fluid_temperatures[s] + fluid_temperatures[s + 1]) / 2.0 - (wall[s] + wall[s + 1]) / 2.0);
+    return heat;
+}
+
+std::vector<double> values_at(const std::map<int, double>& block, const std::vector<int>& nodes) {
+    std::vector<double> values;
+    for (int n : nodes) values.push_back(block.at(n));
+    return values;
+}
+
+// The block's pipe, run twice: IPIPOUT 0 writes the wall temperatures of its
+// nodes, IPIPOUT 1 the water's.
+TEST(Pipes, TheBlocksWaterFollowsTheSegmentsBalance) {
+    TempRun run;
+    const fs::path water = guideruns::copy_model(run, "examples/block", "water");
+    const fs::path wall = guideruns::copy_model(run, "examples/block", "wall", "block.mod", {{"\n1 1\n", "\n1 0\n"}});
+    guideruns::run_model(run, water, "block.prj");
+    guideruns::run_model(run, wall, "block.prj");
+    const auto fluid_blocks = zoltrun::result_blocks(read_file(water / "DISPLT.DAT"));
+    const auto wall_blocks = zoltrun::result_blocks(read_file(wall / "DISPLT.DAT"));
+    const std::vector<int> pipe{13, 38, 63, 88, 113, 138, 163};
+    for (double t : {300.0, 1800.0}) {
+        SCOPED_TRACE("block " + std::to_string(t));
+        const std::vector<double> wall_temperatures = values_at(wall_blocks.at(t), pipe);
+        const std::vector<double> written = values_at(fluid_blocks.at(t), pipe);
+        const std::vector<double> marched = march(WATER, 15.0, wall_temperatures, 0.05);
+        for (std::size_t k = 0; k < pipe.size(); ++k) EXPECT_NEAR(marched[k], written[k], 0.006) << "node " << pipe[k];
+        // At the same temperatures the wall gives what the water carries off
+        // (PRL is pi DOL to five digits).
+        const double carried = WATER.W * (written.back() - written.front());
+        EXPECT_NEAR(-wall_heat(WATER, wall_temperatures, written, 0.05), carried, 1e-3 * carried);
+    }
+    // The page's figures at 300 s.
+    EXPECT_EQ(fluid_blocks.at(300.0).at(163), 46.09);
+    EXPECT_NEAR(WATER.W, 8.372, 5e-4);
+    EXPECT_NEAR(WATER.W * (46.09 - 15.0), 260.3, 0.05);
+}
+
+// A section 0.3 x 0.1 m in 6 x 2 quadrilaterals of steel (conductivity 50,
+// specific heat 500, density `density`) at 100 C, insulated, with the
+// block's water pipe through its middle row, nodes 8 to 14; steps of 30 s,
+// blocks at 270 and 300 s.  `axisymmetric`: x is the radius, offset by 10 m.
+fs::path write_piped_section(const TempRun& run, const std::string& folder, bool axisymmetric, double density,
+                             int ipipout) {
+    const fs::path dir = run.root() / folder;
+    std::string mesh = "Section with a pipe\nMesh header\n21 12 0 0\nNode cards\nN ID IDF X Y T CF\n";
+    for (int j = 0; j <= 2; ++j)
+        for (int i = 0; i <= 6; ++i)
+            mesh += std::to_string(1 + i + 7 * j) + " 0 0 " + std::to_string(0.05 * i) + " " + std::to_string(0.05 * j) +
+                    " 100.0 1.0\n";
+    mesh += "Element cards\nNEL I J K L MATNO IDH\n";
+    for (int j = 0; j < 2; ++j) {
+        for (int i = 0; i < 6; ++i) {
+            const int lower_left = 1 + i + 7 * j;
+            mesh += std::to_string(1 + i + 6 * j) + " " + std::to_string(lower_left + 1) + " " +
+                    std::to_string(lower_left + 8) + " " + std::to_string(lower_left + 7) + " " +
+                    std::to_string(lower_left) + " 1 0\n";
+        }
+    }
+    run.write(dir / "section.msh", mesh);
+    run.write(dir / "section.mod",
+              std::string("Section with a pipe\n") + (axisymmetric ? "0" : "1") +
+                  " 0 0 0 0\n10 1 1 0 0.001 0 0 1.0\n0 1.0\n0 30.0\n21\n1.0 " + (axisymmetric ? "10.0" : "0.0") +
+                  "\n12\n1\nSteel\n1 0 50.0 500.0 " + std::to_string(density) +
+                  " 0.0 0.0 0.0\n1\nWater\n1 2.0E-6 4186.0 1000.0 500.0 0.01 0.031416\n1 " + std::to_string(ipipout) +
+                  "\nPipe\n1 1 1 7 15.0\n8 9 10 11 12 13 14\n0\n1 2\n0.0 1.0\n1.0E9 1.0\n0 0\n1\n0\n0\n2\n270.0 300.0\n");
+    run.write(dir / "section.plt", "0\n0\n");
+    run.write(dir / "section.prj",
+              "* edition 2d\nMesh file\nsection.msh\nModel file\nsection.mod\nPlot-request file\nsection.plt\n");
+    return dir;
+}
+
+// The heat the section lost over the step from the block labelled 270 s to
+// the one labelled 300 s, in W (per metre, or per radian), against the
+// segments' exchange with the wall temperatures of the later block and the
+// water of the earlier one: no pipe term is scaled by a thickness or a radius.
+TEST(Pipes, In2DAPipeCountsPerMetreOrPerRadian) {
+    for (bool axisymmetric : {false, true}) {
+        SCOPED_TRACE(axisymmetric ? "axisymmetric, x + 10 m" : "plane");
+        TempRun run;
+        const double density = axisymmetric ? 30.0 : 300.0;
+        const fs::path water = write_piped_section(run, "water", axisymmetric, density, 1);
+        const fs::path wall = write_piped_section(run, "wall", axisymmetric, density, 0);
+        guideruns::run_model(run, water, "section.prj");
+        guideruns::run_model(run, wall, "section.prj");
+        const auto fluid_blocks = zoltrun::result_blocks(read_file(water / "DISPLT.DAT"));
+        const auto wall_blocks = zoltrun::result_blocks(read_file(wall / "DISPLT.DAT"));
+        const auto element_means = zoltrun::result_blocks(read_file(wall / "CONTSS.DAT"));
+
+        double lost = 0.0;
+        for (int e = 1; e <= 12; ++e) {
+            const double radius = axisymmetric ? 10.0 + 0.05 * ((e - 1) % 6) + 0.025 : 1.0;
+            lost += density * 500.0 * 0.05 * 0.05 * radius * (element_means.at(270.0).at(e) - element_means.at(300.0).at(e));
+        }
+        lost /= 30.0;
+        const std::vector<int> pipe{8, 9, 10, 11, 12, 13, 14};
+        const double taken = -wall_heat(WATER, values_at(wall_blocks.at(300.0), pipe),
+                                        values_at(fluid_blocks.at(270.0), pipe), 0.05);
+        EXPECT_NEAR(lost, taken, 2e-3 * taken);
+        EXPECT_GT(taken, 200.0);
+    }
+}
+
 }  // namespace
