@@ -80,6 +80,25 @@ inline std::map<double, std::map<int, std::vector<double>>> report_records(const
     return records;
 }
 
+// The bar of card 9.5.1 (tests/docs/tabulated_bar/) in `folder`, its table
+// of rows at 0, 1 and 10 C kept, or with `fine` replaced by rows every
+// 0.01 C from 0 to 2 C: T, 1 + T, 1.0.
+inline fs::path tabulated_bar(const testsupport::TempRun& run, const std::string& folder, bool fine) {
+    if (!fine) return copy_model(run, "tests/docs/tabulated_bar", folder);
+    std::string rows = "1 201\n";
+    for (int k = 0; k <= 200; ++k) {
+        std::ostringstream row;
+        row << k / 100.0 << " " << 1.0 + k / 100.0 << " 1.0\n";
+        rows += row.str();
+    }
+    return copy_model(run, "tests/docs/tabulated_bar", folder, "bar.mod",
+                      {{"1 3\n0.0 1.0 1.0\n1.0 2.0 1.0\n10.0 11.0 1.0\n", rows}});
+}
+
+// The exact temperature of the settled bar, k = 1 + T between 1 C at x = 0
+// and 0 C at x = 1: T + T^2/2 falls straight from 1.5 to 0.
+inline double settled_bar(double x) { return -1.0 + std::sqrt(1.0 + 3.0 * (1.0 - x)); }
+
 // The mean of the values of `numbers` in one block of a result file.
 inline double mean_of(const std::map<int, double>& block, const std::vector<int>& numbers) {
     double sum = 0.0;

@@ -268,4 +268,71 @@ TEST(Pipes, In2DAPipeCountsPerMetreOrPerRadian) {
     }
 }
 
+// ---- Card 9.5.1: the temperature table -------------------------------------------
+
+// The page's lines of a fixture file: each run of lines between "..."
+// stands in the file, in order.
+TEST(TemperatureTable, ThePagesCardsAreTheBars) {
+    const std::string guide = read_file(GUIDE);
+    const std::regex marked(R"re(<!-- lines: (tests/docs/[a-z_]+/[a-z.]+) -->\n```text\n([\s\S]*?)```)re");
+    std::smatch shown;
+    ASSERT_TRUE(std::regex_search(guide, shown, marked)) << "no marked lines in " << GUIDE;
+    const std::string file = read_file(guideruns::source_file(shown[1].str()));
+    std::size_t from = 0;
+    std::string run_of_lines;
+    for (const std::string& line : testsupport::lines_of(shown[2].str() + "...\n")) {
+        if (line != "...") {
+            run_of_lines += line + "\n";
+            continue;
+        }
+        const std::size_t at = file.find(run_of_lines, from);
+        EXPECT_NE(at, std::string::npos) << shown[1].str() << " holds no lines\n" << run_of_lines;
+        if (at != std::string::npos) from = at + run_of_lines.size();
+        run_of_lines.clear();
+    }
+}
+
+// The bar run with both tables: the rows of the page's table (x, exact,
+// rows 0, 1, 10, rows every 0.01) are the closed form and the two runs'
+// nodes on the bar's edge y = z = 0 (node 1 + 10 x); the coarse table gives
+// 0.96 C at x = 0.1 and a straight line from there, up to 0.058 C off, the
+// fine one stays within 0.0004 C.
+TEST(TemperatureTable, TheBarActsAsThePageSays) {
+    TempRun run;
+    const fs::path coarse = guideruns::tabulated_bar(run, "coarse", false);
+    const fs::path fine = guideruns::tabulated_bar(run, "fine", true);
+    guideruns::run_model(run, coarse, "bar.prj");
+    guideruns::run_model(run, fine, "bar.prj");
+    const auto coarse_field = zoltrun::result_blocks(read_file(coarse / "DISPLT.DAT")).at(10.0);
+    const auto fine_field = zoltrun::result_blocks(read_file(fine / "DISPLT.DAT")).at(10.0);
+
+    double coarse_off = 0.0, fine_off = 0.0;
+    for (int i = 0; i <= 10; ++i) {
+        const double x = i / 10.0, exact = guideruns::settled_bar(x);
+        coarse_off = std::max(coarse_off, std::abs(coarse_field.at(1 + i) - exact));
+        fine_off = std::max(fine_off, std::abs(fine_field.at(1 + i) - exact));
+        if (i >= 1) {
+            EXPECT_NEAR(coarse_field.at(1 + i), 0.96 * (1.0 - x) / 0.9, 1e-4) << "x = " << x;
+        }
+    }
+    EXPECT_NEAR(coarse_off, 0.058, 0.0005);
+    EXPECT_LT(fine_off, 0.0004);
+
+    const std::string guide = read_file(GUIDE);
+    const std::size_t table = guide.find("<!-- table: tests/docs/tabulated_bar/ -->");
+    ASSERT_NE(table, std::string::npos);
+    int rows = 0;
+    for (const std::string& line : testsupport::lines_of(guide.substr(table))) {
+        if (rows > 0 && !line.starts_with("|")) break;
+        double x = 0, exact = 0, coarse_value = 0, fine_value = 0;
+        if (std::sscanf(line.c_str(), "| %lf | %lf | %lf | %lf |", &x, &exact, &coarse_value, &fine_value) != 4) continue;
+        ++rows;
+        const int node = 1 + static_cast<int>(std::lround(10.0 * x));
+        EXPECT_NEAR(exact, guideruns::settled_bar(x), 5e-5) << "x = " << x;
+        EXPECT_EQ(coarse_value, coarse_field.at(node)) << "x = " << x;
+        EXPECT_EQ(fine_value, fine_field.at(node)) << "x = " << x;
+    }
+    EXPECT_EQ(rows, 5);
+}
+
 }  // namespace
