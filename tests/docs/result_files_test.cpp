@@ -211,4 +211,25 @@ TEST(NodalFlux2D, AtABoundaryTheFluxIsOneSided) {
     EXPECT_NEAR(outside, 1443.0, 0.5);
 }
 
+// The bar of card 9.5.1 with rows every 0.01 C: 1.505 W/m2 flows all along
+// it, but the flux of DISPLT.DAT takes element 10's conductivity for all.
+TEST(NodalFlux, ATemperatureFunctionMaterialTakesItsLastElementsConductivity) {
+    TempRun run;
+    const fs::path bar = guideruns::tabulated_bar(run, "bar", true);
+    guideruns::run_model(run, bar, "bar.prj");
+    const auto blocks = zoltrun::result_records(read_file(bar / "DISPLT.DAT"));
+    const auto& field = blocks.at(10.0);
+    // A node's conductivity: the table's quotient from T up to T + 0.01, k at T + 0.005.
+    auto node_conductivity = [](double T) { return 1.0 + T + 0.005; };
+    const double T2 = field.at(2)[0], T10 = field.at(10)[0];
+    const double first = 0.5 * (node_conductivity(1.0) + node_conductivity(T2));
+    const double last = 0.5 * (node_conductivity(T10) + node_conductivity(0.0));
+    const double gradient = (1.0 - T2) / 0.1;
+    EXPECT_NEAR(first, 1.97, 0.005);
+    EXPECT_NEAR(last, 1.075, 0.0005);
+    EXPECT_NEAR(first * gradient, 1.505, 0.002);
+    EXPECT_EQ(flux_at(blocks, 10.0, 1)[0], 0.8226);
+    EXPECT_NEAR(last * gradient, 0.8226, 0.002);
+}
+
 }  // namespace
