@@ -248,6 +248,67 @@ std::string channels::file_fault_line(int unit, std::string_view file, std::stri
     return one_line(std::move(message));
 }
 
+// ---- Memory that cannot be had --------------------------------------------------------
+
+namespace {
+
+// What the memory stop needs to write its files (channel buffers, message
+// lines) when the run has used up its memory: held from the start and given
+// back when the stop begins.  Never touched, so it costs address space only.
+constexpr std::size_t kReserveBytes = std::size_t{4} << 20;
+void* g_reserve = std::malloc(kReserveBytes);
+
+std::function<void(const std::vector<std::string>&)> g_memory_stop;
+bool g_in_memory_stop = false;
+
+}  // namespace
+
+std::vector<std::string> memory_lines(const NotEnoughMemory& fault) {
+    std::vector<std::string> lines;
+    lines.push_back(" NOT ENOUGH MEMORY FOR " + (fault.stage.empty() ? std::string("THE RUN") : std::string(fault.stage)));
+    if (fault.thread > 0) {
+        lines.push_back(" THREAD " + std::to_string(fault.thread) + " OF " + std::to_string(fault.team) +
+                        " COULD NOT BE STARTED");
+        lines.push_back(" (ZOLT_THREADS=1 RUNS THE PROGRAM ON ONE THREAD)");
+    }
+    return lines;
+}
+
+void set_memory_stop(std::function<void(const std::vector<std::string>&)> stop) { g_memory_stop = std::move(stop); }
+
+void memory_stop(const NotEnoughMemory& fault) {
+    std::free(g_reserve);
+    g_reserve = nullptr;
+    if (g_memory_stop && !g_in_memory_stop) {
+        g_in_memory_stop = true;
+        try {
+            g_memory_stop(memory_lines(fault));
+        } catch (const ProgramExit&) {
+            throw;
+        } catch (...) {
+            // The stop itself ran short: the error path writes the status.
+        }
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "NOT ENOUGH MEMORY FOR %.*s",
+                  static_cast<int>(fault.stage.empty() ? 7 : std::min<std::size_t>(fault.stage.size(), 120)),
+                  fault.stage.empty() ? "THE RUN" : fault.stage.data());
+    fatal_error(line);
+}
+
+int run_program(const std::function<void()>& road) {
+    try {
+        road();
+        return 0;
+    } catch (const NotEnoughMemory& fault) {
+        memory_stop(fault);
+    } catch (const std::bad_alloc&) {
+        memory_stop(NotEnoughMemory{});
+    } catch (const std::length_error&) {
+        memory_stop(NotEnoughMemory{});
+    }
+}
+
 // ---- Wall clock ----------------------------------------------------------------------
 
 namespace {

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <functional>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -96,6 +98,60 @@ void set_memory_status_source(std::function<bool(MemoryStatus&, std::uint32_t&)>
 // standard output is not a terminal.
 void beep(int frequency_hz, int duration_ms);
 void set_beep_sink(std::function<void(int, int)> sink);
+
+// ---- Memory that cannot be had --------------------------------------------------------
+//
+// Every program runs its road through run_program.  Memory refused anywhere
+// inside it (std::bad_alloc, a container's std::length_error, a worker
+// thread that could not be started) ends the run through the program's own
+// memory stop: status 1 and lines saying what could not be had, the way its
+// other error stops write theirs.  memory_stage names the stage of the run
+// in those lines.
+
+// Memory refused to a stage of the run, on its way up to run_program.
+struct NotEnoughMemory {
+    std::string_view stage;  // "THE NODE RENUMBERING"; empty when not known
+    int thread = 0;          // a worker thread that could not be started: its number from 1 ...
+    int team = 0;            // ... in a team of this many
+};
+
+// Runs `body` as stage `stage` of the run (a name that lives as long as the
+// program, a literal): memory refused inside it reaches run_program as
+// NotEnoughMemory naming the stage, unless a stage inside it named one first.
+template <class Body>
+decltype(auto) memory_stage(std::string_view stage, Body&& body) {
+    try {
+        return std::forward<Body>(body)();
+    } catch (NotEnoughMemory& fault) {
+        if (fault.stage.empty()) fault.stage = stage;
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw NotEnoughMemory{stage};
+    } catch (const std::length_error&) {
+        throw NotEnoughMemory{stage};
+    }
+}
+
+// The lines that say what could not be had, each at most 60 characters:
+// " NOT ENOUGH MEMORY FOR " and the stage (" NOT ENOUGH MEMORY FOR THE RUN"
+// when it is not known), and for a thread that could not be started which
+// one it was and how to run on fewer.
+std::vector<std::string> memory_lines(const NotEnoughMemory& fault);
+
+// The program's own stop for memory it cannot have: it writes status 1 and
+// `lines` as its other error stops write theirs, and ends the run.
+// Installed at start, beside the error hook.
+void set_memory_stop(std::function<void(const std::vector<std::string>& lines)> stop);
+
+// Ends the run for want of memory: gives back the block held in reserve for
+// this end, then runs the program's memory stop with memory_lines(fault).
+// Without a memory stop, or when the stop itself runs short, the error path
+// (the hook writes the status, the lines go to standard error, exit 2).
+[[noreturn]] void memory_stop(const NotEnoughMemory& fault);
+
+// Runs a program's whole road; memory refused anywhere inside it ends the
+// run through memory_stop.  Returns 0 when the road returns.
+int run_program(const std::function<void()>& road);
 
 // ---- Run-time arrays ------------------------------------------------------------------
 
