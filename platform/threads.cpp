@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -15,11 +17,15 @@
 #include <sched.h>
 #endif
 
+#include "platform/host.h"
+
 namespace platform {
 
 namespace {
 
 constexpr int kMostThreads = 256;
+
+std::function<bool(int)> g_start_fault;
 
 int processors_available() {
 #if defined(__linux__)
@@ -51,26 +57,45 @@ void run_on_threads(int count, const std::function<void(int thread, int team)>& 
         body(0, 1);
         return;
     }
-    // The threads wait at a gate until the team's size is known, so that a
-    // refused thread leaves a smaller team rather than one short.
+    // The members wait at a gate until the team's fate is known: the team
+    // size when every member has started, kSentHome when one could not be.
+    constexpr int kSentHome = -1;
     std::atomic<int> team{0};
+    std::exception_ptr fault;
+    std::atomic_flag faulted = ATOMIC_FLAG_INIT;
+    const auto member = [&](int thread, int size) {
+        try {
+            body(thread, size);
+        } catch (...) {
+            if (!faulted.test_and_set()) fault = std::current_exception();
+        }
+    };
     std::vector<std::thread> started;
     started.reserve(static_cast<std::size_t>(count - 1));
-    for (int t = 1; t < count; ++t) {
+    int refused = 0;
+    for (int t = 1; t < count && refused == 0; ++t) {
         try {
-            started.emplace_back([&team, &body, t] {
+            if (g_start_fault && g_start_fault(t))
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            started.emplace_back([&team, &member, t] {
                 team.wait(0);
-                body(t, team.load());
+                if (const int size = team.load(); size > 0) member(t, size);
             });
         } catch (const std::system_error&) {
-            break;
+            refused = t;
+        } catch (const std::bad_alloc&) {
+            refused = t;
         }
     }
-    team.store(static_cast<int>(started.size()) + 1);
+    team.store(refused != 0 ? kSentHome : count);
     team.notify_all();
-    body(0, team.load());
+    if (refused == 0) member(0, count);
     for (std::thread& thread : started) thread.join();
+    if (refused != 0) throw NotEnoughMemory{{}, refused + 1, count};
+    if (fault) std::rethrow_exception(fault);
 }
+
+void set_thread_start_fault(std::function<bool(int member)> refuse) { g_start_fault = std::move(refuse); }
 
 void clear_bytes(void* block, std::size_t bytes) {
     constexpr std::size_t kStretch = std::size_t{8} << 20;  // bytes a thread clears at least

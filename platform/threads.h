@@ -16,11 +16,25 @@ namespace platform {
 // calling thread alone.
 int worker_threads();
 
-// Runs body(0, team), ..., body(team - 1, team) at the same time, body(0, team)
-// on the calling thread, and returns when all have returned.  The team has
-// `count` threads, or fewer when the system refuses more (at least the
-// calling thread); count <= 1 calls body(0, 1) alone.
+// Runs body(0, count), ..., body(count - 1, count) at the same time,
+// body(0, count) on the calling thread, and returns when all have returned;
+// count <= 1 calls body(0, 1) alone.
+//
+// The members start only when the whole team stands: a thread the system
+// will not start (no memory for its stack, no thread left) sends the
+// started ones home before any has begun, and the run ends for want of
+// memory (NotEnoughMemory of host.h, naming the thread).  A member that
+// meets a fault (memory it cannot have) ends its own share; the others
+// finish theirs, and the first fault is thrown again on the calling thread
+// once all have returned.  Members that wait for one another must therefore
+// not allocate while the team runs: the one waited for would never come.
 void run_on_threads(int count, const std::function<void(int thread, int team)>& body);
+
+// Tests: makes the start of chosen members fail as the system refuses a
+// thread: `refuse` receives a member's number (1 to count - 1) before it is
+// started and returns true to refuse it.  An empty function (the default)
+// refuses nothing.
+void set_thread_start_fault(std::function<bool(int member)> refuse);
 
 // Sets bytes [0, bytes) of `block` to zero.  A large block is cleared by
 // the worker threads, a stretch each: the first write to fresh memory is

@@ -4,9 +4,13 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/host.h"
 
 namespace {
 
@@ -89,6 +93,81 @@ TEST(WorkerThreads, ClearBytesClearsTheBlockAndNoMore) {
             for (std::size_t k = bytes; k < block.size(); ++k) kept += block[k] == 0xA5;
             EXPECT_EQ(kept, 64u);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A member the system will not start ends the part before any member has
+// begun: the started ones go home, none runs the body, and the run learns
+// which thread of how many could not be had.
+TEST(WorkerThreads, ARefusedStartSendsTheTeamHomeAndNamesTheThread) {
+    for (const int refused : {1, 2, 7}) {
+        SCOPED_TRACE("member " + std::to_string(refused) + " refused");
+        platform::set_thread_start_fault([refused](int member) { return member == refused; });
+        std::atomic<int> ran{0};
+        bool thrown = false;
+        try {
+            platform::run_on_threads(8, [&](int, int) { ran.fetch_add(1); });
+        } catch (const platform::NotEnoughMemory& fault) {
+            thrown = true;
+            EXPECT_EQ(fault.thread, refused + 1);
+            EXPECT_EQ(fault.team, 8);
+            EXPECT_TRUE(fault.stage.empty());
+        }
+        platform::set_thread_start_fault(nullptr);
+        EXPECT_TRUE(thrown);
+        EXPECT_EQ(ran.load(), 0);
+    }
+    // Nothing refused: the whole team runs again.
+    std::atomic<int> ran{0};
+    platform::run_on_threads(8, [&](int, int) { ran.fetch_add(1); });
+    EXPECT_EQ(ran.load(), 8);
+}
+
+// A member that runs short ends its own share only; the others finish, and
+// the fault reaches the calling thread after all have returned.  The stage
+// around the team names itself in the fault.
+TEST(WorkerThreads, AMemberFaultReachesTheCallerAfterTheTeam) {
+    for (const int failing : {0, 3}) {
+        SCOPED_TRACE("member " + std::to_string(failing) + " fails");
+        std::atomic<int> finished{0};
+        std::string_view stage;
+        try {
+            platform::memory_stage("THE TEST TEAM", [&] {
+                platform::run_on_threads(4, [&](int thread, int) {
+                    if (thread == failing) throw std::bad_alloc();
+                    finished.fetch_add(1);
+                });
+            });
+        } catch (const platform::NotEnoughMemory& fault) {
+            stage = fault.stage;
+        }
+        EXPECT_EQ(stage, "THE TEST TEAM");
+        EXPECT_EQ(finished.load(), 3);
+    }
+}
+
+// The lines the memory stop shows: the stage, or the run, and for a thread
+// which one and how to run on one; each fits the 60 columns of MESSAGE.INP.
+TEST(WorkerThreads, MemoryLinesSayWhatCouldNotBeHad) {
+    struct Case {
+        platform::NotEnoughMemory fault;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {{}, {" NOT ENOUGH MEMORY FOR THE RUN"}},
+        {{"THE NODE RENUMBERING"}, {" NOT ENOUGH MEMORY FOR THE NODE RENUMBERING"}},
+        {{"THE BAND FACTORISATION", 5, 256},
+         {" NOT ENOUGH MEMORY FOR THE BAND FACTORISATION", " THREAD 5 OF 256 COULD NOT BE STARTED",
+          " (ZOLT_THREADS=1 RUNS THE PROGRAM ON ONE THREAD)"}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> lines = platform::memory_lines(c.fault);
+        EXPECT_EQ(lines, c.lines);
+        for (const std::string& line : lines) EXPECT_LE(line.size(), 60u) << line;
     }
 }
 
