@@ -381,6 +381,13 @@ void pack_update(PanelWork& pw, PackedUpdate& pk, std::int64_t p0, std::int64_t 
     }
 }
 
+// Room for any update of up to `count` rows over up to `columns` columns and
+// `rows` rows below them, so that packing one never allocates.
+void reserve_pack(PackedUpdate& pk, std::int64_t count, std::int64_t columns, std::int64_t rows) {
+    pk.w.reserve(static_cast<std::size_t>((rows + kTileRows - 1) / kTileRows * kTileRows * count));
+    pk.c.reserve(static_cast<std::size_t>((columns + kTileCols - 1) / kTileCols * kTileCols * count));
+}
+
 // The column tiles [ct0, ct1) of a packed update, each from its diagonal
 // down to the block's last row.
 void apply_update(const PanelWork& pw, const PackedUpdate& pk, std::int64_t ct0, std::int64_t ct1) {
@@ -581,6 +588,11 @@ void TRIA_PANELS(std::int32_t NEQ, std::int32_t MBAND, BandView A, std::int32_t 
         return false;
     };
 
+    // The team waits for thread 0, which packs every update: the packs get
+    // all the room they can need first, so that no packing inside the team
+    // can fail for want of memory and leave the others waiting.
+    reserve_pack(inner, kInnerRows, rows, pw.kd);
+    for (PackedUpdate& pk : trailing) reserve_pack(pk, rows, pw.kd, pw.kd);
     eliminate_panel(0);
     publish(0);
     platform::run_on_threads(threads, [&](int thread, int) {
