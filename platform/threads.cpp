@@ -9,9 +9,10 @@
 #include <cstring>
 #include <exception>
 #include <new>
-#include <system_error>
 #include <thread>
 #include <vector>
+
+#include <pthread.h>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -52,6 +53,30 @@ int worker_threads() {
     return count < kMostThreads ? count : kMostThreads;
 }
 
+namespace {
+
+// A member's stack: its work needs a few kilobytes, and the system's default
+// (8 MB) would take address space that a run under a limit needs for its
+// tables.
+constexpr std::size_t kMemberStack = std::size_t{2} << 20;
+
+void* run_member(void* work) {
+    (*static_cast<std::function<void()>*>(work))();
+    return nullptr;
+}
+
+// Starts `work` on a thread of its own; false when the system refuses one.
+bool start_member(pthread_t& thread, std::function<void()>& work) {
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return false;
+    pthread_attr_setstacksize(&attributes, kMemberStack);
+    const bool started = pthread_create(&thread, &attributes, run_member, &work) == 0;
+    pthread_attr_destroy(&attributes);
+    return started;
+}
+
+}  // namespace
+
 void run_on_threads(int count, const std::function<void(int thread, int team)>& body) {
     if (count <= 1) {
         body(0, 1);
@@ -70,27 +95,30 @@ void run_on_threads(int count, const std::function<void(int thread, int team)>& 
             if (!faulted.test_and_set()) fault = std::current_exception();
         }
     };
-    std::vector<std::thread> started;
+    // Room for every member first: a member's work stays where its thread
+    // was given it.
+    std::vector<std::function<void()>> work;
+    std::vector<pthread_t> started;
+    work.reserve(static_cast<std::size_t>(count - 1));
     started.reserve(static_cast<std::size_t>(count - 1));
     int refused = 0;
     for (int t = 1; t < count && refused == 0; ++t) {
+        pthread_t thread{};
         try {
-            if (g_start_fault && g_start_fault(t))
-                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-            started.emplace_back([&team, &member, t] {
+            work.emplace_back([&team, &member, t] {
                 team.wait(0);
                 if (const int size = team.load(); size > 0) member(t, size);
             });
-        } catch (const std::system_error&) {
-            refused = t;
+            if ((g_start_fault && g_start_fault(t)) || !start_member(thread, work.back())) refused = t;
         } catch (const std::bad_alloc&) {
             refused = t;
         }
+        if (refused == 0) started.push_back(thread);
     }
     team.store(refused != 0 ? kSentHome : count);
     team.notify_all();
     if (refused == 0) member(0, count);
-    for (std::thread& thread : started) thread.join();
+    for (const pthread_t thread : started) pthread_join(thread, nullptr);
     if (refused != 0) throw NotEnoughMemory{{}, refused + 1, count};
     if (fault) std::rethrow_exception(fault);
 }

@@ -23,7 +23,8 @@ int worker_threads();
 // The members start only when the whole team stands: a thread the system
 // will not start (no memory for its stack, no thread left) sends the
 // started ones home before any has begun, and the run ends for want of
-// memory (NotEnoughMemory of host.h, naming the thread).  A member that
+// memory (NotEnoughMemory of host.h, naming the thread).  A member's thread
+// has a stack of 2 MB.  A member that
 // meets a fault (memory it cannot have) ends its own share; the others
 // finish theirs, and the first fault is thrown again on the calling thread
 // once all have returned.  Members that wait for one another must therefore
