@@ -274,26 +274,61 @@ std::vector<std::string> memory_lines(const NotEnoughMemory& fault) {
     return lines;
 }
 
+std::vector<std::string> message_lines(std::string_view text, std::size_t width) {
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        std::string_view line = text.substr(0, width);
+        if (text.size() > width) {
+            const auto blank = line.find_last_of(' ');
+            if (blank != std::string_view::npos && blank > 0) line = line.substr(0, blank);
+        }
+        lines.emplace_back(line);
+        text.remove_prefix(line.size());
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    }
+    return lines;
+}
+
 void set_memory_stop(std::function<void(const std::vector<std::string>&)> stop) { g_memory_stop = std::move(stop); }
 
-void memory_stop(const NotEnoughMemory& fault) {
-    std::free(g_reserve);
-    g_reserve = nullptr;
+namespace {
+
+// The program's memory stop with `lines`; when there is none, or it runs
+// short itself, the error path with the first line.
+[[noreturn]] void stop_for_memory(const std::vector<std::string>& lines) {
     if (g_memory_stop && !g_in_memory_stop) {
-        g_in_memory_stop = true;
+        struct StopGuard {
+            StopGuard() { g_in_memory_stop = true; }
+            ~StopGuard() { g_in_memory_stop = false; }
+        } guard;
         try {
-            g_memory_stop(memory_lines(fault));
+            g_memory_stop(lines);
         } catch (const ProgramExit&) {
             throw;
         } catch (...) {
             // The stop itself ran short: the error path writes the status.
         }
     }
-    char line[160];
-    std::snprintf(line, sizeof line, "NOT ENOUGH MEMORY FOR %.*s",
-                  static_cast<int>(fault.stage.empty() ? 7 : std::min<std::size_t>(fault.stage.size(), 120)),
-                  fault.stage.empty() ? "THE RUN" : fault.stage.data());
-    fatal_error(line);
+    std::string_view first = lines.empty() ? std::string_view(" NOT ENOUGH MEMORY") : std::string_view(lines.front());
+    while (!first.empty() && first.front() == ' ') first.remove_prefix(1);
+    fatal_error(first);
+}
+
+void give_back_reserve() {
+    std::free(g_reserve);
+    g_reserve = nullptr;
+}
+
+}  // namespace
+
+void memory_stop(const NotEnoughMemory& fault) {
+    give_back_reserve();
+    stop_for_memory(memory_lines(fault));
+}
+
+void memory_stop(const std::vector<std::string>& lines) {
+    give_back_reserve();
+    stop_for_memory(lines);
 }
 
 int run_program(const std::function<void()>& road) {

@@ -138,6 +138,10 @@ decltype(auto) memory_stage(std::string_view stage, Body&& body) {
 // one it was and how to run on fewer.
 std::vector<std::string> memory_lines(const NotEnoughMemory& fault);
 
+// Cuts `text` into lines of at most `width` characters for a message file,
+// broken between words where it can be.
+std::vector<std::string> message_lines(std::string_view text, std::size_t width);
+
 // The program's own stop for memory it cannot have: it writes status 1 and
 // `lines` as its other error stops write theirs, and ends the run.
 // Installed at start, beside the error hook.
@@ -148,6 +152,9 @@ void set_memory_stop(std::function<void(const std::vector<std::string>& lines)> 
 // Without a memory stop, or when the stop itself runs short, the error path
 // (the hook writes the status, the lines go to standard error, exit 2).
 [[noreturn]] void memory_stop(const NotEnoughMemory& fault);
+// The same with lines of the caller's own (an array it cannot have, named
+// with its size), each at most 60 characters.
+[[noreturn]] void memory_stop(const std::vector<std::string>& lines);
 
 // Runs a program's whole road; memory refused anywhere inside it ends the
 // run through memory_stop.  Returns 0 when the road returns.
