@@ -169,11 +169,11 @@ void write_size_block(const WorkPlan& plan) {
 // ---- Start of a run ------------------------------------------------------------------
 
 void start_run(const Edition& edition, Capacity capacity) {
+    install_error_hook();
     reset_run_data();
     reset_work_arrays();
     EDITION = &edition;
     CAPACITY = capacity;
-    install_error_hook();
 
     OPEN_DEBUG_FILE();
     platform::open_channel(IUERR, "ERROR.TMP", platform::OpenMode::Unknown);
@@ -420,7 +420,7 @@ void allocate_model_tables(const MainValues& run, const ElementLayout& layout, M
 void allocate_solution_tables(MainValues& run, const ElementLayout& layout, ModelTables& tables) {
     run.NEQ = RUNCTL.NUMNP;
     PlanCounts counts = plan_counts(run, layout);
-    form_couplings(tables, counts, WORK);
+    platform::memory_stage("THE NODE COUPLINGS", [&] { form_couplings(tables, counts, WORK); });
     const WorkPlan plan = plan_work_arrays(counts);
     allocate_load_lists(plan);
     WDEBUG(10.0F, 1);
@@ -472,13 +472,14 @@ void end_signals(const MainValues& run) {
     WDEBUG(7.0F, 1);
 
     ModelTables& tables = MODEL;
-    allocate_model_tables(run, road.layout, tables);
-    road.DATIN(run, tables);
+    platform::memory_stage("THE MODEL TABLES", [&] { allocate_model_tables(run, road.layout, tables); });
+    platform::memory_stage("THE MODEL READER", [&] { road.DATIN(run, tables); });
     WDEBUG(9.0F, 1);
-    allocate_solution_tables(run, road.layout, tables);
+    platform::memory_stage("THE LOAD LISTS AND THE BAND MATRICES",
+                           [&] { allocate_solution_tables(run, road.layout, tables); });
     open_heat_report();
 
-    road.SOLVE(run, tables);
+    platform::memory_stage("THE TIME STEPS", [&] { road.SOLVE(run, tables); });
     WDEBUG(11.0F, 1);
 
     end_signals(run);

@@ -18,8 +18,9 @@ namespace zolt {
 
 // ---- Start of a run ------------------------------------------------------------------
 
-// Clears every block, takes the edition and the capacity build, installs the
-// error hook, opens the trace when asked for and ERROR.TMP (checkpoint 1).
+// Installs the error hook and the memory stop, clears every block, takes the
+// edition and the capacity build, opens the trace when asked for and
+// ERROR.TMP (checkpoint 1).
 void start_run(const Edition& edition, Capacity capacity);
 // NPC and the freeze and thaw windows from ..\Phase_Change_Info.inp when it
 // exists; NPC 0 otherwise.

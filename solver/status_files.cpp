@@ -33,23 +33,6 @@ void write_end_status(std::int32_t IUE, std::int32_t IERR) {
     platform::close_channel(IUE);
 }
 
-// The fault the file layer reports, cut into lines the front end shows
-// whole (60 columns), broken between words where it can be.
-std::vector<std::string> fault_lines(std::string_view fault) {
-    std::vector<std::string> lines;
-    while (!fault.empty()) {
-        std::string_view line = fault.substr(0, kMessageWidth);
-        if (fault.size() > kMessageWidth) {
-            const auto blank = line.find_last_of(' ');
-            if (blank != std::string_view::npos && blank > 0) line = line.substr(0, blank);
-        }
-        lines.emplace_back(line);
-        fault.remove_prefix(line.size());
-        while (!fault.empty() && fault.front() == ' ') fault.remove_prefix(1);
-    }
-    return lines;
-}
-
 // The run that the file layer ends: the end status 1 first, so that no
 // later fault (a full disk, a folder that refuses the message file) leaves
 // an earlier run's 0; then the fault's own lines into ERROR.TMP and
@@ -61,7 +44,7 @@ void write_error_status() {
         open_error_file();
         if (platform::channel_open(IUERR)) {
             platform::write_fmt(IUERR, "(A)", std::string_view(" FILE ERROR: RUN STOPPED"));
-            for (const std::string& line : fault_lines(platform::reported_fault()))
+            for (const std::string& line : platform::message_lines(platform::reported_fault(), kMessageWidth))
                 platform::write_fmt(IUERR, "(A)", line);
         }
         ERRORLIST(IUERR, 0);
@@ -235,6 +218,16 @@ void error_stop_lines(std::string_view first, std::string_view second) {
     error_stop(second);
 }
 
-void install_error_hook() { platform::set_error_hook(write_error_status); }
+void install_error_hook() {
+    platform::set_error_hook(write_error_status);
+    // Memory refused anywhere in the run: its lines into ERROR.TMP, then the
+    // error stop, as every other stop of the solver.
+    platform::set_memory_stop([](const std::vector<std::string>& lines) {
+        open_error_file();
+        for (std::size_t k = 0; k + 1 < lines.size(); ++k)
+            if (platform::channel_open(IUERR)) platform::write_fmt(IUERR, "(A)", lines[k]);
+        error_stop(lines.empty() ? std::string_view() : std::string_view(lines.back()));
+    });
+}
 
 }  // namespace zolt

@@ -46,7 +46,9 @@ void PROGRAMEND(std::int32_t IUE, std::int32_t IUM, std::int32_t IERR);
 // Opens ERROR.TMP on its channel when it is not open yet.
 void open_error_file();
 // Registers the hook that leaves end status 1 and the message lines when the
-// file layer ends the run (so no failure leaves an earlier run's 0).
+// file layer ends the run (so no failure leaves an earlier run's 0), and the
+// memory stop: memory refused anywhere in the run ends it through
+// error_stop with the lines that say what could not be had.
 void install_error_hook();
 
 // Blank-pads or cuts a text to exactly n characters.

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/format.h"
+#include "platform/host.h"
 #include "platform/io.h"
 #include "solver/core/band_solver.h"
 #include "solver/core/constants.h"
@@ -540,7 +541,7 @@ void solve_pass(const MainValues& run, const ModelTables& m, LoopState& s, std::
                        s.TSTEP, s.TSTEP_OLD, NEQ, RUNCTL.MBAND);
     SPEC_TEMP(m, NEQ, run.NTIMF,
               reform ? HeldRows::Reform : (IFORM == 1 ? HeldRows::KeepFactors : HeldRows::Reuse));
-    if (reform) TRIA(NEQ, RUNCTL.MBAND, m.A);
+    if (reform) platform::memory_stage("THE BAND FACTORISATION", [&] { TRIA(NEQ, RUNCTL.MBAND, m.A); });
     BACKS(NEQ, RUNCTL.MBAND, m.A, m.Q, m.T);
 
     // 12: relaxation.  An equation without a pivot keeps its temperature.

@@ -39,10 +39,10 @@ bool allocate(WorkStorage<T>& array, std::int64_t capacity, std::int64_t used) {
     if (static_cast<std::uint64_t>(capacity) > std::numeric_limits<std::size_t>::max() / sizeof(T)) return false;
     T* block = static_cast<T*>(platform::obtain_pages(static_cast<std::size_t>(capacity) * sizeof(T)));
     if (block == nullptr) return false;
+    array.reset(block);
     // The model tables are read as zeros until written (an all-zero pattern
     // is 0 and 0.0); the room beyond them stays untouched.
     platform::clear_bytes(block, static_cast<std::size_t>(std::clamp<std::int64_t>(used, 0, capacity)) * sizeof(T));
-    array.reset(block);
     return true;
 }
 
