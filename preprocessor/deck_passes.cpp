@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/host.h"
 #include "platform/io.h"
 #include "preprocessor/debug.h"
 #include "preprocessor/main_values.h"
@@ -121,7 +122,9 @@ void end_first_pass(const ModelTables& t, PassCounts& n) {
     WDEBUG(9.2f, 2);
     DECKP.accepted = 0;
     if (!MAINP.build.renumber_on_request || DECKP.head.IRENUM_CARD == 1) {
-        COMPBW(t.JNT, n.NCONT, n.NUMNP, n.NCONT, DECKP.accepted, t.NODFLG, t.IELTYP);
+        platform::memory_stage("THE NODE RENUMBERING", [&] {
+            COMPBW(t.JNT, n.NCONT, n.NUMNP, n.NCONT, DECKP.accepted, t.NODFLG, t.IELTYP);
+        });
     } else {
         // Without the renumbering the input numbering stays: both figures of
         // this run are its band, so none of a previous run's is left.

@@ -79,7 +79,8 @@ void KURVO_MAIN(const Build& build, const PassHooks& hooks) {
     counts.NTIMF = dims.NTIMF;
     counts.NTEMF = dims.NTEMF;
 
-    KURVO(hooks, lay_out_tables(hooks.plan, work, dims, dims.NUMNP, !release), counts);
+    platform::memory_stage("PASS 1 OVER THE CARD DECK",
+                           [&] { KURVO(hooks, lay_out_tables(hooks.plan, work, dims, dims.NUMNP, !release), counts); });
     MAINP.IPASS = 1;
     WDEBUG(0.3f, 2);
 
@@ -99,7 +100,8 @@ void KURVO_MAIN(const Build& build, const PassHooks& hooks) {
             if (build.edition.checkpoint_fourth_array) WDEBUG(0.34f, 2);
         }
     }
-    KURVO(hooks, lay_out_tables(hooks.plan, work, dims, idcode_nodes, true), counts);
+    platform::memory_stage("PASS 2 OVER THE CARD DECK",
+                           [&] { KURVO(hooks, lay_out_tables(hooks.plan, work, dims, idcode_nodes, true), counts); });
 }
 
 }  // namespace kurvo

@@ -10,6 +10,7 @@
 #include "platform/io.h"
 #include "preprocessor/debug.h"
 #include "preprocessor/dialog.h"
+#include "preprocessor/main_values.h"
 
 namespace kurvo {
 
@@ -54,6 +55,15 @@ void install_error_hook() {
         platform::hook_step([] { WRITE_LABEL(kLabelChannel, 1, 1); });
         platform::hook_step([] { WRITE_LABEL(kLabelChannel, 2, 1); });
         platform::hook_step([] { SHOW_FILE_FAULT({}); });
+    });
+    // Memory refused anywhere in the run: its lines through the common error
+    // path with the stop code of the data errors.  A run stopped before the
+    // passes open the solver deck leaves them in its place, as the size
+    // stops of pass 1 do.
+    platform::set_memory_stop([](const std::vector<std::string>& lines) {
+        if (!platform::channel_open(kDeckChannel))
+            platform::open_channel(kDeckChannel, MAINP.build.edition.solver_deck, platform::OpenMode::Unknown);
+        input_error_stop(lines, static_cast<int>(lines.size()), kInputErrorStop);
     });
 }
 

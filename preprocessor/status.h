@@ -22,8 +22,11 @@ void END_PROG(int unit, int status);
 // Writes `value` into KURVO_L1.DAT (label 1) or KURVO_L2.DAT (any other label).
 void WRITE_LABEL(int unit, int label, int value);
 
-// Makes every fault of the file layer and every refused array write status 1
-// before the run ends, so that no failure leaves a previous run's 0 behind.
+// Makes every fault of the file layer write status 1 before the run ends, so
+// that no failure leaves a previous run's 0 behind, and installs the memory
+// stop: memory refused anywhere in the run (an array, a table of the
+// renumbering, a thread) ends it through the common error path with the
+// lines that say what could not be had and stop code 100.
 void install_error_hook();
 
 // Writes status 1 and stops with `stop_code` (the stops that show no dialog).

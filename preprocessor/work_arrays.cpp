@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/io.h"
@@ -291,7 +292,11 @@ void array_refused(const char* name, std::int64_t length, std::size_t entry_byte
         }
         fault += " entries";
     }
-    platform::fatal_error(fault);
+    // The dialog shows 60 columns of a line that the deck holds after its
+    // leading blank.
+    std::vector<std::string> lines;
+    for (const std::string& line : platform::message_lines(fault, 58)) lines.push_back(" " + line);
+    platform::memory_stop(lines);
 }
 
 void release_for_renumbering(WorkArrays& work, int released_arrays) {

@@ -62,9 +62,9 @@ std::int64_t planned_length(std::span<const PlannedTable> tables);
 // left (true when the machine does not tell).
 bool machine_can_hold(std::uint64_t bytes);
 
-// Ends the run through the error path (status 1) when array `name` of
-// `length` entries of `entry_bytes` each is refused, naming the largest of
-// the `tables` it holds.
+// Ends the run through the memory stop (status 1, stop code 100) when array
+// `name` of `length` entries of `entry_bytes` each is refused, naming the
+// largest of the `tables` it holds.
 [[noreturn]] void array_refused(const char* name, std::int64_t length, std::size_t entry_bytes,
                                 std::span<const PlannedTable> tables = {});
 

@@ -124,7 +124,7 @@ namespace {
 // A table that only the memory limits: the chain table of the long strip,
 // 1001 node slots for each of 301 chains, on a machine said to hold 1 MB.
 // The array is refused before it is tried, with that table named and
-// sized, and the run ends with status 1.
+// sized, and the run ends with status 1 and stop code 100.
 TEST(WorkArrays, ATableTheMachineCannotHoldIsNamedWithItsSize) {
     testsupport::TempRun run;
     run.write(run.data_dir() / "KURVO.DAT", "0\n");
@@ -144,16 +144,23 @@ TEST(WorkArrays, ATableTheMachineCannotHoldIsNamedWithItsSize) {
     });
     const auto [end, err] = kurvotest::run_in_process([] { kurvo::edition2d::KURVO_MAIN(kurvo::kBuildT2i); });
     platform::set_memory_status_source(nullptr);
-    EXPECT_EQ(end.status, 2) << err;
+    // The stop of every memory the run cannot have: the data errors' code.
+    EXPECT_EQ(end.status, 100) << err;
     EXPECT_EQ(read_status(run.data_dir() / "KURVO.DAT"), 1);
-    EXPECT_NE(err.find("Array IWORK of 302529 entries (2 MB) does not fit in this machine's memory; its table NODEC "
-                       "takes MAXNODC x NCONV = 1001 x 301 = 301301 entries"),
-              std::string::npos)
-        << err;
-    // The front end reads the same in MESSAGE.INP.
+    // The front end reads the sentence in MESSAGE.INP, in lines of 60
+    // columns broken between words.
+    const std::vector<std::string> message = testsupport::lines_of(read_file(run.work() / "MESSAGE.INP"));
+    ASSERT_GE(message.size(), 9u);
+    const int count = std::stoi(message[0]);
     std::string shown;
-    for (const std::string& line : testsupport::lines_of(read_file(run.work() / "MESSAGE.INP"))) shown += line;
-    EXPECT_NE(shown.find("NODEC"), std::string::npos) << shown;
+    for (int k = 1; k <= count; ++k) {
+        std::string line = message[static_cast<std::size_t>(k)];
+        EXPECT_EQ(line.size(), 60u);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        shown += line.substr(1);
+    }
+    EXPECT_EQ(shown, " Array IWORK of 302529 entries (2 MB) does not fit in this machine's memory; its table"
+                     " NODEC takes MAXNODC x NCONV = 1001 x 301 = 301301 entries");
 }
 
 }  // namespace
