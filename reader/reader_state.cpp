@@ -7,7 +7,9 @@ namespace rzolt {
 
 DebugState DEBUGC;
 RunFiles FILES;
-PassState PASSCTL;
+// The node marks are sized by RESET_READER_STATE at the start of the run,
+// where memory refused reaches the run's memory stop.
+PassState PASSCTL{.NODEMARK = {}};
 MeshHeader MESHHD;
 ModelCounts COUNTS;
 StepPlan STEPS;

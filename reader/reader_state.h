@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/view.h"
@@ -26,6 +27,7 @@ inline constexpr int MAXIDF = 127;        // largest time-function number of a n
 inline constexpr int CH_FILE = 4;         // MANUAL.DAT, TFNAME.TMP, project file, model file
 inline constexpr int CH_CARDS = 5;        // TT55.TMP, later TEMPPOST.TMP
 inline constexpr int CH_DECK = 6;         // MESSAGE.TMP
+inline constexpr std::string_view DECK_FILE = "MESSAGE.TMP";
 inline constexpr int CH_MESH = 103;       // mesh file
 inline constexpr int CH_MESH_COPY = 104;  // TEMPMESH.TMP
 inline constexpr int CH_POST = 105;       // plot-request file

@@ -20,10 +20,11 @@ constexpr std::string_view PROMPT = " Type input  file name : ";
 }  // namespace
 
 void START_RUN(const ReaderEdition& edition) {
+    // The stops first: sizing the reader's tables may already be refused.
+    INSTALL_ERROR_HOOK();
     RESET_READER_STATE();
     PASSCTL.capture = true;
     PLOTFL.IDEFXY = 0;
-    INSTALL_ERROR_HOOK();
     OPEN_DEBUG_FILE(edition);
     for (std::string_view line : edition.banner) platform::write_list(platform::kConsole, line);
 }
@@ -54,7 +55,7 @@ std::string READ_TFNAME() {
 void OPEN_RUN_FILES() {
     platform::open_channel(CH_FILE, file_name_of(FILES.project), platform::OpenMode::Old);
     platform::open_channel(CH_CARDS, "TT55.TMP", platform::OpenMode::New);
-    platform::open_channel(CH_DECK, "MESSAGE.TMP", platform::OpenMode::New);
+    platform::open_channel(CH_DECK, DECK_FILE, platform::OpenMode::New);
     FILETYPE(CH_FILE, CH_MESH, CH_MESH_COPY, CH_POST, CH_POST_COPY);
 
     platform::close_channel(CH_FILE);
@@ -84,16 +85,18 @@ void READ_MODEL_PASSES(const ReaderEdition& edition) {
 }
 
 void READ_USER_FILES(const ReaderEdition& edition) {
-    OPEN_RUN_FILES();
-    READ_MODEL_PASSES(edition);
-    READ_GROUPS_9_10(edition);
+    platform::memory_stage("THE USER'S FILES", [&] {
+        OPEN_RUN_FILES();
+        READ_MODEL_PASSES(edition);
+        READ_GROUPS_9_10(edition);
 
-    platform::close_channel(CH_CARDS);
-    platform::open_channel(CH_CARDS, "TEMPPOST.TMP", platform::OpenMode::Old);
-    DEFAULT_XYPLOT();
-    PLOTFL.IPLT2D = 0;
-    PLOTFL.IPLTXY = 0;
-    READ_PLOT_REQUESTS(edition);
+        platform::close_channel(CH_CARDS);
+        platform::open_channel(CH_CARDS, "TEMPPOST.TMP", platform::OpenMode::Old);
+        DEFAULT_XYPLOT();
+        PLOTFL.IPLT2D = 0;
+        PLOTFL.IPLTXY = 0;
+        READ_PLOT_REQUESTS(edition);
+    });
 }
 
 void END_RUN() {

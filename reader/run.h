@@ -10,8 +10,9 @@
 
 namespace rzolt {
 
-// Start-up: state reset, the capture switch on, the default-plot flag
-// cleared, the file layer's error hook, the trace, the console banner.
+// Start-up: the file layer's error hook and the memory stop, state reset,
+// the capture switch on, the default-plot flag cleared, the trace, the
+// console banner.
 void START_RUN(const ReaderEdition& edition);
 
 // The mode value, the first free-format value of MANUAL.DAT.

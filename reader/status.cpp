@@ -39,6 +39,14 @@ void INSTALL_ERROR_HOOK() {
             kurvo::SHOW_FILE_FAULT(where);
         });
     });
+    // Memory refused anywhere in the run: its lines into the card deck and
+    // the dialog, as every reported error's, status 1 and the stop code of
+    // the size limits.
+    platform::set_memory_stop([](const std::vector<std::string>& lines) {
+        if (!platform::channel_open(CH_DECK)) platform::open_channel(CH_DECK, DECK_FILE, platform::OpenMode::Unknown);
+        for (const std::string& line : lines) platform::write_list(CH_DECK, line);
+        REPORTED_ERROR_STOP(static_cast<int>(lines.size()), 100);
+    });
 }
 
 void REPORTED_ERROR_STOP(int nlines, int stop_code) {

@@ -15,7 +15,9 @@ inline constexpr std::string_view ERROR_HEADER = "************* ERROR IN THE USE
 // end the program.
 void END_PROG(int IU, int ISTAT);
 
-// Registers the file layer's error hook: status 1 through END_PROG.
+// Registers the file layer's error hook: status 1 through END_PROG; and the
+// memory stop: memory refused anywhere in the run ends it with its lines in
+// the card deck and the dialog, status 1 and stop code 100.
 void INSTALL_ERROR_HOOK();
 
 // The common end of a reported error: the dialog showing the last `nlines`
