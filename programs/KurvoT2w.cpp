@@ -4,6 +4,8 @@
 #include "preprocessor/edition2d/main_program.h"
 
 int main() {
-    kurvo::edition2d::KURVO_MAIN(kurvo::kBuildT2w);
-    platform::stop_normally();
+    return platform::run_program([] {
+        kurvo::edition2d::KURVO_MAIN(kurvo::kBuildT2w);
+        platform::stop_normally();
+    });
 }

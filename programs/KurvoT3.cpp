@@ -4,6 +4,8 @@
 #include "preprocessor/main_program.h"
 
 int main() {
-    kurvo::edition3d::KURVO_MAIN(kurvo::kBuildT3);
-    platform::stop_normally();
+    return platform::run_program([] {
+        kurvo::edition3d::KURVO_MAIN(kurvo::kBuildT3);
+        platform::stop_normally();
+    });
 }

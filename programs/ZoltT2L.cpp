@@ -1,4 +1,8 @@
 // The 2D solver with work arrays of fixed capacity.
+#include "platform/host.h"
 #include "solver/edition2d/zoltt2w.h"
 
-int main() { zolt::edition2d::ZOLTT2W(zolt::edition2d::EDITION_2D, zolt::Capacity::Fixed); }
+int main() {
+    return platform::run_program(
+        [] { zolt::edition2d::ZOLTT2W(zolt::edition2d::EDITION_2D, zolt::Capacity::Fixed); });
+}

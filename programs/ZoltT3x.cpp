@@ -1,4 +1,8 @@
 // The 3D solver with subscript checks.
+#include "platform/host.h"
 #include "solver/zoltt3w.h"
 
-int main() { zolt::edition3d::ZOLTT3W(zolt::edition3d::EDITION_3D, zolt::Capacity::Sized); }
+int main() {
+    return platform::run_program(
+        [] { zolt::edition3d::ZOLTT3W(zolt::edition3d::EDITION_3D, zolt::Capacity::Sized); });
+}
