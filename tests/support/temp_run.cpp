@@ -1,5 +1,6 @@
 #include "tests/support/temp_run.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,7 +95,7 @@ std::vector<std::string> lines_of(std::string_view text) {
 }
 
 RunResult run_program(std::string_view program, const fs::path& workdir, const fs::path& home,
-                      std::string_view input) {
+                      std::string_view input, const RunLimits& limits) {
     RunResult result;
     const fs::path exe = fs::path(ZOLT_BIN_DIR) / std::string(program);
     const fs::path out_file = workdir / ".run_stdout";
@@ -109,6 +110,11 @@ RunResult run_program(std::string_view program, const fs::path& workdir, const f
     if (pid == 0) {
         if (::chdir(workdir.c_str()) != 0) ::_exit(127);
         ::setenv("ZOLT_HOME", home.c_str(), 1);
+        if (!limits.threads.empty()) ::setenv("ZOLT_THREADS", limits.threads.c_str(), 1);
+        if (limits.address_space > 0) {
+            const rlimit limit{limits.address_space, limits.address_space};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(126);
+        }
         FILE* in = std::freopen(in_file.c_str(), "rb", stdin);
         FILE* out = std::freopen(out_file.c_str(), "wb", stdout);
         FILE* err = std::freopen(err_file.c_str(), "wb", stderr);

@@ -6,6 +6,7 @@
 // destroyed; then everything is removed.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -49,9 +50,19 @@ struct RunResult {
     std::string out;  // standard output
     std::string err;  // standard error
 };
+// What a program's run may have: the address space in bytes (RLIMIT_AS,
+// set before the program is loaded; 0 for no limit) and the threads of its
+// parallel parts (ZOLT_THREADS; empty for the environment's).
+struct RunLimits {
+    std::uint64_t address_space = 0;
+    std::string threads;
+};
 // Runs build/bin/<program> in `workdir` with ZOLT_HOME = `home`, standard
-// input taken from `input` (closed when empty).
+// input taken from `input` (closed when empty).  A program that could not
+// be loaded ends with exit status 127, one ended by a signal with 128 plus
+// the signal.
 RunResult run_program(std::string_view program, const std::filesystem::path& workdir,
-                      const std::filesystem::path& home, std::string_view input = {});
+                      const std::filesystem::path& home, std::string_view input = {},
+                      const RunLimits& limits = {});
 
 }  // namespace testsupport

@@ -63,13 +63,17 @@ void set_up_example(const TempRun& run, const std::string& example, bool mesh_on
         for (const std::string& line : lines) text += line + "\n";
         run.write(model, text);
     }
+    set_up_settings(run, example);
+}
+
+void set_up_settings(const TempRun& run, const std::string& project) {
     run.write(run.data_dir() / "MANUAL.DAT", "0\n");
     run.write(run.data_dir() / "UNIT.DAT", "\n\n\n\nSI\n\n\n\n\n\n\n\n\n\n\n1 2 1 1 1\n");
     run.write(run.data_dir() / "PLTD1.TXT", "0\n");
     run.write(run.data_dir() / "PLTD2.TXT", "0\n");
     run.write(run.data_dir() / "Kurvo" / "Kurvo_T3.dat", "0 0 1\n");
     run.write(run.data_dir() / "Kurvo" / "Kurvo_T2.dat", "0 0 1\n");
-    run.write(run.work() / "TFNAME.TMP", "..\\" + example + ".prj\n");
+    run.write(run.work() / "TFNAME.TMP", "..\\" + project + ".prj\n");
 }
 
 void run_built_programs(const TempRun& run, const std::vector<std::string>& programs) {

@@ -29,6 +29,10 @@ inline constexpr std::string_view kNoSpace = "cannot write (No space left on dev
 // for the mesh listing only.
 void set_up_example(const TempRun& run, const std::string& example, bool mesh_only = false);
 
+// Gives the data and working directories what the runner gives them for
+// the project file ..\<project>.prj: the settings files and TFNAME.TMP.
+void set_up_settings(const TempRun& run, const std::string& project);
+
 // Runs the built programs in turn in the working directory; a test failure
 // when one of them does not end with exit status 0.
 void run_built_programs(const TempRun& run, const std::vector<std::string>& programs);
