@@ -253,10 +253,14 @@ std::string channels::file_fault_line(int unit, std::string_view file, std::stri
 namespace {
 
 // What the memory stop needs to write its files (channel buffers, message
-// lines) when the run has used up its memory: held from the start and given
-// back when the stop begins.  Never touched, so it costs address space only.
+// lines) when the run has used up its memory: part of the program's image,
+// so that a program that starts at all holds it, and given back to the
+// system when the stop begins.  Never touched, so it costs address space
+// only.  (A sanitizer reads the program's globals at its end: there the
+// block stays.)
 constexpr std::size_t kReserveBytes = std::size_t{4} << 20;
-void* g_reserve = std::malloc(kReserveBytes);
+alignas(4096) char g_reserve[kReserveBytes];
+bool g_reserve_held = true;
 
 std::function<void(const std::vector<std::string>&)> g_memory_stop;
 bool g_in_memory_stop = false;
@@ -315,8 +319,13 @@ namespace {
 }
 
 void give_back_reserve() {
-    std::free(g_reserve);
-    g_reserve = nullptr;
+    if (!g_reserve_held) return;
+    g_reserve_held = false;
+#if defined(__SANITIZE_ADDRESS__)
+    (void)g_reserve;
+#else
+    ::munmap(g_reserve, kReserveBytes);
+#endif
 }
 
 }  // namespace
