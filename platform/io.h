@@ -143,12 +143,16 @@ void close_other_channels(int unit);
 IoStatus try_read_list_items(int unit, std::span<const InItem> items);
 void read_list_items(int unit, std::span<const InItem> items);
 
-// The most values free-format reads can take from the file `name` (a system
-// name, as open_channel takes it), wherever they start in it: its length in
-// bytes, and r more for every repeat count "r*" in it.  A count of listed
-// values beyond it cannot be the count of a list the file holds.  -1 when
-// the file cannot be read.
-std::int64_t free_format_value_bound(std::string_view name);
+// The most values the free-format reads of a file's format can take from
+// the file `name` (a system name, as open_channel takes it).  Its first
+// `text_records` records are text (a title) and hold none.  Every other
+// record holds its length in bytes and r more for every repeat count "r*"
+// on it, but no more than `longest_read`, the most values one read of the
+// format takes: every read begins on a record of its own, so a record gives
+// its values to one read at most, and a read that ends inside a repeat
+// drops the rest of it.  A count of listed values beyond the bound cannot
+// be the count of a list the file holds.  -1 when the file cannot be read.
+std::int64_t free_format_value_bound(std::string_view name, int text_records, std::int64_t longest_read);
 
 template <class... Args>
 IoStatus try_read_list(int unit, Args&&... args) {

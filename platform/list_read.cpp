@@ -320,46 +320,51 @@ IoStatus try_read_list_text(std::span<const std::string> records, std::span<cons
     return fmt::read_list(source, items);
 }
 
-std::int64_t free_format_value_bound(std::string_view name) {
+std::int64_t free_format_value_bound(std::string_view name, int text_records, std::int64_t longest_read) {
     std::ifstream in(host_path(name), std::ios::binary);
     if (!in) return -1;
     // Every value a read takes stands on at least one byte of its own (a
-    // null value on its comma), except the r values of a repeat "r*c" or
-    // "r*": each run of digits right before a '*' adds its r.  A count
-    // larger than any repeat a read accepts stands for one more than that.
-    // The stars are few: the blocks are searched for them, and only the
-    // digits before each are read.
+    // null value on its comma, the last one on its record's end), except
+    // the r values of a repeat "r*c" or "r*": each run of digits right
+    // before a '*' adds its r.  A count larger than any repeat a read
+    // accepts stands for one more than that.  Every read begins on a record
+    // of its own, so a record gives its values to one read at most: no more
+    // than the longest read takes.
     constexpr std::int64_t kRepeatLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-    const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
-    const auto fold = [&](std::int64_t r, const char* first, const char* last) {
-        for (; first < last; ++first) r = std::min(r * 10 + (*first - '0'), kRepeatLimit);
-        return r;
+    std::int64_t bound = 0;
+    std::int64_t record = 0;                   // records ended so far
+    std::int64_t bytes = 0, repeats = 0;       // of the record being scanned
+    std::int64_t digits = 0;                   // the digit run just before, when in_digits
+    bool in_digits = false;
+    const auto end_record = [&] {
+        if (record >= text_records) bound += std::min(bytes + 1 + repeats, longest_read);
+        ++record;
+        bytes = repeats = digits = 0;
+        in_digits = false;
     };
-    std::int64_t bytes = 0, repeats = 0;
-    std::int64_t carried = 0;     // the digits that end the block before,
-    bool carrying = false;        // when it ends in digits
-    std::vector<char> block(std::size_t{1} << 20);
+    std::vector<char> block(std::size_t{1} << 16);
     while (in) {
         in.read(block.data(), static_cast<std::streamsize>(block.size()));
         const std::streamsize got = in.gcount();
-        if (got <= 0) break;
-        bytes += got;
-        const char* data = block.data();
-        const char* end = data + got;
-        for (const char* star = data; (star = static_cast<const char*>(std::memchr(star, '*', end - star)));
-             ++star) {
-            const char* first = star;
-            while (first > data && is_digit(first[-1])) --first;
-            const bool from_before = first == data && carrying;
-            if (first < star || from_before) repeats += fold(from_before ? carried : 0, first, star);
+        for (std::streamsize k = 0; k < got; ++k) {
+            const char c = block[static_cast<std::size_t>(k)];
+            if (c == '\n') {
+                end_record();
+                continue;
+            }
+            ++bytes;
+            if (c >= '0' && c <= '9') {
+                digits = in_digits ? std::min(digits * 10 + (c - '0'), kRepeatLimit) : c - '0';
+                in_digits = true;
+                continue;
+            }
+            if (c == '*' && in_digits) repeats += digits;
+            in_digits = false;
         }
-        const char* tail = end;
-        while (tail > data && is_digit(tail[-1])) --tail;
-        carried = fold(tail == data && carrying ? carried : 0, tail, end);
-        carrying = tail < end || (tail == data && carrying);
     }
     if (in.bad()) return -1;
-    return bytes + repeats;
+    if (bytes > 0) end_record();  // a last record without its line end
+    return bound;
 }
 
 }  // namespace platform

@@ -156,6 +156,17 @@ static_assert(card_deck_in_order(), "kCardDeck must list the record kinds in enu
 
 const DeckRecordLayout& deck_layout(DeckRecord kind);
 
+// The records the deck begins with that are text (the model title): they
+// hold no values.
+consteval int leading_text_records() {
+    int count = 0;
+    while (count < static_cast<int>(kCardDeck.size()) &&
+           kCardDeck[static_cast<std::size_t>(count)].form == RecordForm::Text)
+        ++count;
+    return count;
+}
+static_assert(leading_text_records() == 1, "the deck begins with the model title");
+
 // The records in which one edition's deck differs from the other's: the node
 // record (3D x, y, z; 2D x, y), the element record (3D eight node slots, 2D
 // four corners), the fluid-set values (3D over two records, 2D one) and card

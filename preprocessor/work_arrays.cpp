@@ -11,6 +11,7 @@
 
 #include "platform/host.h"
 #include "platform/io.h"
+#include "preprocessor/card_deck.h"
 #include "preprocessor/model_tables.h"
 
 namespace kurvo {
@@ -29,9 +30,11 @@ constexpr std::int64_t kNodeLimit = 99990;  // nodes, and elements of each kind
 // value (a pipe's or a chain's column of node slots, as long as the longest
 // list, one per pipe or chain) is limited only by the memory it takes.
 void check_dimension_counts(const DimensionCounts& d) {
-    // A card deck that cannot be read stops the pass that opens it; until
-    // then the counts are held to the node limit.
-    const std::int64_t values = platform::free_format_value_bound("MESSAGE.TMP");
+    // MESSAGE.TMP's title holds no values, and no read of it takes more
+    // than a list of node or element numbers holds.  A card deck that cannot
+    // be read stops the pass that opens it; until then the counts are held
+    // to the node limit.
+    const std::int64_t values = platform::free_format_value_bound("MESSAGE.TMP", leading_text_records(), kNodeLimit);
     const std::int64_t limit = values >= 0 ? values : kNodeLimit;
     const std::string held = values >= 0 ? " above the " + std::to_string(limit) + " values of MESSAGE.TMP"
                                          : " above the limit " + std::to_string(limit);

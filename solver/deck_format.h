@@ -145,6 +145,16 @@ static_assert(rows_in_kind_order(), "the deck table's rows must follow the Recor
 
 constexpr const RecordSpec& spec(Record kind) { return kRecords[static_cast<int>(kind)]; }
 
+// The records the deck begins with that are read as text (the title): they
+// hold no values.
+constexpr int leading_text_records() {
+    int count = 0;
+    while (count < static_cast<int>(kRecords.size()) && !kRecords[static_cast<std::size_t>(count)].read_format.empty())
+        ++count;
+    return count;
+}
+static_assert(leading_text_records() == 1, "the deck begins with its title");
+
 // The text of the comment line that opens the boundary-face block.
 inline constexpr std::string_view kCvbsComment = "Convection Boundary Surface";
 

@@ -212,7 +212,10 @@ void open_deck() {
 }
 
 std::int64_t deck_value_bound() {
-    const std::int64_t values = platform::free_format_value_bound(EDITION->deck);
+    // The title holds no values, and no read of the deck takes more than a
+    // list of node or element numbers holds.
+    const std::int64_t values =
+        platform::free_format_value_bound(EDITION->deck, solverdeck::leading_text_records(), MAX_NUMBER);
     return values >= 0 ? values : std::numeric_limits<std::int64_t>::max();
 }
 

@@ -87,77 +87,89 @@ TEST(ListReadItems, ConsoleReadsTakeTypedLines) {
 
 namespace {
 
-// The bound on the values a file holds: its bytes and the r of every "r*",
-// never below what free-format reads can take from it.
+// The bound on the values the reads of a file's format can take: none from
+// its leading text records, from every other record its bytes, its end and
+// the r of every "r*" on it, but no more than the format's longest read.
 struct ValueBoundCase {
     const char* text;
-    std::int64_t repeated;  // what the bound holds beyond the text's bytes
+    int text_records;
+    std::int64_t longest_read;
+    std::int64_t bound;
 };
 
-TEST(ListReadItems, ValueBoundCoversEveryValueAReadCanTake) {
+// Reads of `n` values one after the other, each from a record of its own, as
+// far as they go: the values they take.
+std::int64_t values_taken_by_reads(const std::string& file, int text_records, int n) {
+    constexpr int kUnit = 41;
+    platform::open_channel(kUnit, file, platform::OpenMode::Old);
+    std::string record;
+    for (int k = 0; k < text_records; ++k) platform::try_read_record(kUnit, record);
+    std::vector<double> values(static_cast<std::size_t>(n));
+    std::int64_t taken = 0;
+    for (int read = 0; read < 5000; ++read) {
+        const platform::InItem items[] = {std::span<double>(values)};
+        if (platform::try_read_list_items(kUnit, items) != IoStatus::Ok) break;
+        taken += n;
+    }
+    platform::close_channel(kUnit);
+    return taken;
+}
+
+TEST(ListReadItems, ValueBoundCoversEveryValueTheFormatsReadsCanTake) {
     const ValueBoundCase cases[] = {
-        {"1 2 3\n", 0},
-        {"1,,3\n", 0},                  // a null value stands on its comma
-        {",,,\n", 0},
-        {"5*7 2*\n", 5 + 2},            // r copies and r nulls
-        {"10*1\n3*\n", 10 + 3},
-        {"TITLE 2*\n 1 2\n", 2},        // a digit run before '*' counts wherever it stands
-        {"99999999999*1\n", 2147483648},  // beyond any repeat a read accepts
-        {"", 0},
+        {"1 2 3\n", 0, 100, 5 + 1},
+        {"1,,3\n", 0, 100, 4 + 1},      // a null value stands on its comma
+        {",,,\n", 0, 100, 3 + 1},
+        {"5*7 2*\n", 0, 100, 6 + 1 + 5 + 2},  // r copies and r nulls
+        {"10*1\n3*\n", 0, 100, (4 + 1 + 10) + (2 + 1 + 3)},
+        {"1 2", 0, 100, 3 + 1},          // a last record without its line end
+        {"", 0, 100, 0},
+        // A title holds no values, whatever it reads like.
+        {"TITLE 2000000000*1\n 1 2\n", 1, 99990, 4 + 1},
+        {"2000000000*1\n 1 2\n", 1, 99990, 4 + 1},
+        {"Title\n2000000000*1\n 1 2\n", 2, 99990, 4 + 1},
+        // A repeat stands for no more values than the longest read takes,
+        // beyond any repeat a read accepts included.
+        {"2000000000*1\n 1 2\n", 0, 99990, 99990 + (4 + 1)},
+        {"99999999999*1\n", 0, std::int64_t{1} << 40, 13 + 1 + 2147483648},
+        // A record gives its values to one read: a read of four drops the rest.
+        {"1 2 3 4 5 6 7 8\n 9 10\n", 0, 4, 4 + 4},
+        {"1 2 5000*3\n", 0, 7, 7},
     };
     for (const ValueBoundCase& c : cases) {
         SCOPED_TRACE(c.text);
         testsupport::TempRun run;
         run.write(run.work() / "VALUES.TXT", c.text);
-        const std::int64_t bound = platform::free_format_value_bound("VALUES.TXT");
-        EXPECT_EQ(bound, static_cast<std::int64_t>(std::string(c.text).size()) + c.repeated);
-        // No read takes more integers than the bound from the text.
-        if (bound > 1000) continue;
-        const std::vector<std::string> records = testsupport::lines_of(c.text);
-        std::vector<std::int32_t> values(static_cast<std::size_t>(bound) + 1);
-        const platform::InItem items[] = {std::span<std::int32_t>(values)};
-        EXPECT_NE(platform::try_read_list_text(records, items), IoStatus::Ok);
+        const std::int64_t bound = platform::free_format_value_bound("VALUES.TXT", c.text_records, c.longest_read);
+        EXPECT_EQ(bound, c.bound);
+        // Reads of the format, as long as the longest one or of one value,
+        // take no more.
+        for (const std::int64_t n : {std::int64_t{1}, std::min<std::int64_t>(c.longest_read, 50)})
+            EXPECT_LE(values_taken_by_reads("VALUES.TXT", c.text_records, static_cast<int>(n)), bound) << n;
     }
-    EXPECT_EQ(platform::free_format_value_bound("NO_SUCH_FILE.TXT"), -1);
+    EXPECT_EQ(platform::free_format_value_bound("NO_SUCH_FILE.TXT", 1, 100), -1);
 }
 
-// Files of several blocks, repeat counts across the blocks' edges included:
-// the bound equals a plain count of the bytes and of every digit run before
-// a star.
-TEST(ListReadItems, ValueBoundReadsRepeatCountsAcrossBlocks) {
-    constexpr std::int64_t kLimit = std::int64_t{2147483647} + 1;
-    const auto plain_bound = [&](const std::string& text) {
-        std::int64_t repeats = 0, digits = 0;
-        bool in_digits = false;
-        for (const char c : text) {
-            if (c >= '0' && c <= '9') {
-                digits = in_digits ? std::min(digits * 10 + (c - '0'), kLimit) : c - '0';
-                in_digits = true;
-                continue;
-            }
-            if (c == '*' && in_digits) repeats += digits;
-            in_digits = false;
-        }
-        return static_cast<std::int64_t>(text.size()) + repeats;
+// Files read in several blocks: a repeat count split by a block's edge and a
+// record that runs over several blocks count as in one piece.
+TEST(ListReadItems, ValueBoundReadsRecordsAcrossBlocks) {
+    constexpr std::int64_t kBlock = std::int64_t{1} << 16;
+    constexpr std::int64_t kLong = std::int64_t{1} << 40;
+    const std::string spaces(static_cast<std::size_t>(kBlock - 2), ' ');
+    struct Text {
+        std::string text;
+        std::int64_t bound;
     };
-    const std::size_t block = std::size_t{1} << 20;
-    std::vector<std::string> texts = {
-        std::string(block - 2, ' ') + "12*5\n",          // a count split by the edge
-        std::string(block - 2, ' ') + "12" + "*5\n",     // the star first in its block
-        std::string(block, '9') + "*1\n",                 // a block of digits before the star
-        "7" + std::string(2 * block - 1, '0') + "*\n",
+    const Text texts[] = {
+        {spaces + "12*5\n", (kBlock - 2 + 4) + 1 + 12},
+        {spaces + "  12*5\n", (kBlock + 4) + 1 + 12},
+        {"7" + std::string(static_cast<std::size_t>(2 * kBlock - 1), '0') + "*\n", (2 * kBlock + 1) + 1 + 2147483648},
+        {std::string(static_cast<std::size_t>(3 * kBlock), '1') + "\n1 2\n", (3 * kBlock + 1) + (3 + 1)},
     };
-    std::string mixed;
-    unsigned seed = 12345;
-    for (std::size_t k = 0; k < 3 * block; ++k) {
-        seed = seed * 1103515245u + 12345u;
-        mixed += " 0123456789*,\n"[(seed >> 16) % 14];
-    }
-    texts.push_back(mixed);
-    for (const std::string& text : texts) {
+    for (const Text& t : texts) {
         testsupport::TempRun run;
-        run.write(run.work() / "VALUES.TXT", text);
-        EXPECT_EQ(platform::free_format_value_bound("VALUES.TXT"), plain_bound(text));
+        run.write(run.work() / "VALUES.TXT", t.text);
+        EXPECT_EQ(platform::free_format_value_bound("VALUES.TXT", 0, kLong), t.bound);
     }
 }
 

@@ -82,6 +82,19 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"table_rows_times_row_length", 5, "100 100 1 2", "(NTIMF + 1) x NTROWS = 10100 above the"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// MESSAGE.TMP's title holds no values: a repeat count at its end lifts
+// nothing, and a list beyond what the rest of the deck holds is refused.
+TEST(DimensionBoundsTitle, ARepeatCountInTheTitleLiftsNoBound) {
+    TempRun run;
+    TestDeck deck;
+    deck.title += " 2000000000*1";
+    const RunResult result = run_kurvo(run, deck, with_record(deck, 4, "1 2 2 2000000000"));
+    EXPECT_EQ(result.exit_status, 2) << result.out << result.err;
+    EXPECT_EQ(read_status(run.data_dir() / "KURVO.DAT"), 1);
+    EXPECT_NE(result.err.find("MAXNODP = 2000000000 above the "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(" values of MESSAGE.TMP"), std::string::npos) << result.err;
+}
+
 // Material 10000 fills the five columns of its INDEX.DAT field right after
 // the last node's, so the element index would read back a node 1210000:
 // the element card is refused with its own message instead.  The deck

@@ -227,6 +227,14 @@ std::vector<BadDeckCase<Deck>> shared_bad_decks(const Deck& base) {
              d.pipe_ctl.MAXNODP = 2000000000;
          },
          "|MAXNODP=2000000000 ABOVE THE "},
+        // The title holds no values: a repeat count at its end lifts nothing.
+        {"PipeSlotsBeyondTheDeckTitleRepeat",
+         [](Deck& d) {
+             add_pipe(d, {1});
+             d.title += " 2000000000*1";
+             d.pipe_ctl.MAXNODP = 2000000000;
+         },
+         "|MAXNODP=2000000000 ABOVE THE "},
         {"PipePointsBeyondTheDeck", [](Deck& d) { d.pipe_ctl.NPTS = 100000000; }, "|NPTS=100000000 ABOVE THE "},
         {"PipesBeyondTheDeck", [](Deck& d) { d.pipe_ctl.NPIPE = 100000000; }, "|NPIPE=100000000 ABOVE THE "},
         {"FluidSetsBeyondTheDeck", [](Deck& d) { d.pipe_ctl.NPSET = 100000000; }, "|NPSET=100000000 ABOVE THE "},

@@ -539,6 +539,14 @@ const BadDeck2D kBadDecks[] = {
          d.bound.MAXNODC = 100000000;
      },
      "|MAXNODC=100000000 ABOVE THE "},
+    // The title holds no values: a repeat count at its end lifts nothing.
+    {"ChainSlotsBeyondTheDeckTitleRepeat",
+     [](TestDeck2D& d) {
+         add_chain(d, {1, 2});
+         d.title += " 2000000000*1";
+         d.bound.MAXNODC = 2000000000;
+     },
+     "|MAXNODC=2000000000 ABOVE THE "},
     {"ChainsBeyondTheDeck", [](TestDeck2D& d) { d.bound.NCONV = 100000000; }, "|NCONV=100000000 ABOVE THE "},
     {"DeckEndsInTheChains",
      [](TestDeck2D& d) {
