@@ -28,6 +28,26 @@ constexpr int kMostThreads = 256;
 
 std::function<bool(int)> g_start_fault;
 
+// A member's stack: its work needs a few kilobytes, and the system's default
+// (8 MB) would take address space that a run under a limit needs for its
+// tables.
+constexpr std::size_t kMemberStack = std::size_t{2} << 20;
+
+void* run_member(void* work) {
+    (*static_cast<std::function<void()>*>(work))();
+    return nullptr;
+}
+
+// Starts `work` on a thread of its own; false when the system refuses one.
+bool start_member(pthread_t& thread, std::function<void()>& work) {
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return false;
+    pthread_attr_setstacksize(&attributes, kMemberStack);
+    const bool started = pthread_create(&thread, &attributes, run_member, &work) == 0;
+    pthread_attr_destroy(&attributes);
+    return started;
+}
+
 int processors_available() {
 #if defined(__linux__)
     cpu_set_t set;
@@ -52,30 +72,6 @@ int worker_threads() {
     const int count = processors_available();
     return count < kMostThreads ? count : kMostThreads;
 }
-
-namespace {
-
-// A member's stack: its work needs a few kilobytes, and the system's default
-// (8 MB) would take address space that a run under a limit needs for its
-// tables.
-constexpr std::size_t kMemberStack = std::size_t{2} << 20;
-
-void* run_member(void* work) {
-    (*static_cast<std::function<void()>*>(work))();
-    return nullptr;
-}
-
-// Starts `work` on a thread of its own; false when the system refuses one.
-bool start_member(pthread_t& thread, std::function<void()>& work) {
-    pthread_attr_t attributes;
-    if (pthread_attr_init(&attributes) != 0) return false;
-    pthread_attr_setstacksize(&attributes, kMemberStack);
-    const bool started = pthread_create(&thread, &attributes, run_member, &work) == 0;
-    pthread_attr_destroy(&attributes);
-    return started;
-}
-
-}  // namespace
 
 void run_on_threads(int count, const std::function<void(int thread, int team)>& body) {
     if (count <= 1) {
