@@ -112,7 +112,7 @@ void set_beep_sink(std::function<void(int, int)> sink);
 struct NotEnoughMemory {
     std::string_view stage;  // "THE NODE RENUMBERING"; empty when not known
     int thread = 0;          // a worker thread that could not be started: its number from 1 ...
-    int team = 0;            // ... in a team of this many
+    int team = 0;            // ... in a team of this many; a team that ran short, thread 0
 };
 
 // Runs `body` as stage `stage` of the run (a name that lives as long as the
@@ -134,8 +134,8 @@ decltype(auto) memory_stage(std::string_view stage, Body&& body) {
 
 // The lines that say what could not be had, each at most 60 characters:
 // " NOT ENOUGH MEMORY FOR " and the stage (" NOT ENOUGH MEMORY FOR THE RUN"
-// when it is not known), and for a thread that could not be started which
-// one it was and how to run on fewer.
+// when it is not known); for a thread that could not be started which one
+// it was, for a team that ran short its size, and how to run on one thread.
 std::vector<std::string> memory_lines(const NotEnoughMemory& fault);
 
 // Cuts `text` into lines of at most `width` characters for a message file,

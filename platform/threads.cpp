@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -116,7 +117,15 @@ void run_on_threads(int count, const std::function<void(int thread, int team)>& 
     if (refused == 0) member(0, count);
     for (const pthread_t thread : started) pthread_join(thread, nullptr);
     if (refused != 0) throw NotEnoughMemory{{}, refused + 1, count};
-    if (fault) std::rethrow_exception(fault);
+    if (!fault) return;
+    // A member that ran short of memory: the run learns a team was at work.
+    try {
+        std::rethrow_exception(fault);
+    } catch (const std::bad_alloc&) {
+        throw NotEnoughMemory{{}, 0, count};
+    } catch (const std::length_error&) {
+        throw NotEnoughMemory{{}, 0, count};
+    }
 }
 
 void set_thread_start_fault(std::function<bool(int member)> refuse) { g_start_fault = std::move(refuse); }

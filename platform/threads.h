@@ -24,11 +24,12 @@ int worker_threads();
 // will not start (no memory for its stack, no thread left) sends the
 // started ones home before any has begun, and the run ends for want of
 // memory (NotEnoughMemory of host.h, naming the thread).  A member's thread
-// has a stack of 2 MB.  A member that
-// meets a fault (memory it cannot have) ends its own share; the others
-// finish theirs, and the first fault is thrown again on the calling thread
-// once all have returned.  Members that wait for one another must therefore
-// not allocate while the team runs: the one waited for would never come.
+// has a stack of 2 MB.  A member that meets a fault ends its own share; the
+// others finish theirs, and the first fault is thrown again on the calling
+// thread once all have returned (memory a member could not have as
+// NotEnoughMemory, naming the team's size).  Members that wait for one
+// another must therefore not allocate while the team runs: the one waited
+// for would never come.
 void run_on_threads(int count, const std::function<void(int thread, int team)>& body);
 
 // Tests: makes the start of chosen members fail as the system refuses a

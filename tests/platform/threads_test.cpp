@@ -128,13 +128,13 @@ TEST(WorkerThreads, ARefusedStartSendsTheTeamHomeAndNamesTheThread) {
 }
 
 // A member that runs short ends its own share only; the others finish, and
-// the fault reaches the calling thread after all have returned.  The stage
-// around the team names itself in the fault.
+// the fault reaches the calling thread after all have returned, with the
+// team's size.  The stage around the team names itself in the fault.
 TEST(WorkerThreads, AMemberFaultReachesTheCallerAfterTheTeam) {
     for (const int failing : {0, 3}) {
         SCOPED_TRACE("member " + std::to_string(failing) + " fails");
         std::atomic<int> finished{0};
-        std::string_view stage;
+        platform::NotEnoughMemory caught{"NONE"};
         try {
             platform::memory_stage("THE TEST TEAM", [&] {
                 platform::run_on_threads(4, [&](int thread, int) {
@@ -143,9 +143,11 @@ TEST(WorkerThreads, AMemberFaultReachesTheCallerAfterTheTeam) {
                 });
             });
         } catch (const platform::NotEnoughMemory& fault) {
-            stage = fault.stage;
+            caught = fault;
         }
-        EXPECT_EQ(stage, "THE TEST TEAM");
+        EXPECT_EQ(caught.stage, "THE TEST TEAM");
+        EXPECT_EQ(caught.thread, 0);
+        EXPECT_EQ(caught.team, 4);
         EXPECT_EQ(finished.load(), 3);
     }
 }
@@ -162,6 +164,9 @@ TEST(WorkerThreads, MemoryLinesSayWhatCouldNotBeHad) {
         {{"THE NODE RENUMBERING"}, {" NOT ENOUGH MEMORY FOR THE NODE RENUMBERING"}},
         {{"THE BAND FACTORISATION", 5, 256},
          {" NOT ENOUGH MEMORY FOR THE BAND FACTORISATION", " THREAD 5 OF 256 COULD NOT BE STARTED",
+          " (ZOLT_THREADS=1 RUNS THE PROGRAM ON ONE THREAD)"}},
+        {{"THE NODE RENUMBERING", 0, 6},
+         {" NOT ENOUGH MEMORY FOR THE NODE RENUMBERING", " WITH 6 THREADS AT WORK",
           " (ZOLT_THREADS=1 RUNS THE PROGRAM ON ONE THREAD)"}},
     };
     for (const Case& c : cases) {
