@@ -271,9 +271,7 @@ std::vector<std::string> memory_lines(const NotEnoughMemory& fault) {
     std::vector<std::string> lines;
     lines.push_back(" NOT ENOUGH MEMORY FOR " + (fault.stage.empty() ? std::string("THE RUN") : std::string(fault.stage)));
     if (fault.team > 1) {
-        lines.push_back(fault.thread > 0 ? " THREAD " + std::to_string(fault.thread) + " OF " +
-                                               std::to_string(fault.team) + " COULD NOT BE STARTED"
-                                         : " WITH " + std::to_string(fault.team) + " THREADS AT WORK");
+        lines.push_back(" WITH " + std::to_string(fault.team) + " THREADS AT WORK");
         lines.push_back(" (ZOLT_THREADS=1 RUNS THE PROGRAM ON ONE THREAD)");
     }
     return lines;

@@ -102,8 +102,8 @@ void set_beep_sink(std::function<void(int, int)> sink);
 // ---- Memory that cannot be had --------------------------------------------------------
 //
 // Every program runs its road through run_program.  Memory refused anywhere
-// inside it (std::bad_alloc, a container's std::length_error, a worker
-// thread that could not be started) ends the run through the program's own
+// inside it (std::bad_alloc, a container's std::length_error, in a worker
+// thread too) ends the run through the program's own
 // memory stop: status 1 and lines saying what could not be had, the way its
 // other error stops write theirs.  memory_stage names the stage of the run
 // in those lines.
@@ -111,8 +111,7 @@ void set_beep_sink(std::function<void(int, int)> sink);
 // Memory refused to a stage of the run, on its way up to run_program.
 struct NotEnoughMemory {
     std::string_view stage;  // "THE NODE RENUMBERING"; empty when not known
-    int thread = 0;          // a worker thread that could not be started: its number from 1 ...
-    int team = 0;            // ... in a team of this many; a team that ran short, thread 0
+    int team = 0;            // a team of threads that ran short: its size; 0 for none
 };
 
 // Runs `body` as stage `stage` of the run (a name that lives as long as the
@@ -134,8 +133,8 @@ decltype(auto) memory_stage(std::string_view stage, Body&& body) {
 
 // The lines that say what could not be had, each at most 60 characters:
 // " NOT ENOUGH MEMORY FOR " and the stage (" NOT ENOUGH MEMORY FOR THE RUN"
-// when it is not known); for a thread that could not be started which one
-// it was, for a team that ran short its size, and how to run on one thread.
+// when it is not known); for a team of threads that ran short its size, and
+// how to run on one thread.
 std::vector<std::string> memory_lines(const NotEnoughMemory& fault);
 
 // Cuts `text` into lines of at most `width` characters for a message file,

@@ -79,9 +79,10 @@ void run_on_threads(int count, const std::function<void(int thread, int team)>& 
         body(0, 1);
         return;
     }
-    // The members wait at a gate until the team's fate is known: the team
-    // size when every member has started, kSentHome when one could not be.
-    constexpr int kSentHome = -1;
+    // The members wait at a gate until the team's size is known, so that a
+    // thread the system will not start (no memory for its stack, no thread
+    // left) leaves a smaller team rather than one short: the parts split
+    // their work by the team's size, and the results do not depend on it.
     std::atomic<int> team{0};
     std::exception_ptr fault;
     std::atomic_flag faulted = ATOMIC_FLAG_INIT;
@@ -98,33 +99,32 @@ void run_on_threads(int count, const std::function<void(int thread, int team)>& 
     std::vector<pthread_t> started;
     work.reserve(static_cast<std::size_t>(count - 1));
     started.reserve(static_cast<std::size_t>(count - 1));
-    int refused = 0;
-    for (int t = 1; t < count && refused == 0; ++t) {
+    for (int t = 1; t < count; ++t) {
         pthread_t thread{};
         try {
             work.emplace_back([&team, &member, t] {
                 team.wait(0);
-                if (const int size = team.load(); size > 0) member(t, size);
+                member(t, team.load());
             });
-            if ((g_start_fault && g_start_fault(t)) || !start_member(thread, work.back())) refused = t;
         } catch (const std::bad_alloc&) {
-            refused = t;
+            break;
         }
-        if (refused == 0) started.push_back(thread);
+        if ((g_start_fault && g_start_fault(t)) || !start_member(thread, work.back())) break;
+        started.push_back(thread);
     }
-    team.store(refused != 0 ? kSentHome : count);
+    const int size = static_cast<int>(started.size()) + 1;
+    team.store(size);
     team.notify_all();
-    if (refused == 0) member(0, count);
+    member(0, size);
     for (const pthread_t thread : started) pthread_join(thread, nullptr);
-    if (refused != 0) throw NotEnoughMemory{{}, refused + 1, count};
     if (!fault) return;
     // A member that ran short of memory: the run learns a team was at work.
     try {
         std::rethrow_exception(fault);
     } catch (const std::bad_alloc&) {
-        throw NotEnoughMemory{{}, 0, count};
+        throw NotEnoughMemory{{}, size};
     } catch (const std::length_error&) {
-        throw NotEnoughMemory{{}, 0, count};
+        throw NotEnoughMemory{{}, size};
     }
 }
 

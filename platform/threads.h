@@ -16,20 +16,20 @@ namespace platform {
 // calling thread alone.
 int worker_threads();
 
-// Runs body(0, count), ..., body(count - 1, count) at the same time,
-// body(0, count) on the calling thread, and returns when all have returned;
-// count <= 1 calls body(0, 1) alone.
+// Runs body(0, team), ..., body(team - 1, team) at the same time,
+// body(0, team) on the calling thread, and returns when all have returned.
+// The team has `count` threads, or fewer when the system will not start more
+// (no memory for a stack, no thread left; at least the calling thread): the
+// members start only when the team's size is known, and the parts split
+// their work by it, so the results are the same.  count <= 1 calls
+// body(0, 1) alone.  A member's thread has a stack of 2 MB.
 //
-// The members start only when the whole team stands: a thread the system
-// will not start (no memory for its stack, no thread left) sends the
-// started ones home before any has begun, and the run ends for want of
-// memory (NotEnoughMemory of host.h, naming the thread).  A member's thread
-// has a stack of 2 MB.  A member that meets a fault ends its own share; the
-// others finish theirs, and the first fault is thrown again on the calling
-// thread once all have returned (memory a member could not have as
-// NotEnoughMemory, naming the team's size).  Members that wait for one
-// another must therefore not allocate while the team runs: the one waited
-// for would never come.
+// A member that meets a fault ends its own share; the others finish theirs,
+// and the first fault is thrown again on the calling thread once all have
+// returned (memory a member could not have as NotEnoughMemory of host.h,
+// naming the team's size).  Members that wait for one another must
+// therefore not allocate while the team runs: the one waited for would
+// never come.
 void run_on_threads(int count, const std::function<void(int thread, int team)>& body);
 
 // Tests: makes the start of chosen members fail as the system refuses a

@@ -6,8 +6,10 @@
 // probing, since what a program needs to start varies from machine to
 // machine.  The models are the long strip of quadrilaterals with its chains
 // (2D) and a bar of hexahedra (3D): their tables, renumbering and band need
-// far more than a program needs to start.  A thread that cannot be started
-// ends the run the same way.
+// far more than a program needs to start.  Asked for more threads than the
+// limit leaves room for, a program runs with the ones it could start, or
+// ends the same way; on a system that refuses threads (a preloaded stand-in
+// for it), it runs on the threads it was given, with the same files.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -121,6 +123,7 @@ struct ChainProgram {
     const char* status_file;  // in the data directory
     int error_exit;           // the exit status of its error stops
     bool threads;             // it has parallel parts
+    const char* output;       // a file it writes, from the working directory
 };
 
 struct LimitCase {
@@ -138,12 +141,12 @@ struct LimitedRun {
 };
 
 LimitedRun run_limited(const TempRun& run, const ChainProgram& program, std::uint64_t limit,
-                       const std::string& threads) {
+                       const std::string& threads, const std::vector<std::string>& environment = {}) {
     const fs::path status_file = run.data_dir() / program.status_file;
     run.write(status_file, "9\n");
     fs::remove(run.work() / "MESSAGE.INP");
     LimitedRun ran;
-    ran.result = testsupport::run_program(program.name, run.work(), run.home(), {}, RunLimits{limit, threads});
+    ran.result = testsupport::run_program(program.name, run.work(), run.home(), {}, RunLimits{limit, threads, environment});
     const int status = testsupport::read_status(status_file);
     ran.status = status == 9 ? -1 : status;
     const std::vector<std::string> lines = testsupport::lines_of(testsupport::read_file(run.work() / "MESSAGE.INP"));
@@ -202,7 +205,6 @@ TEST_P(ProgramsUnderALimit, EveryRunShortOfMemoryEndsWithItsStatusAndLines) {
     const LimitCase& c = GetParam();
     TempRun run;
     c.write_model(run);
-    bool thread_named = false;
     // The chain in order: each program's last run fits, so that the next one
     // finds its input files complete.
     for (const ChainProgram& program : c.programs) {
@@ -224,28 +226,60 @@ TEST_P(ProgramsUnderALimit, EveryRunShortOfMemoryEndsWithItsStatusAndLines) {
         ASSERT_GT(fits, 0u) << "the model never fitted";
         EXPECT_GE(refused, 1) << "no limit between the start and the model's fit";
         if (!program.threads) continue;
-        // As much memory as one thread needs: a team of many cannot start.
+        // Many threads asked for where the model just fits: the team the
+        // system will not start whole runs on the threads it could start,
+        // with the same files, unless their stacks and shares leave too
+        // little, and the run stops as above.
+        const std::string one_thread = testsupport::read_file(run.work() / program.output);
         const LimitedRun ran = run_limited(run, program, fits, "64");
-        expect_memory_stop(program, ran, fits);
-        for (const std::string& line : ran.message) thread_named |= line.find("COULD NOT BE STARTED") != std::string::npos;
+        ASSERT_LT(ran.result.exit_status, 126) << ran.result.err;
+        if (ran.result.exit_status == 0 && ran.status == 0)
+            EXPECT_EQ(testsupport::read_file(run.work() / program.output), one_thread);
+        else
+            expect_memory_stop(program, ran, fits);
         // The run that fits leaves the next program its input files.
         ASSERT_EQ(run_limited(run, program, fits, "1").status, 0);
     }
-    EXPECT_TRUE(thread_named) << "no team was refused a thread";
 }
+
+#if defined(THREAD_START_SHIM)
+// The system starts none of the threads a program asks for, or two: each
+// program runs on the threads it was given and writes the files it writes
+// on one thread.
+TEST_P(ProgramsUnderALimit, ARefusedThreadLeavesASmallerTeamWithTheSameFiles) {
+    const LimitCase& c = GetParam();
+    TempRun run;
+    c.write_model(run);
+    for (const ChainProgram& program : c.programs) {
+        SCOPED_TRACE(program.name);
+        ASSERT_EQ(run_limited(run, program, 0, "1").status, 0);
+        if (!program.threads) continue;
+        const std::string one_thread = testsupport::read_file(run.work() / program.output);
+        for (const char* granted : {"0", "2"}) {
+            SCOPED_TRACE(std::string(granted) + " threads started");
+            const LimitedRun ran = run_limited(run, program, 0, "8",
+                                               {std::string("LD_PRELOAD=") + THREAD_START_SHIM,
+                                                std::string("ZOLT_TEST_THREAD_STARTS=") + granted});
+            EXPECT_EQ(ran.result.exit_status, 0) << ran.result.err;
+            EXPECT_EQ(ran.status, 0);
+            EXPECT_EQ(testsupport::read_file(run.work() / program.output), one_thread);
+        }
+    }
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(
     Editions, ProgramsUnderALimit,
     ::testing::Values(LimitCase{"Strip2D",
                                 write_strip,
-                                {{"RzoltT2", "RZOLT.DAT", 100, false},
-                                 {"KurvoT2i", "KURVO.DAT", 100, true},
-                                 {"ZoltT2i", "ZOLTMS.DAT", 0, true}}},
+                                {{"RzoltT2", "RZOLT.DAT", 100, false, "MESSAGE.TMP"},
+                                 {"KurvoT2i", "KURVO.DAT", 100, true, "ZOT2IP.DAT"},
+                                 {"ZoltT2i", "ZOLTMS.DAT", 0, true, "../DISPLT.DAT"}}},
                       LimitCase{"Bar3D",
                                 write_bar,
-                                {{"RzoltT3", "RZOLT.DAT", 100, false},
-                                 {"KurvoT3i", "KURVO.DAT", 100, true},
-                                 {"ZoltT3i", "ZOLTMS.DAT", 0, true}}}),
+                                {{"RzoltT3", "RZOLT.DAT", 100, false, "MESSAGE.TMP"},
+                                 {"KurvoT3i", "KURVO.DAT", 100, true, "ZOT3IP.DAT"},
+                                 {"ZoltT3i", "ZOLTMS.DAT", 0, true, "../DISPLT.DAT"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -103,27 +103,26 @@ namespace {
 // A member the system will not start ends the part before any member has
 // begun: the started ones go home, none runs the body, and the run learns
 // which thread of how many could not be had.
-TEST(WorkerThreads, ARefusedStartSendsTheTeamHomeAndNamesTheThread) {
+TEST(WorkerThreads, ARefusedStartLeavesASmallerTeam) {
     for (const int refused : {1, 2, 7}) {
         SCOPED_TRACE("member " + std::to_string(refused) + " refused");
         platform::set_thread_start_fault([refused](int member) { return member == refused; });
-        std::atomic<int> ran{0};
-        bool thrown = false;
-        try {
-            platform::run_on_threads(8, [&](int, int) { ran.fetch_add(1); });
-        } catch (const platform::NotEnoughMemory& fault) {
-            thrown = true;
-            EXPECT_EQ(fault.thread, refused + 1);
-            EXPECT_EQ(fault.team, 8);
-            EXPECT_TRUE(fault.stage.empty());
-        }
+        std::vector<std::atomic<int>> calls(8);
+        std::atomic<int> sizes_seen{0};
+        platform::run_on_threads(8, [&](int thread, int team) {
+            calls[static_cast<std::size_t>(thread)].fetch_add(1);
+            if (team == refused) sizes_seen.fetch_add(1);
+        });
         platform::set_thread_start_fault(nullptr);
-        EXPECT_TRUE(thrown);
-        EXPECT_EQ(ran.load(), 0);
+        // The members started before the refused one, and the calling thread,
+        // each once with the team's size; no other.
+        for (int thread = 0; thread < 8; ++thread)
+            EXPECT_EQ(calls[static_cast<std::size_t>(thread)].load(), thread < refused ? 1 : 0) << "member " << thread;
+        EXPECT_EQ(sizes_seen.load(), refused);
     }
     // Nothing refused: the whole team runs again.
     std::atomic<int> ran{0};
-    platform::run_on_threads(8, [&](int, int) { ran.fetch_add(1); });
+    platform::run_on_threads(8, [&](int, int team) { ran.fetch_add(team == 8 ? 1 : 0); });
     EXPECT_EQ(ran.load(), 8);
 }
 
@@ -146,14 +145,13 @@ TEST(WorkerThreads, AMemberFaultReachesTheCallerAfterTheTeam) {
             caught = fault;
         }
         EXPECT_EQ(caught.stage, "THE TEST TEAM");
-        EXPECT_EQ(caught.thread, 0);
-        EXPECT_EQ(caught.team, 4);
+                EXPECT_EQ(caught.team, 4);
         EXPECT_EQ(finished.load(), 3);
     }
 }
 
 // The lines the memory stop shows: the stage, or the run, and for a thread
-// which one and how to run on one; each fits the 60 columns of MESSAGE.INP.
+// the team's size and how to run on one; each fits the 60 columns of MESSAGE.INP.
 TEST(WorkerThreads, MemoryLinesSayWhatCouldNotBeHad) {
     struct Case {
         platform::NotEnoughMemory fault;
@@ -162,10 +160,7 @@ TEST(WorkerThreads, MemoryLinesSayWhatCouldNotBeHad) {
     const Case cases[] = {
         {{}, {" NOT ENOUGH MEMORY FOR THE RUN"}},
         {{"THE NODE RENUMBERING"}, {" NOT ENOUGH MEMORY FOR THE NODE RENUMBERING"}},
-        {{"THE BAND FACTORISATION", 5, 256},
-         {" NOT ENOUGH MEMORY FOR THE BAND FACTORISATION", " THREAD 5 OF 256 COULD NOT BE STARTED",
-          " (ZOLT_THREADS=1 RUNS THE PROGRAM ON ONE THREAD)"}},
-        {{"THE NODE RENUMBERING", 0, 6},
+        {{"THE NODE RENUMBERING", 6},
          {" NOT ENOUGH MEMORY FOR THE NODE RENUMBERING", " WITH 6 THREADS AT WORK",
           " (ZOLT_THREADS=1 RUNS THE PROGRAM ON ONE THREAD)"}},
     };

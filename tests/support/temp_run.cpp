@@ -111,6 +111,10 @@ RunResult run_program(std::string_view program, const fs::path& workdir, const f
         if (::chdir(workdir.c_str()) != 0) ::_exit(127);
         ::setenv("ZOLT_HOME", home.c_str(), 1);
         if (!limits.threads.empty()) ::setenv("ZOLT_THREADS", limits.threads.c_str(), 1);
+        for (const std::string& setting : limits.environment) {
+            const std::size_t equals = setting.find('=');
+            ::setenv(setting.substr(0, equals).c_str(), equals == std::string::npos ? "" : setting.c_str() + equals + 1, 1);
+        }
         if (limits.address_space > 0) {
             const rlimit limit{limits.address_space, limits.address_space};
             if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(126);

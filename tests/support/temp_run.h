@@ -51,11 +51,14 @@ struct RunResult {
     std::string err;  // standard error
 };
 // What a program's run may have: the address space in bytes (RLIMIT_AS,
-// set before the program is loaded; 0 for no limit) and the threads of its
-// parallel parts (ZOLT_THREADS; empty for the environment's).
+// set before the program is loaded; 0 for no limit), the threads of its
+// parallel parts (ZOLT_THREADS; empty for the environment's), and further
+// environment settings NAME=VALUE (a test's stand-in for the system, such as
+// a library preloaded with LD_PRELOAD).
 struct RunLimits {
     std::uint64_t address_space = 0;
     std::string threads;
+    std::vector<std::string> environment;
 };
 // Runs build/bin/<program> in `workdir` with ZOLT_HOME = `home`, standard
 // input taken from `input` (closed when empty).  A program that could not
