@@ -14,6 +14,8 @@
 #include <vector>
 
 #include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -31,22 +33,53 @@ std::function<bool(int)> g_start_fault;
 
 // A member's stack: its work needs a few kilobytes, and the system's default
 // (8 MB) would take address space that a run under a limit needs for its
-// tables.
+// tables.  The stack is the team's own, with a guard page below it, and is
+// given back when the member has been joined: the system would keep a
+// finished thread's stack for threads to come, and the run's later tables
+// could not have its room.
 constexpr std::size_t kMemberStack = std::size_t{2} << 20;
+
+struct Member {
+    pthread_t thread{};
+    void* stack = nullptr;  // kMemberStack bytes and the guard page below them
+};
+
+std::size_t guard_bytes() {
+    static const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return page;
+}
 
 void* run_member(void* work) {
     (*static_cast<std::function<void()>*>(work))();
     return nullptr;
 }
 
-// Starts `work` on a thread of its own; false when the system refuses one.
-bool start_member(pthread_t& thread, std::function<void()>& work) {
+// Starts `work` on a thread of its own, on a stack of the team's; false when
+// the system refuses the stack or the thread.
+bool start_member(Member& member, std::function<void()>& work) {
+    const std::size_t guard = guard_bytes();
+    void* block = ::mmap(nullptr, guard + kMemberStack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK,
+                         -1, 0);
+    if (block == MAP_FAILED) return false;
     pthread_attr_t attributes;
-    if (pthread_attr_init(&attributes) != 0) return false;
-    pthread_attr_setstacksize(&attributes, kMemberStack);
-    const bool started = pthread_create(&thread, &attributes, run_member, &work) == 0;
-    pthread_attr_destroy(&attributes);
-    return started;
+    bool started = ::mprotect(block, guard, PROT_NONE) == 0 && pthread_attr_init(&attributes) == 0;
+    if (started) {
+        started = pthread_attr_setstack(&attributes, static_cast<char*>(block) + guard, kMemberStack) == 0 &&
+                  pthread_create(&member.thread, &attributes, run_member, &work) == 0;
+        pthread_attr_destroy(&attributes);
+    }
+    if (!started) {
+        ::munmap(block, guard + kMemberStack);
+        return false;
+    }
+    member.stack = block;
+    return true;
+}
+
+// Waits for a started member and gives its stack back.
+void join_member(const Member& member) {
+    pthread_join(member.thread, nullptr);
+    ::munmap(member.stack, guard_bytes() + kMemberStack);
 }
 
 int processors_available() {
@@ -96,11 +129,11 @@ void run_on_threads(int count, const std::function<void(int thread, int team)>& 
     // Room for every member first: a member's work stays where its thread
     // was given it.
     std::vector<std::function<void()>> work;
-    std::vector<pthread_t> started;
+    std::vector<Member> started;
     work.reserve(static_cast<std::size_t>(count - 1));
     started.reserve(static_cast<std::size_t>(count - 1));
     for (int t = 1; t < count; ++t) {
-        pthread_t thread{};
+        Member thread;
         try {
             work.emplace_back([&team, &member, t] {
                 team.wait(0);
@@ -116,7 +149,7 @@ void run_on_threads(int count, const std::function<void(int thread, int team)>& 
     team.store(size);
     team.notify_all();
     member(0, size);
-    for (const pthread_t thread : started) pthread_join(thread, nullptr);
+    for (const Member& thread : started) join_member(thread);
     if (!fault) return;
     // A member that ran short of memory: the run learns a team was at work.
     try {

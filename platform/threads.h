@@ -22,7 +22,8 @@ int worker_threads();
 // (no memory for a stack, no thread left; at least the calling thread): the
 // members start only when the team's size is known, and the parts split
 // their work by it, so the results are the same.  count <= 1 calls
-// body(0, 1) alone.  A member's thread has a stack of 2 MB.
+// body(0, 1) alone.  A member's thread has a stack of 2 MB, which is given
+// back to the system when the team has ended.
 //
 // A member that meets a fault ends its own share; the others finish theirs,
 // and the first fault is thrown again on the calling thread once all have

@@ -169,7 +169,7 @@ std::uint64_t lowest_start(const TempRun& run, const ChainProgram& program) {
     fs::create_directories(empty);
     const auto starts = [&](std::uint64_t limit) {
         const RunResult result =
-            testsupport::run_program(program.name, empty, run.root() / "no-home", {}, RunLimits{limit, "1"});
+            testsupport::run_program(program.name, empty, run.root() / "no-home", {}, RunLimits{limit, "1", {}});
         return result.exit_status < 126;
     };
     std::uint64_t low = 1 * kMiB, high = 256 * kMiB;
