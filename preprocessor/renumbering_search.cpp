@@ -22,6 +22,7 @@
 #include <immintrin.h>
 #endif
 
+#include "platform/host.h"
 #include "platform/threads.h"
 
 namespace kurvo {
@@ -547,6 +548,24 @@ std::int32_t distances_from(int start, int numnp, SearchTables& s, std::vector<s
     return s.queue[numnp];
 }
 
+// Runs a part of the search, part(team), on a team of `threads` threads;
+// when the team runs short of memory (each member holds tables of its own),
+// the part starts over on the calling thread alone, which holds them once.
+// The search's results do not depend on the team, so neither run differs;
+// memory short on one thread too ends the run.
+template <class Part>
+void on_threads_or_alone(int threads, Part&& part) {
+    if (threads > 1) {
+        try {
+            part(threads);
+            return;
+        } catch (const platform::NotEnoughMemory&) {
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    part(1);
+}
+
 // An upper bound of every node's distance to the node farthest from it: a
 // node n is at most d(n, c) + (the farthest distance from c) from any node,
 // for any node c.  The bound is taken from a node near the middle of the
@@ -575,17 +594,23 @@ std::vector<std::int32_t> farthest_bounds(int numnp, SearchTables& s, Neighbours
     std::vector<std::int32_t> centres{middle};
     for (const std::int32_t m : neighbours_of(middle))
         if (centres.size() < kCentres) centres.push_back(m);
-    const int team = std::clamp(threads, 1, static_cast<int>(centres.size()));
-    std::vector<std::vector<std::int32_t>> bounds(static_cast<std::size_t>(team),
-                                                  std::vector<std::int32_t>(static_cast<std::size_t>(numnp) + 1, INT32_MAX));
-    platform::run_on_threads(team, [&](int thread, int size) {
-        SearchTables tables(numnp);
-        std::vector<std::int32_t> reached(static_cast<std::size_t>(numnp) + 1);
-        std::vector<std::int32_t>& own = bounds[static_cast<std::size_t>(thread)];
-        for (std::size_t c = static_cast<std::size_t>(thread); c < centres.size(); c += static_cast<std::size_t>(size)) {
-            const std::int32_t farthest = reached[distances_from(centres[c], numnp, tables, reached, neighbours_of)];
-            for (int node = 1; node <= numnp; ++node) own[node] = std::min(own[node], reached[node] + farthest);
-        }
+    std::vector<std::vector<std::int32_t>> bounds;
+    on_threads_or_alone(std::clamp(threads, 1, static_cast<int>(centres.size())), [&](int team) {
+        bounds.clear();
+        bounds.shrink_to_fit();
+        bounds.assign(static_cast<std::size_t>(team),
+                      std::vector<std::int32_t>(static_cast<std::size_t>(numnp) + 1, INT32_MAX));
+        platform::run_on_threads(team, [&](int thread, int size) {
+            SearchTables tables(numnp);
+            std::vector<std::int32_t> reached(static_cast<std::size_t>(numnp) + 1);
+            std::vector<std::int32_t>& own = bounds[static_cast<std::size_t>(thread)];
+            for (std::size_t c = static_cast<std::size_t>(thread); c < centres.size();
+                 c += static_cast<std::size_t>(size)) {
+                const std::int32_t farthest =
+                    reached[distances_from(centres[c], numnp, tables, reached, neighbours_of)];
+                for (int node = 1; node <= numnp; ++node) own[node] = std::min(own[node], reached[node] + farthest);
+            }
+        });
     });
     for (const std::vector<std::int32_t>& own : bounds)
         for (int node = 1; node <= numnp; ++node) bound[node] = std::min(bound[node], own[node]);
@@ -706,83 +731,88 @@ bool search_every_start(int numnp, int& mbest, platform::View1<std::int32_t> jnt
     threads = static_cast<int>(std::clamp<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), 1,
                                                         std::max<std::size_t>(group_end.size(), 1)));
 
-    platform::run_on_threads(threads, [&](int thread, int) {
-        SearchTables own(thread == 0 ? 0 : numnp);
-        SearchTables& tables = thread == 0 ? s : own;
-        LayerSweep sweep(numnp);
-        Landmarks marks(numnp);
-        const auto open = [&](std::int32_t node) { return marks.lower[node] < shared.limit(input_of(node)); };
+    // A team that runs short starts over alone: the groups are handed out
+    // again, and the best numbering the team found stays a numbering to beat.
+    on_threads_or_alone(threads, [&](int team) {
+        next_group.store(0);
+        platform::run_on_threads(team, [&](int thread, int) {
+            SearchTables own(thread == 0 ? 0 : numnp);
+            SearchTables& tables = thread == 0 ? s : own;
+            LayerSweep sweep(numnp);
+            Landmarks marks(numnp);
+            const auto open = [&](std::int32_t node) { return marks.lower[node] < shared.limit(input_of(node)); };
 
-        // One sweep over up to kGroup open starts, then the search from each
-        // start whose layers all stayed below its limit, the narrowest first.
-        std::vector<std::int32_t> members;
-        std::array<int, kGroup> limit{}, widest{}, far{};
-        std::vector<std::pair<int, std::int32_t>> candidates;  // (widest layer, node)
-        const auto try_starts = [&](std::span<const std::int32_t> starts) {
-            members.clear();
-            for (const std::int32_t node : starts) {
-                if (!open(node)) continue;
-                limit[members.size()] = shared.limit(input_of(node));
-                far[members.size()] = farthest[node];
-                members.push_back(node);
-            }
-            if (members.empty()) return;
-            widest_layers(members, std::span<const int>(limit.data(), members.size()),
-                          std::span<const int>(far.data(), members.size()), numnp,
-                          std::span<int>(widest.data(), members.size()), sweep, pass_layer);
-            candidates.clear();
-            for (std::size_t b = 0; b < members.size(); ++b)
-                if (widest[b] >= 0) candidates.emplace_back(widest[b], members[b]);
-            std::sort(candidates.begin(), candidates.end(), [&](const auto& x, const auto& y) {
-                return x.first != y.first ? x.first < y.first : input_of(x.second) < input_of(y.second);
-            });
-            for (const auto& [layer, node] : candidates) {
-                const int limit_here = shared.limit(input_of(node));
-                if (layer >= limit_here) continue;
-                const int difference = search_from(node, numnp, limit_here, tables, neighbours_of);
-                if (difference < 0) continue;
-                shared.offer(difference, input_of(node), tables.queue);
-            }
-        };
+            // One sweep over up to kGroup open starts, then the search from each
+            // start whose layers all stayed below its limit, the narrowest first.
+            std::vector<std::int32_t> members;
+            std::array<int, kGroup> limit{}, widest{}, far{};
+            std::vector<std::pair<int, std::int32_t>> candidates;  // (widest layer, node)
+            const auto try_starts = [&](std::span<const std::int32_t> starts) {
+                members.clear();
+                for (const std::int32_t node : starts) {
+                    if (!open(node)) continue;
+                    limit[members.size()] = shared.limit(input_of(node));
+                    far[members.size()] = farthest[node];
+                    members.push_back(node);
+                }
+                if (members.empty()) return;
+                widest_layers(members, std::span<const int>(limit.data(), members.size()),
+                              std::span<const int>(far.data(), members.size()), numnp,
+                              std::span<int>(widest.data(), members.size()), sweep, pass_layer);
+                candidates.clear();
+                for (std::size_t b = 0; b < members.size(); ++b)
+                    if (widest[b] >= 0) candidates.emplace_back(widest[b], members[b]);
+                std::sort(candidates.begin(), candidates.end(), [&](const auto& x, const auto& y) {
+                    return x.first != y.first ? x.first < y.first : input_of(x.second) < input_of(y.second);
+                });
+                for (const auto& [layer, node] : candidates) {
+                    const int limit_here = shared.limit(input_of(node));
+                    if (layer >= limit_here) continue;
+                    const int difference = search_from(node, numnp, limit_here, tables, neighbours_of);
+                    if (difference < 0) continue;
+                    shared.offer(difference, input_of(node), tables.queue);
+                }
+            };
 
-        // Group by group: a landmark at a group most of whose starts are
-        // still open, while landmarks keep sparing enough starts.  A group
-        // with many open starts is swept as it is; the few open starts of
-        // other groups wait until a sweep's worth has gathered.
-        std::vector<std::int32_t> batch, waiting;
-        std::int64_t spared = 0;  // starts whose bound spared them the sweep
-        const auto take_waiting = [&] {
-            const auto taken =
-                static_cast<std::ptrdiff_t>(std::min(waiting.size(), static_cast<std::size_t>(kGroup)));
-            batch.assign(waiting.begin(), waiting.begin() + taken);
-            waiting.erase(waiting.begin(), waiting.begin() + taken);
-        };
-        for (;;) {
-            batch.clear();
-            while (batch.empty()) {
-                const std::size_t g = next_group.fetch_add(1);
-                if (g >= group_end.size()) break;
-                const auto begin = static_cast<std::size_t>(g == 0 ? 0 : group_end[g - 1]);
-                const auto end = static_cast<std::size_t>(group_end[g]);
-                const std::span<const std::int32_t> group(grouped.data() + begin, end - begin);
-                std::size_t open_count = static_cast<std::size_t>(std::count_if(group.begin(), group.end(), open));
-                if (open_count * 4 > group.size() && marks.count < kLandmarks &&
-                    (marks.count < kTrialLandmarks || spared >= kSparedPerLandmark * std::int64_t{marks.count})) {
-                    add_landmark(group[0], numnp, tables, marks, neighbours_of);
-                    open_count = static_cast<std::size_t>(std::count_if(group.begin(), group.end(), open));
+            // Group by group: a landmark at a group most of whose starts are
+            // still open, while landmarks keep sparing enough starts.  A group
+            // with many open starts is swept as it is; the few open starts of
+            // other groups wait until a sweep's worth has gathered.
+            std::vector<std::int32_t> batch, waiting;
+            std::int64_t spared = 0;  // starts whose bound spared them the sweep
+            const auto take_waiting = [&] {
+                const auto taken =
+                    static_cast<std::ptrdiff_t>(std::min(waiting.size(), static_cast<std::size_t>(kGroup)));
+                batch.assign(waiting.begin(), waiting.begin() + taken);
+                waiting.erase(waiting.begin(), waiting.begin() + taken);
+            };
+            for (;;) {
+                batch.clear();
+                while (batch.empty()) {
+                    const std::size_t g = next_group.fetch_add(1);
+                    if (g >= group_end.size()) break;
+                    const auto begin = static_cast<std::size_t>(g == 0 ? 0 : group_end[g - 1]);
+                    const auto end = static_cast<std::size_t>(group_end[g]);
+                    const std::span<const std::int32_t> group(grouped.data() + begin, end - begin);
+                    std::size_t open_count = static_cast<std::size_t>(std::count_if(group.begin(), group.end(), open));
+                    if (open_count * 4 > group.size() && marks.count < kLandmarks &&
+                        (marks.count < kTrialLandmarks || spared >= kSparedPerLandmark * std::int64_t{marks.count})) {
+                        add_landmark(group[0], numnp, tables, marks, neighbours_of);
+                        open_count = static_cast<std::size_t>(std::count_if(group.begin(), group.end(), open));
+                    }
+                    spared += static_cast<std::int64_t>(group.size() - open_count);
+                    if (open_count * 2 >= group.size()) {
+                        std::copy_if(group.begin(), group.end(), std::back_inserter(batch), open);
+                    } else {
+                        std::copy_if(group.begin(), group.end(), std::back_inserter(waiting), open);
+                        if (waiting.size() >= static_cast<std::size_t>(kGroup)) take_waiting();
+                    }
                 }
-                spared += static_cast<std::int64_t>(group.size() - open_count);
-                if (open_count * 2 >= group.size()) {
-                    std::copy_if(group.begin(), group.end(), std::back_inserter(batch), open);
-                } else {
-                    std::copy_if(group.begin(), group.end(), std::back_inserter(waiting), open);
-                    if (waiting.size() >= static_cast<std::size_t>(kGroup)) take_waiting();
-                }
+                if (batch.empty() && !waiting.empty()) take_waiting();
+                if (batch.empty()) break;
+                try_starts(batch);
             }
-            if (batch.empty() && !waiting.empty()) take_waiting();
-            if (batch.empty()) break;
-            try_starts(batch);
-        }
+        });
     });
 
     const BestSoFar& best = shared.best;
