@@ -7,9 +7,10 @@
 // machine.  The models are the long strip of quadrilaterals with its chains
 // (2D) and a bar of hexahedra (3D): their tables, renumbering and band need
 // far more than a program needs to start.  Asked for more threads than the
-// limit leaves room for, a program runs with the ones it could start, or
-// ends the same way; on a system that refuses threads (a preloaded stand-in
-// for it), it runs on the threads it was given, with the same files.
+// limit leaves room for, a program whose model fits on one thread runs on
+// the threads it has room for, with the same files; on a system that
+// refuses threads (a preloaded stand-in for it), it runs on the threads it
+// was given, with the same files.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -226,17 +227,16 @@ TEST_P(ProgramsUnderALimit, EveryRunShortOfMemoryEndsWithItsStatusAndLines) {
         ASSERT_GT(fits, 0u) << "the model never fitted";
         EXPECT_GE(refused, 1) << "no limit between the start and the model's fit";
         if (!program.threads) continue;
-        // Many threads asked for where the model just fits: the team the
-        // system will not start whole runs on the threads it could start,
-        // with the same files, unless their stacks and shares leave too
-        // little, and the run stops as above.
+        // Many threads asked for where the model just fits on one: the
+        // system starts the threads it has room for, a team whose members
+        // run short of room for their tables starts over on one thread, and
+        // the finished team's stacks are given back, so the run ends well
+        // with the files of one thread.
         const std::string one_thread = testsupport::read_file(run.work() / program.output);
         const LimitedRun ran = run_limited(run, program, fits, "64");
-        ASSERT_LT(ran.result.exit_status, 126) << ran.result.err;
-        if (ran.result.exit_status == 0 && ran.status == 0)
-            EXPECT_EQ(testsupport::read_file(run.work() / program.output), one_thread);
-        else
-            expect_memory_stop(program, ran, fits);
+        EXPECT_EQ(ran.result.exit_status, 0) << ran.result.err;
+        EXPECT_EQ(ran.status, 0);
+        EXPECT_EQ(testsupport::read_file(run.work() / program.output), one_thread);
         // The run that fits leaves the next program its input files.
         ASSERT_EQ(run_limited(run, program, fits, "1").status, 0);
     }
