@@ -517,6 +517,17 @@ class Body:
         self.elements, self.nodes, self.material, self.start = elements, nodes, material, start
 
 
+def constant_value(model, where, what, multiplier, function, span, unit=""):
+    """multiplier x time function `function` over `span` (start, end), which
+    must not change; ModelError naming the `what` of `where` (a value with
+    `unit`) when it does."""
+    low, high = (multiplier * v for v in model.function_values(function, *span))
+    if low != high:
+        raise ModelError(f"the {what} of {where} changes during the run, from {min(low, high):g} "
+                         f"to {max(low, high):g}{unit} (time function {function})")
+    return low
+
+
 def uniform_body(model):
     """The body of a model with constant time steps, one material of constant
     properties, one start temperature, and no heat but what its boundary

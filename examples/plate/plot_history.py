@@ -38,7 +38,7 @@ from pathlib import Path
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 import model_files  # noqa: E402  (examples/model_files.py)
-from model_files import ModelError, same_time  # noqa: E402
+from model_files import ModelError, constant_value, same_time  # noqa: E402
 
 # What a reference says of its time step in a first comment line.
 STATED_STEP = re.compile(r"time step\s+(\S+)\s+s\b")
@@ -205,15 +205,6 @@ class LumpedBody:
 
     def temperature(self, t):
         return self.final + (self.start - self.final) * math.exp(-max(t, 0.0) / self.tau)
-
-
-def constant_value(model, where, what, multiplier, function, span):
-    """multiplier x time function over the run, which must not change."""
-    low, high = (multiplier * v for v in model.function_values(function, *span))
-    if low != high:
-        raise ModelError(f"the {what} of {where} changes during the run, from {min(low, high):g} "
-                         f"to {max(low, high):g} (time function {function})")
-    return low
 
 
 # ---- The chart --------------------------------------------------------------------------

@@ -40,7 +40,7 @@ from pathlib import Path
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 import model_files  # noqa: E402  (examples/model_files.py)
-from model_files import ModelError  # noqa: E402
+from model_files import ModelError, constant_value  # noqa: E402
 
 ROOTS = 50  # terms of the series: enough from the first step on
 
@@ -141,16 +141,10 @@ def water_chain(model, radius, body):
     chain = acting[0]
     where = f"chain {chain.number} ({chain.heading})"
     span = (model.start_time, model.run_end())
-    film = [chain.multiplier_a * v for v in model.function_values(chain.function_a, *span)]
-    water = [chain.multiplier_b * v for v in model.function_values(chain.function_b, *span)]
-    if film[0] != film[1]:
-        raise ModelError(f"the film coefficient of {where} changes during the run, from {min(film):g} "
-                         f"to {max(film):g} (time function {chain.function_a})")
-    if water[0] != water[1]:
-        raise ModelError(f"the fluid temperature of {where} changes during the run, from {min(water):g} "
-                         f"to {max(water):g} C (time function {chain.function_b})")
-    if film[0] <= 0.0:
-        raise ModelError(f"the film coefficient of {where} is {film[0]:g}, it cools nothing")
+    film = constant_value(model, where, "film coefficient", chain.multiplier_a, chain.function_a, span)
+    water = constant_value(model, where, "fluid temperature", chain.multiplier_b, chain.function_b, span, " C")
+    if film <= 0.0:
+        raise ModelError(f"the film coefficient of {where} is {film:g}, it cools nothing")
     places = {n: model.nodes[n].place for n in chain.members}
     for node in chain.members:
         if abs(places[node][0] - radius) > 1e-6 * radius:
@@ -163,7 +157,7 @@ def water_chain(model, radius, body):
     if len(set(pairs)) != len(pairs) or abs(covered - (max(ys) - min(ys))) > 1e-5 * (max(ys) - min(ys)):
         raise ModelError(f"{where} does not run once along the whole outer surface, y = {min(ys):g} "
                          f"to {max(ys):g} m")
-    return film[0], water[0]
+    return film, water
 
 
 # ---- The series -------------------------------------------------------------------------
