@@ -25,8 +25,8 @@ void WRITE_LABEL(int unit, int label, int value);
 // Makes every fault of the file layer write status 1 before the run ends, so
 // that no failure leaves a previous run's 0 behind, and installs the memory
 // stop: memory refused anywhere in the run (an array, a table of the
-// renumbering, a thread) ends it through the common error path with the
-// lines that say what could not be had and stop code 100.
+// renumbering, on any of its threads) ends it through the common error path
+// with the lines that say what could not be had and stop code 100.
 void install_error_hook();
 
 // Writes status 1 and stops with `stop_code` (the stops that show no dialog).
