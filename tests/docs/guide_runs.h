@@ -33,9 +33,7 @@ inline fs::path copy_model(const testsupport::TempRun& run, const std::string& s
                            const std::string& changed = {},
                            const std::vector<std::pair<std::string, std::string>>& changes = {}) {
     const fs::path target = run.root() / folder;
-    fs::create_directories(target);
-    for (const auto& entry : fs::directory_iterator(source_file(source)))
-        if (entry.is_regular_file()) fs::copy_file(entry.path(), target / entry.path().filename());
+    zoltrun::copy_files(source_file(source), target);
     if (changed.empty()) return target;
     std::string text = testsupport::read_file(target / changed);
     for (const auto& [before, after] : changes) {

@@ -164,13 +164,17 @@ inline void stop_group(pid_t zolt) {
     ::waitpid(zolt, &status, 0);
 }
 
-// Copies the files of examples/<name> (not its subdirectories) into target.
-inline void copy_example(const std::string& name, const std::filesystem::path& target) {
+// Copies the files of folder `source` (not its subdirectories) into target.
+inline void copy_files(const std::filesystem::path& source, const std::filesystem::path& target) {
     std::filesystem::create_directories(target);
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(ZOLT_SOURCE_DIR) / "examples" / name)) {
+    for (const auto& entry : std::filesystem::directory_iterator(source)) {
         if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), target / entry.path().filename());
     }
+}
+
+// Copies the files of examples/<name> (not its subdirectories) into target.
+inline void copy_example(const std::string& name, const std::filesystem::path& target) {
+    copy_files(std::filesystem::path(ZOLT_SOURCE_DIR) / "examples" / name, target);
 }
 
 // Stand-in programs beside a copy of the runner play an edition's programs,
