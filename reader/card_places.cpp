@@ -46,10 +46,30 @@ std::vector<LaterNumber>& later_numbers() {
     return kept;
 }
 
+// The lines of the list last read, and its label.
+struct ListInRead {
+    std::string label;
+    std::vector<ListLine> lines;
+};
+ListInRead& list_in_read() {
+    static ListInRead list;
+    return list;
+}
+
 const CopiedLine* copied_line(const Copy& copy, std::uint64_t offset) {
     const auto at = std::lower_bound(copy.lines.begin(), copy.lines.end(), offset,
                                      [](const CopiedLine& line, std::uint64_t o) { return line.offset < o; });
     return at != copy.lines.end() && at->offset == offset ? &*at : nullptr;
+}
+
+// Whether comment lines of the user's file stand right before the record
+// of channel IU's copy that starts at `offset` (not its first record).
+bool comments_before(int IU, std::uint64_t offset) {
+    const auto copy = copies().find(platform::channel_name(IU));
+    if (copy == copies().end()) return false;
+    const CopiedLine* line = copied_line(copy->second, offset);
+    if (line == nullptr || line == copy->second.lines.data()) return false;
+    return line->line > (line - 1)->line + 1;
 }
 
 // The line of a file read directly (a table file) that starts at `offset`;
@@ -87,6 +107,7 @@ CardPlace NEXT_PLACE(int IU, bool* overlong) {
 void START_CARD(int IU, std::string_view label) {
     CURRENT_CARD.label = label;
     CURRENT_CARD.place = NEXT_PLACE(IU, &CURRENT_CARD.overlong);
+    CURRENT_CARD.fields = -1;
 }
 
 // The line of a place, 0 at the end of its file.
@@ -192,6 +213,7 @@ void FORGET_LATER_NUMBERS() { later_numbers().clear(); }
 void RESET_CARD_PLACES() {
     copies().clear();
     later_numbers().clear();
+    list_in_read() = ListInRead{};
     CURRENT_CARD = CardInRead{};
     COUNTED_CARDS = CountedCards{};
     PROMISED_LIST = PromisedList{};
@@ -241,17 +263,24 @@ void PROMISE_LIST(int IU, std::string_view label, std::string_view count_card, c
     PROMISED_LIST.promise =
         count_promise("CARD " + std::string(count_card) + " AT LINE " + std::to_string(line_of(count_place)), count,
                       unit);
+    PROMISED_LIST.count_label = count_card;
+    PROMISED_LIST.count_place = count_place;
+    PROMISED_LIST.rows = unit == "ROWS";
     PROMISED_LIST.file = start.file;
     PROMISED_LIST.first = start.offset;
     PROMISED_LIST.next = start.offset;
+    // Comment lines between the card before it and its first line: where
+    // the user began a new card, the list has none of its own.
+    PROMISED_LIST.broken = comments_before(IU, start.offset);
 }
 
-bool LIST_READ_STARTS(int IU, std::string_view label) {
+bool LIST_READ_STARTS(int IU, std::string_view label, int values) {
     PromisedList& list = PROMISED_LIST;
     if (list.promise.empty() || list.label != label) return false;
     const CardPlace start = NEXT_PLACE(IU);
     if (start.file != list.file || start.offset != list.next) return false;
     list.last_read_lines = 0;
+    list.last_read_values = values;
     return true;
 }
 
@@ -272,6 +301,16 @@ void NOTE_LIST_RAN_ON(bool at_end) {
     PROMISED_LIST.at_end = PROMISED_LIST.at_end || at_end;
 }
 
+// The promise and what follows it, on one line where it fits the dialog's
+// 60 columns, else on two where `room` allows, else the promise alone.
+std::vector<std::string> promise_lines(const PromisedList& list, std::string_view what, std::string_view second,
+                                       int room) {
+    const std::string one = "  " + list.promise + ", " + std::string(what);
+    if (one.size() <= kurvo::kDialogColumns) return {one};
+    if (room < 2) return {"  " + list.promise};
+    return {"  " + list.promise + ",", "  " + std::string(second)};
+}
+
 std::vector<std::string> run_on_hint(const CardPlace& place, int room, int NMIN, int NMAX) {
     const PromisedList& list = PROMISED_LIST;
     if (room < 1 || list.promise.empty() || list.lines == 0 || place.file != list.file) return {};
@@ -290,12 +329,35 @@ std::vector<std::string> run_on_hint(const CardPlace& place, int room, int NMIN,
         const int fields = COUNT_FIELDS(card).count;
         ran_on = NMIN <= fields && fields <= NMAX;
     }
-    if (!ran_on) return {};
-    const std::string end = list.at_end ? "THE END" : "LINE " + std::to_string(line_of(list.last));
-    const std::string one = "  " + list.promise + ", RAN ON TO " + end;
-    if (one.size() <= kurvo::kDialogColumns) return {one};
-    if (room < 2) return {"  " + list.promise};
-    return {"  " + list.promise + ",", "  ITS LIST RAN ON TO " + end};
+    if (ran_on) {
+        const std::string end = list.at_end ? "THE END" : "LINE " + std::to_string(line_of(list.last));
+        return promise_lines(list, "RAN ON TO " + end, "ITS LIST RAN ON TO " + end, room);
+    }
+    // A table's row left over by its count, read as the card after it: as
+    // many fields as a row, right below the last row (no comment between,
+    // where the user would have begun the next card).
+    if (after && list.rows && CURRENT_CARD.fields == list.last_read_values &&
+        CURRENT_CARD.place.offset == place.offset && CURRENT_CARD.place.file == place.file && place.counted &&
+        list.last.counted && place.line == list.last.line + 1) {
+        const std::string line = "LINE " + std::to_string(line_of(place));
+        return promise_lines(list, line + " READS AS A ROW", line + " READS AS A ROW OF IT", room);
+    }
+    return {};
+}
+
+void note_list_lines(std::string_view label, std::vector<ListLine> lines) {
+    list_in_read() = ListInRead{std::string(label), std::move(lines)};
+}
+
+int at_list_value(int k) {
+    const ListInRead& list = list_in_read();
+    if (list.lines.empty() || list.label != CURRENT_CARD.label || k < 1) return k;
+    auto line = std::upper_bound(list.lines.begin(), list.lines.end(), k,
+                                 [](int value, const ListLine& l) { return value < l.first_value; });
+    if (line == list.lines.begin()) return k;
+    --line;
+    CURRENT_CARD.place = line->place;
+    return k - line->first_value + 1;
 }
 
 void REFUSE_FURTHER_CARDS(int IU, std::string_view label, std::string_view what) {
@@ -326,9 +388,44 @@ std::vector<std::string> line_values(std::string_view line) {
 }
 
 bool reads_as_numbers(std::string_view line) {
+    // Whether each value reads does not depend on how often it repeats: a
+    // repeat count r*c is read as 1*c here, so that no count on a line sizes
+    // the values read.
+    std::string once(line);
+    const auto separator = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == ',' || c == '/'; };
+    for (std::size_t i = 0; i < once.size();) {
+        if (separator(once[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < once.size() && !separator(once[end])) ++end;
+        const std::size_t star = once.find('*', i);
+        int repeat = 0;
+        if (star < end && star > i &&
+            std::from_chars(once.data() + i, once.data() + star, repeat).ptr == once.data() + star && repeat >= 1) {
+            once.replace(i, star - i, "1");
+            end = i + 1 + (end - star);
+        }
+        i = end;
+    }
     bool ends_read = false;
-    std::vector<float> values(static_cast<std::size_t>(LIST_VALUE_COUNT(line, ends_read)));
-    return platform::read_list_from(std::string(line), std::span<float>(values)) == platform::IoStatus::Ok;
+    std::vector<float> values(static_cast<std::size_t>(LIST_VALUE_COUNT(once, ends_read)));
+    return platform::read_list_from(once, std::span<float>(values)) == platform::IoStatus::Ok;
+}
+
+bool reads_as_text(std::string_view line) {
+    if (reads_as_numbers(line)) return false;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t like_numbers = 0;
+    const std::vector<std::string> values = line_values(line);
+    for (const std::string& value : values) {
+        std::size_t at = 0;
+        if (at < value.size() && (value[at] == '+' || value[at] == '-')) ++at;
+        if (at < value.size() && value[at] == '.') ++at;
+        if (at < value.size() && digit(value[at])) ++like_numbers;
+    }
+    return 2 * like_numbers <= values.size();
 }
 
 int LIST_VALUE_COUNT(std::string_view line, bool& ends_read) {
@@ -342,7 +439,7 @@ int LIST_VALUE_COUNT(std::string_view line, bool& ends_read) {
         if (blank(c)) {
             ++i;
         } else if (c == ',') {
-            if (!value_open) ++count;  // an empty value between two commas
+            if (!value_open && count < INT_MAX) ++count;  // an empty value between two commas
             value_open = false;
             ++i;
         } else if (c == '/') {
@@ -358,7 +455,7 @@ int LIST_VALUE_COUNT(std::string_view line, bool& ends_read) {
                 const auto [ptr, ec] = std::from_chars(field.data(), field.data() + star, repeat);
                 if (ec != std::errc() || ptr != field.data() + star || repeat < 1) repeat = 1;
             }
-            count += repeat;
+            count = repeat > INT_MAX - count ? INT_MAX : count + repeat;
             value_open = true;
             i = end;
         }

@@ -50,6 +50,7 @@ struct CardInRead {
     std::string label;
     CardPlace place;
     bool overlong = false;  // its line runs past column 132
+    int fields = -1;        // its field count, once CKNVAR has counted it
 };
 extern CardInRead CURRENT_CARD;
 void START_CARD(int IU, std::string_view label);
@@ -163,14 +164,27 @@ std::vector<std::string> count_hint(std::string_view card, bool at_end);
 // or the list's own read or the check of its values, then fails under its
 // own name.  That error block ends with a line saying what the count
 // promised and how far the list ran, "CARD 10.3.1 AT LINE 35 GIVES 3 NODES,
-// RAN ON TO LINE 38", once the list shows that it ran on: a comment or
-// blank line stood between its lines (where the user began a new card), its
-// read failed past its first line (more values than the count, a line of
-// text, the end of the file), or the card after it failed where the list's
-// last line would have passed as that card.
+// RAN ON TO LINE 38", once the list shows that it ran on:
+// - a comment or blank line stood between two of its lines, or comment
+//   lines between the card before it and its first line (where the user
+//   began a new card);
+// - a line of text stood among its lines (a heading it ran into: a line
+//   whose values mostly do not begin like numbers, reads_as_text), which
+//   is never counted as values;
+// - the file ended within it;
+// - the card after it failed its field count where the list's last line
+//   would have passed as that card.
+// A line of numbers with a mistyped one ("61 7G") and more values than the
+// count on its own lines are mistakes of the list itself, no such sign.
+// A table whose count of rows is too low leaves rows over: where the card
+// after it is refused and holds just as many values as a row, the block
+// ends with the count's card and "LINE 26 READS AS A ROW" instead.
 struct PromisedList {
     std::string label;        // the card group its reads are labelled with
     std::string promise;      // "CARD 10.3.1 AT LINE 35 GIVES 3 NODES"; empty: none
+    std::string count_label;  // the card group of its count card
+    CardPlace count_place;    // where its count card stands
+    bool rows = false;        // a table: each read is one row
     std::string file;         // the file its lines are read from
     std::uint64_t first = 0;  // where its first line starts in that file
     std::uint64_t next = 0;   // where the line after its last line starts
@@ -178,6 +192,7 @@ struct PromisedList {
     CardPlace last;           // its last line
     std::string last_record;  // the text of its last line
     int last_read_lines = 0;  // lines its last read took (of a table, its last row)
+    int last_read_values = 0; // values its last read took (of a table, a row's)
     bool broken = false;      // a comment or blank line stood between two of its lines
     bool ran_on = false;      // a read failed past its first line
     bool at_end = false;      // a read met the end of the file
@@ -190,9 +205,10 @@ extern PromisedList PROMISED_LIST;
 // the one before ended.
 void PROMISE_LIST(int IU, std::string_view label, std::string_view count_card, const CardPlace& count_place,
                   int count, std::string_view unit);
-// Whether the read of `label` about to start on channel IU is (a part of)
-// the promised list; it then notes its lines, and what made it fail.
-bool LIST_READ_STARTS(int IU, std::string_view label);
+// Whether the read of `values` values of `label` about to start on channel
+// IU is (a part of) the promised list; it then notes its lines, and what
+// made it fail.
+bool LIST_READ_STARTS(int IU, std::string_view label, int values);
 void NOTE_LIST_LINE(int IU, const CardPlace& place, const std::string& record, bool blank);
 void NOTE_LIST_RAN_ON(bool at_end);
 
@@ -201,8 +217,24 @@ void NOTE_LIST_RAN_ON(bool at_end);
 // `place`: the list's own lines or the line after them; none where the
 // list shows no sign of running on.  A card refused for its field count
 // gives its bounds NMIN..NMAX: its failing where the list's last line would
-// have passed as the card is such a sign.
+// have passed as the card is such a sign.  For a card after a table that
+// holds as many fields as a row (CURRENT_CARD.fields), the line says that
+// it reads as a row the count left over.
 std::vector<std::string> run_on_hint(const CardPlace& place, int room, int NMIN = 1, int NMAX = 0);
+
+// The lines of the list last read (READ_VALUE_LIST): where each stands and
+// the first of the list's values the read took from it, so that a value
+// the list refuses is refused at the line that holds it.
+struct ListLine {
+    CardPlace place;
+    int first_value = 1;  // the list's value that begins the line, from 1
+};
+void note_list_lines(std::string_view label, std::vector<ListLine> lines);
+// Makes the line of the list last read that holds its value k the place
+// of the card being read, so that a check of that value refuses it there;
+// returns k's position within that line, from 1.  Outside the list (or
+// after another card), nothing changes and k itself is returned.
+int at_list_value(int k);
 
 // Refuses, at its own place, the first line of channel IU that is not
 // blank: what stands after the last card a count asked for is a card the
@@ -218,10 +250,18 @@ std::vector<std::string> line_values(std::string_view line);
 // card (or a list line) as against a line of text.
 bool reads_as_numbers(std::string_view line);
 
+// Whether a line that does not read as numbers is text (a heading, a title)
+// rather than a line of numbers with a mistyped one: no more than half of
+// its values begin like a number (a digit, or a sign or a point before
+// one).  "Top: convection to air, h = 10" is text; "91 92 93 94 9G 96" and
+// "300.0 6OO.0" are numbers mistyped.
+bool reads_as_text(std::string_view line);
+
 // How many values a free-format read takes from one line: blanks, tabs and
 // commas separate values, two commas in a row hold an empty value between
 // them, "r*c" stands for r values and "r*" for r empty ones, and a slash
-// ends the read (`ends_read` is then set).
+// ends the read (`ends_read` is then set).  A count beyond the 32-bit range
+// is held at its end.
 int LIST_VALUE_COUNT(std::string_view line, bool& ends_read);
 
 }  // namespace rzolt

@@ -25,9 +25,15 @@ std::string label_columns(std::string_view label) {
     return columns;
 }
 
+// A list beyond the value buffer, refused at the card that holds its
+// count: the promised list's count card, else the card being read when it
+// is the list's own; without either, the two-line size error.
 [[noreturn]] void list_too_long(std::string_view label, long long capacity) {
-    SIZE_LIMIT_STOP(" CARD GROUP " + std::string(label) + ": A LIST IS LIMITED TO " + std::to_string(capacity) +
-                    " VALUES");
+    const std::string what = " A LIST IS LIMITED TO " + std::to_string(capacity) + " VALUES";
+    if (!PROMISED_LIST.promise.empty() && PROMISED_LIST.label == label)
+        CARD_ERROR_AT(PROMISED_LIST.count_label, PROMISED_LIST.count_place, what);
+    if (CURRENT_CARD.label == label) CARD_ERROR(what);
+    SIZE_LIMIT_STOP(" CARD GROUP " + std::string(label) + ":" + what);
 }
 
 // The card as the error blocks list it: a ruler, the card and the ruler
@@ -154,6 +160,7 @@ void CKNVAR(int IU, std::string_view LABEL, int NMIN, int NMAX, platform::View1<
     READ_CARD_LINE(IU, LABEL, card);
     const FieldCount fields = COUNT_FIELDS(card);
     if (!PASSCTL.capture) PASSCTL.NFNODE = fields.count;
+    CURRENT_CARD.fields = fields.count;
 
     // A card has at most 66 fields, far within VALUES.
     if (NMIN <= fields.count && fields.count <= NMAX) {
@@ -219,20 +226,24 @@ void CHECK_LIST_LENGTH(std::string_view LABEL, long long N) {
 }
 
 void READ_VALUE_LIST(int IU, std::string_view LABEL, int N, platform::View1<float> VALUES) {
-    if (N > VALUES.size()) list_too_long(LABEL, VALUES.size());
     // A list a count promised notes its lines: whether it ran on past them.
-    const bool promised = LIST_READ_STARTS(IU, LABEL);
+    const bool promised = LIST_READ_STARTS(IU, LABEL, N);
+    if (N > VALUES.size()) list_too_long(LABEL, VALUES.size());
     START_CARD(IU, LABEL);
 
     // The lines the read will take: as many as it needs for N values, and
     // one for none.  A value left over on its last line would be lost, since
     // the next read starts on a new line, so it is refused, as is a line
-    // past column 132: a count of 0 takes its line, which must be empty.
+    // past column 132: a count of 0 takes its line, which must be empty.  A
+    // line of text is no line of the list: its words are not counted as
+    // values, and it is refused where it stands.
     long long seen = 0;
     bool ends_read = false;
+    bool text = false;
     std::vector<std::string> records;
+    std::vector<ListLine> lines;
     std::string record;
-    while ((seen < N || records.empty()) && !ends_read) {
+    while ((seen < N || records.empty()) && !ends_read && !text) {
         CURRENT_CARD.place = NEXT_PLACE(IU, &CURRENT_CARD.overlong);
         if (CURRENT_CARD.overlong) CARD_ERROR(" THE LINE RUNS PAST COLUMN 132");
         if (platform::try_read_record(IU, record) != platform::IoStatus::Ok) {
@@ -243,20 +254,35 @@ void READ_VALUE_LIST(int IU, std::string_view LABEL, int N, platform::View1<floa
                                        : " FILE ENDS WITHIN A LIST OF " + std::to_string(N));
         }
         const int values = LIST_VALUE_COUNT(record, ends_read);
+        text = reads_as_text(record);
         if (promised) NOTE_LIST_LINE(IU, CURRENT_CARD.place, record, values == 0 && !ends_read);
         records.push_back(record);
-        seen += values;
+        lines.push_back(ListLine{CURRENT_CARD.place, static_cast<int>(std::min<long long>(seen, MAXVAL)) + 1});
+        if (!text) seen += values;
     }
-    const int lines = static_cast<int>(records.size());
+    // The first line whose values do not all read as numbers: a mistyped
+    // number, or the line of text that ended the lines.
+    const auto not_numbers = [&] {
+        for (std::size_t k = 0; k < records.size(); ++k)
+            if (!reads_as_numbers(records[k])) return lines[k].place;
+        return lines.front().place;
+    };
+    if (text) {
+        // A heading the list ran into.
+        if (promised) NOTE_LIST_RAN_ON(false);
+        CURRENT_CARD.place = not_numbers();
+        if (N < 0) CARD_ERROR(" COUNT " + std::to_string(N) + " LISTS NO VALUES, THE LINE HOLDS TEXT");
+        if (N == 0) CARD_ERROR(" 0 VALUES LISTED, THE LINE HOLDS TEXT");
+        CARD_ERROR(" A VALUE OF THE LIST IS NOT A NUMBER");
+    }
     if (N < 0 && seen > 0)
         CARD_ERROR(" COUNT " + std::to_string(N) + " LISTS NO VALUES, THE LINE HOLDS " + std::to_string(seen));
     if (N == 0 && seen > 0) CARD_ERROR(" 0 VALUES LISTED, THE LINE HOLDS " + std::to_string(seen));
-    if (N > 0 && seen > N) {
-        // Values beyond the count on a line after the first: a later card's.
-        if (promised && lines >= 2) NOTE_LIST_RAN_ON(false);
+    // More values than the count on the list's own lines: the count is too
+    // low, or the list ran on, which only its other signs can tell.
+    if (N > 0 && seen > N)
         CARD_ERROR(" " + std::to_string(N) + " VALUES LISTED, THE LINES HOLD " + std::to_string(seen));
-    }
-    for (int line = 0; line < lines; ++line) platform::backspace_channel(IU);
+    for (std::size_t line = 0; line < records.size(); ++line) platform::backspace_channel(IU);
     START_CARD(IU, LABEL);
     const std::span<float> list = VALUES.span(1, std::max(N, 0));
     switch (platform::try_read_list(IU, list)) {
@@ -265,14 +291,16 @@ void READ_VALUE_LIST(int IU, std::string_view LABEL, int N, platform::View1<floa
         case platform::IoStatus::End:
             CARD_ERROR(" THE FILE ENDS BEFORE THIS LIST");
         case platform::IoStatus::BadValue:
-            // A line of text after the first: a heading the list ran into.
-            if (promised && std::find_if(records.begin() + 1, records.end(), [](const std::string& line) {
-                                return !reads_as_numbers(line);
-                            }) != records.end())
-                NOTE_LIST_RAN_ON(false);
+            CURRENT_CARD.place = not_numbers();
             CARD_ERROR(" A VALUE OF THE LIST IS NOT A NUMBER");
     }
-    CHECK_CARD_VALUES(LABEL, list);
+    note_list_lines(LABEL, std::move(lines));
+    // A value no list may hold, refused at its line by its place in it.
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        if (std::isfinite(list[k])) continue;
+        const int in_line = at_list_value(static_cast<int>(k) + 1);
+        CARD_ERROR(" VALUE " + std::to_string(in_line) + " NOT A NUMBER OR TOO LARGE");
+    }
 }
 
 }  // namespace rzolt

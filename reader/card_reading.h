@@ -66,8 +66,9 @@ int DBLANK(std::span<const char, CARD_COLUMNS> LINE);
 // with the block naming the card group LABEL, the value's place in the card
 // and the card's place in the user's file, and, when `card` is given, the
 // card listed as a field that is no number is listed; status 1 and stop
-// code 100.  CKNVAR and READ_VALUE_LIST check every value they read; other
-// reads of user values call it themselves, after START_CARD.
+// code 100.  CKNVAR checks every value it reads (READ_VALUE_LIST does the
+// same for a list, at the line that holds the value); other reads of user
+// values call it themselves, after START_CARD.
 void CHECK_CARD_VALUES(std::string_view LABEL, std::span<const float> values, const CardColumns* card = nullptr);
 
 // VALUES(k) after a card is read: as an integer field (truncated toward
@@ -77,8 +78,13 @@ float CARD_REAL(int k);
 
 // One free-format read of N values into VALUES(1) to VALUES(N), from as many
 // lines as it needs; N of 0 or below still consumes one line, which must
-// hold no value.  Values beyond N on the lines read are refused at the list,
-// and a list longer than VALUES holds is a size error naming LABEL.
+// hold no value.  Values beyond N on the lines read are refused at the
+// list's last line, a line of text among them at its own line (its words
+// are no values), a value that is no number at the line that holds it; a
+// list longer than VALUES holds is refused at the card of its count.  The
+// list's lines are noted: at_list_value(k) makes the line of value k the
+// place of a refusal.  On return the card being read is the list, at its
+// first line.
 void READ_VALUE_LIST(int IU, std::string_view LABEL, int N, platform::View1<float> VALUES);
 
 // The size error of READ_VALUE_LIST for a list of N values (N counted in 64

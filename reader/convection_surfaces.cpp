@@ -47,9 +47,15 @@ void READ_CONVECTION_SURFACES() {
         DECK(DeckRecord::ConvectionFactors, CARD_REAL(1), CARD_REAL(2));
         if (elements > 0) PROMISE_LIST(CH_CARDS, "9.3.2.2-2", "9.3.2.2-1", count_place, elements, "ELEMENTS");
         DECK_LIST(CH_CARDS, "9.3.2.2-2", elements, DeckRecord::ConvectionElements, ListValues::Integers);
-        for (int k = 1; k <= elements; ++k) CHECK_RANGE("9.3.2.2-2", "ELEMENT", CARD_INT(k), 1, COUNTS.NCONT);
+        for (int k = 1; k <= elements; ++k) {
+            at_list_value(k);
+            CHECK_RANGE("9.3.2.2-2", "ELEMENT", CARD_INT(k), 1, COUNTS.NCONT);
+        }
         if (type != 0) {
-            for (int k = 1; k <= elements; ++k) CHECK_SURFACE_FACE(CARD_INT(k), face);
+            for (int k = 1; k <= elements; ++k) {
+                at_list_value(k);
+                CHECK_SURFACE_FACE(CARD_INT(k), face);
+            }
         }
     }
 }

@@ -132,6 +132,7 @@ void read_run_control(const ReaderEdition& edition, bool node_count_known) {
             PROMISE_LIST(CH_CARDS, "3.2.2-1", "3.2.2-1", CURRENT_CARD.place, COUNTS.NDTVAL, "TIME STEPS");
         DECK_LIST(CH_CARDS, "3.2.2-1", COUNTS.NDTVAL, DeckRecord::StepValues, ListValues::Reals);
         for (int k = 1; k <= COUNTS.NDTVAL; ++k) {
+            at_list_value(k);
             CHECK_POSITIVE("TIME STEP", CARD_REAL(k));
             STEPS.DT_VALUES.push_back(CARD_REAL(k));
         }
@@ -160,6 +161,7 @@ void read_run_control(const ReaderEdition& edition, bool node_count_known) {
             DECK_LIST(CH_CARDS, "3.4", nodes, DeckRecord::NodeCheckList, ListValues::Integers);
             // Where the node count follows card group 3, the nodes wait for it.
             for (int k = 1; k <= nodes; ++k) {
+                at_list_value(k);
                 if (node_count_known)
                     CHECK_RANGE("3.4", "NODE", CARD_INT(k), 1, COUNTS.NUMNP);
                 else

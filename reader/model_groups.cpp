@@ -26,7 +26,6 @@ constexpr int CH_KEYDIM = 77;
 // heat and density of each fluid set, by set number.
 struct FluidFlow {
     float FVOL = 0.0f, SPHL = 0.0f, ROL = 0.0f;
-    CardPlace place;
 };
 
 // Card group 9.1: pipe fluid property sets.
@@ -51,7 +50,7 @@ void read_fluid_sets(std::vector<FluidFlow>& flows, DeckRecord record) {
         CHECK_RANGE("9.1.2.2", "FLUID SET", number, 1, COUNTS.NPSET);
         given.note("FLUID SET", number);
         if (CARD_REAL(2) == 0.0f) CARD_ERROR(" FLOW RATE FVOL IS 0");
-        flows[static_cast<std::size_t>(number)] = FluidFlow{CARD_REAL(2), CARD_REAL(3), CARD_REAL(4), CURRENT_CARD.place};
+        flows[static_cast<std::size_t>(number)] = FluidFlow{CARD_REAL(2), CARD_REAL(3), CARD_REAL(4)};
     }
 }
 
@@ -160,11 +159,15 @@ TableRows read_function_table(const TableCard& table, int& functions, int& rows,
         if (row == 1) seen.first = first;
         if (table.temperatures) {
             // Conductivity and capacity of every function: none is negative.
-            for (int k = 2; k <= row_length; ++k) CHECK_NOT_NEGATIVE("TABLE VALUE", CARD_REAL(k));
+            for (int k = 2; k <= row_length; ++k) {
+                at_list_value(k);
+                CHECK_NOT_NEGATIVE("TABLE VALUE", CARD_REAL(k));
+            }
             if (row >= 2 && !(first > previous)) seen.ascending = false;
         } else if (row >= 2 && first < previous) {
             // The look-up of a time needs the rows in time order; equal
             // times make a jump.
+            at_list_value(1);
             CARD_ERROR(" ROW " + std::to_string(row) + " TIME " + SHOWN_VALUE(first) + " BELOW ROW " +
                        std::to_string(row - 1));
         }
@@ -190,6 +193,7 @@ int read_output_list(std::string_view label, std::string_view unit, DeckRecord c
     DECK_LIST(CH_CARDS, label, count, list_record, values);
     for (int k = 1; k <= count; ++k) {
         if constexpr (std::is_same_v<T, int>) {
+            at_list_value(k);
             CHECK_RANGE(label, "NUMBER", CARD_INT(k), lowest, highest);
             list[k - 1] = CARD_INT(k);
         } else {
@@ -206,20 +210,21 @@ int read_output_list(std::string_view label, std::string_view unit, DeckRecord c
 // (in ascending order) is met and the next one is waited for; a time no step
 // meets holds back every later one.  The step times are known before the
 // run unless a time-step list is read at time-step events of steps that may
-// iterate.  The first time not met is refused at card 10.4.1: as met by no
-// step where a step passes it, and where the run's last step comes before
-// it, as past the run's end, with the label of that step (the time the
-// solver writes its last records under).
-void check_output_times_met(float start, const CardPlace& place) {
+// iterate.  The first time not met is refused at the line of card 10.4.1's
+// list that holds it: as met by no step where a step passes it, and where
+// the run's last step comes before it, as past the run's end, with the label
+// of that step (the time the solver writes its last records under).  The
+// list is the card being read.
+void check_output_times_met(float start) {
     if (OUTLST.NLTIME <= 0) return;
     const bool list_read = STEPS.IDT == 1 || STEPS.IDT < 0;
     if (list_read && STEPS.MAXITER > 1) return;
 
-    std::vector<double> times;
-    for (int k = 0; k < OUTLST.NLTIME; ++k) times.push_back(solver_value(OUTLST.LTIME[static_cast<std::size_t>(k)]));
-    std::vector<float> shown(OUTLST.LTIME.begin(), OUTLST.LTIME.begin() + OUTLST.NLTIME);
-    std::sort(times.begin(), times.end());
-    std::sort(shown.begin(), shown.end());
+    // The listed times in ascending order, equal ones in the order listed.
+    std::vector<int> order(static_cast<std::size_t>(OUTLST.NLTIME));
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
+    const auto time = [](int k) { return solver_value(OUTLST.LTIME[static_cast<std::size_t>(k)]); };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return time(a) < time(b); });
 
     constexpr double below = 0.9998999834060669, above = 1.000100016593933;
     const long long steps = static_cast<long long>(STEPS.NSTEP) + 1;
@@ -227,10 +232,10 @@ void check_output_times_met(float start, const CardPlace& place) {
     double dt = solver_value(STEPS.DT);
     std::size_t next = 0, next_dt = 0;
     int events = 0;
-    for (long long step = 1; step <= steps && next < times.size(); ++step) {
+    for (long long step = 1; step <= steps && next < order.size(); ++step) {
         now += dt;
-        if (below * times[next] <= now && now <= above * times[next]) ++next;
-        if (next < times.size() && now > above * times[next] && now > below * times[next]) break;
+        if (below * time(order[next]) <= now && now <= above * time(order[next])) ++next;
+        if (next < order.size() && now > above * time(order[next]) && now > below * time(order[next])) break;
         // The time-step event that ends the step's single pass.
         if (STEPS.IDT == 1 || (STEPS.IDT < 0 && ++events == 100)) {
             if (next_dt < STEPS.DT_VALUES.size()) {
@@ -239,19 +244,25 @@ void check_output_times_met(float start, const CardPlace& place) {
             }
         }
     }
-    if (next == times.size()) return;
-    if (now < below * times[next]) {
+    if (next == order.size()) return;
+    const int missed = order[next];
+    const std::string shown = SHOWN_VALUE(OUTLST.LTIME[static_cast<std::size_t>(missed)]);
+    at_list_value(missed + 1);
+    if (now < below * time(missed)) {
         const std::string label = platform::format_line("(ES12.5)", now);
-        CARD_ERROR_AT("10.4.1", place, " TIME " + SHOWN_VALUE(shown[next]) + ": THE RUN ENDS FIRST",
-                      {"  THE RUN'S LAST STEP IS LABELLED " + label.substr(label.find_first_not_of(' '))});
+        CARD_ERROR(" TIME " + shown + ": THE RUN ENDS FIRST",
+                   {"  THE RUN'S LAST STEP IS LABELLED " + label.substr(label.find_first_not_of(' '))});
     }
-    CARD_ERROR_AT("10.4.1", place, " TIME " + SHOWN_VALUE(shown[next]) + " MET BY NO STEP");
+    CARD_ERROR(" TIME " + shown + " MET BY NO STEP");
 }
 
 void READ_NODE_LIST(std::string_view label, int nodes, DeckRecord record) {
     if (nodes > 0) PROMISE_LIST(CH_CARDS, label, label, CURRENT_CARD.place, nodes, "NODES");
     DECK_LIST(CH_CARDS, label, nodes, record, ListValues::Integers);
-    for (int k = 1; k <= nodes; ++k) CHECK_RANGE(label, "NODE", CARD_INT(k), 1, COUNTS.NUMNP);
+    for (int k = 1; k <= nodes; ++k) {
+        at_list_value(k);
+        CHECK_RANGE(label, "NODE", CARD_INT(k), 1, COUNTS.NUMNP);
+    }
 }
 
 void CHECK_TIME_FUNCTION(std::string_view what, int function) {
@@ -296,7 +307,7 @@ void READ_GROUPS_9_10(const ReaderEdition& edition) {
                                      OUTLST.LNODE, 1, COUNTS.NUMNP);
     OUTLST.NLTIME = read_output_list("10.4.1", "TIMES", DeckRecord::OutputTimeCount, DeckRecord::OutputTimeList,
                                      OUTLST.LTIME, 0, 0);
-    check_output_times_met(COUNTS.NTIMF > 0 && COUNTS.NTROWS > 0 ? time_rows.first : 0.0f, CURRENT_CARD.place);
+    check_output_times_met(COUNTS.NTIMF > 0 && COUNTS.NTROWS > 0 ? time_rows.first : 0.0f);
     // The model file's cards are done: a fault from here to the first plot
     // request (UNIT.DAT, the default requests) is not one of theirs.
     CURRENT_CARD = CardInRead{};

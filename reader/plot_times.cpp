@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/io.h"
+#include "reader/card_places.h"
 #include "reader/card_reading.h"
 #include "reader/echo_formats.h"
 #include "reader/plot_cards.h"
@@ -23,6 +24,14 @@ constexpr std::string_view SEGMENT_FORMAT = "(I5)";
 constexpr std::string_view SEGMENT_NUMBERS = "(10(1X,I6))";
 
 enum class SegmentType { Explicit = 1, Range = 2 };
+
+// A refusal of the free list's value k: at the line that holds it when the
+// list is the card being read, else as a size error.
+[[noreturn]] void refuse_list_value(std::string_view LABEL, int k, std::string_view what) {
+    at_list_value(k);
+    if (CURRENT_CARD.label == LABEL) CARD_ERROR(what);
+    SIZE_LIMIT_STOP(" CARD GROUP " + std::string(LABEL) + ":" + std::string(what));
+}
 
 struct Segment {
     SegmentType type;
@@ -189,12 +198,12 @@ void SORT_LTYPE(platform::View1<float> VALUES, int& K, std::string_view LABEL) {
             continue;
         }
         const int s = segment.first;
-        if (s + 1 > K) SIZE_LIMIT_STOP(" CARD GROUP " + std::string(LABEL) + ": A RANGE WITHOUT ITS LAST NUMBER");
+        if (s + 1 > K) refuse_list_value(LABEL, s, " A RANGE WITHOUT ITS LAST NUMBER");
         const std::int64_t first = std::abs(static_cast<std::int64_t>(truncate_to_int(VALUES(s))));
         const std::int64_t last = std::abs(static_cast<std::int64_t>(truncate_to_int(VALUES(s + 1))));
         // A range closing the list has no step given: it counts by 1.
         const std::int64_t step = s + 2 <= K ? truncate_to_int(VALUES(s + 2)) : 1;
-        if (step == 0) SIZE_LIMIT_STOP(" CARD GROUP " + std::string(LABEL) + ": A RANGE STEP OF 0");
+        if (step == 0) refuse_list_value(LABEL, s + 2, " A RANGE STEP OF 0");
         platform::write_fmt_widen(CH_DECK, SEGMENT_NUMBERS, first, step, range_count(first, last, step));
     }
     platform::write_fmt_widen(CH_DECK, SEGMENT_FORMAT, 0);

@@ -141,7 +141,11 @@ void READ_BOUNDARY_CHAINS() {
         if (type != 0) CHECK_TIME_FUNCTION("IDFNT", CARD_INT(3));
         COUNTS.MAXNODC = std::max(COUNTS.MAXNODC, nodes);
         READ_NODE_LIST("9.3.2.2-1", nodes, DeckRecord::ChainNodes);
-        for (int k = 2; k <= nodes; ++k) CHECK_CHAIN_SEGMENT(CARD_INT(k - 1), CARD_INT(k), type != 0);
+        // A segment is refused at the line of the node it runs to.
+        for (int k = 2; k <= nodes; ++k) {
+            at_list_value(k);
+            CHECK_CHAIN_SEGMENT(CARD_INT(k - 1), CARD_INT(k), type != 0);
+        }
     }
 }
 

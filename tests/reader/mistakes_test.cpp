@@ -27,6 +27,13 @@ struct UserProject {
 };
 const UserProject BAR_3D{"mistakes", {"bar.prj", "bar.msh", "bar.mod", "bar.plt"}, "RzoltT3"};
 const UserProject STRIP_2D{"mistakes2d", {"strip.prj", "strip.msh", "strip.mod", "strip.plt"}, "RzoltT2"};
+// The examples, for the mistakes as they were found in them.
+const UserProject BLOCK_3D{"../../examples/block", {"block.prj", "block.msh", "block.mod", "block.plt"}, "RzoltT3"};
+const UserProject PLATE_3D{"../../examples/plate", {"plate.prj", "plate.msh", "plate.mod", "plate.plt"}, "RzoltT3"};
+const UserProject SLAB_3D{"../../examples/slab", {"slab.prj", "slab.msh", "slab.mod", "slab.plt"}, "RzoltT3"};
+const UserProject WALL_2D{"../../examples/wall", {"wall.prj", "wall.msh", "wall.mod", "wall.plt"}, "RzoltT2"};
+const UserProject QUENCH_2D{"../../examples/quench", {"quench.prj", "quench.msh", "quench.mod", "quench.plt"},
+                            "RzoltT2"};
 
 struct Mistake {
     const char* name;
@@ -220,6 +227,12 @@ TEST_P(MistakeTest, EndsAtItsCardNamingTheFileAndLine) {
     EXPECT_TRUE(shows(c.refusal)) << result.err;
     if (!c.further.empty()) {
         EXPECT_TRUE(shows(c.further)) << result.err;
+    } else {
+        // A list that did not run on, or left no row over, is not said to.
+        for (const std::string& line : shown) {
+            EXPECT_EQ(line.find("RAN ON"), std::string::npos) << line;
+            EXPECT_EQ(line.find("READS AS A ROW"), std::string::npos) << line;
+        }
     }
     // A field-count block with a line after it is nine lines: the dialog
     // shows the last eight, and the header falls away.
@@ -297,7 +310,34 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"surface_element_count_above_its_list", {{"bar.mod", 22, "1\nEnd face\n1 1 0 5 2\n10.0 20.0\n4"}},
                 100, "  CARD GROUP 9.3.2.2-2: 2 VALUES LISTED, THE LINES HOLD 3", "  IN ..\\bar.mod, LINE 28",
                 &BAR_3D, "  ITS LIST RAN ON TO LINE 28"},
-        // Values no run can use.
+        // A value a list refuses is refused at the line that holds it; a
+        // list that holds its count, or more, on its own lines did not run
+        // on; one whose lines are left out, or that meets a heading, did.
+        Mistake{"list_value_no_number_on_its_second_line", {{"bar.mod", 36, "5\n1G"}}, 100,
+                "  CARD GROUP 10.3.1: A VALUE OF THE LIST IS NOT A NUMBER", "  IN ..\\bar.mod, LINE 37"},
+        Mistake{"list_value_out_of_range_on_its_second_line", {{"bar.mod", 33, "1\n5"}}, 100,
+                "  CARD GROUP 10.2.1: NUMBER 5 NOT IN 1 TO 4", "  IN ..\\bar.mod, LINE 34"},
+        Mistake{"list_value_too_large_on_its_second_line", {{"bar.mod", 39, "100.0\n1E39"}}, 100,
+                "  CARD GROUP 10.4.1: VALUE 1 NOT A NUMBER OR TOO LARGE", "  IN ..\\bar.mod, LINE 40"},
+        Mistake{"output_time_on_its_second_line_met_by_no_step", {{"bar.mod", 39, "100.0\n205.0"}}, 100,
+                "  CARD GROUP 10.4.1: TIME 2.05000E+02 MET BY NO STEP", "  IN ..\\bar.mod, LINE 40"},
+        Mistake{"time_step_list_value_on_its_second_line", {{"bar.mod", 9, "1 10.0\n3\n10.0 10.0\n0.0"}}, 100,
+                "  CARD GROUP 3.2.2-1: TIME STEP 0.00000E+00 NOT ABOVE 0", "  IN ..\\bar.mod, LINE 12"},
+        Mistake{"list_count_below_the_values_of_its_lines", {{"bar.mod", 36, "5\n17 9"}}, 100,
+                "  CARD GROUP 10.3.1: 2 VALUES LISTED, THE LINES HOLD 3", "  IN ..\\bar.mod, LINE 37"},
+        Mistake{"surface_list_left_out", {{"bar.mod", 22, "1\nEnd face\n1 1 0 5 1\n10.0 20.0"}}, 100,
+                "  CARD GROUP 9.3.2.2-2: 1 VALUES LISTED, THE LINES HOLD 2", "  IN ..\\bar.mod, LINE 27", &BAR_3D,
+                "  ITS LIST RAN ON TO LINE 27"},
+        Mistake{"surface_list_left_out_before_a_heading",
+                {{"bar.mod", 22, "2\nEnd face\n1 1 0 5 1\n10.0 20.0\nOther end\n1 1 0 6 4\n10.0 20.0\n4"}}, 100,
+                "  CARD GROUP 9.3.2.2-2: A VALUE OF THE LIST IS NOT A NUMBER", "  IN ..\\bar.mod, LINE 26", &BAR_3D,
+                "  CARD 9.3.2.2-1 AT LINE 24 GIVES 1 ELEMENTS,"},
+        // A table row that its count of rows left over, read as the next card.
+        Mistake{"time_table_row_left_over", {{"bar.mod", 24, "1 1"}}, 100,
+                "  CARD GROUP 9.5.1: A LIST IS LIMITED TO 5000 VALUES", "  IN ..\\bar.mod, LINE 26", &BAR_3D,
+                "  CARD 9.4.1 AT LINE 24 GIVES 1 ROWS, LINE 26 READS AS A ROW"},
+        Mistake{"temperature_functions_beyond_a_row", {{"bar.mod", 28, "100000 1"}}, 100,
+                "  CARD GROUP 9.5.1: A LIST IS LIMITED TO 5000 VALUES", "  IN ..\\bar.mod, LINE 28"},
         Mistake{"node_code_2", {{"bar.msh", 7, "1 2 1 0.0000 0.0000 0.0000 100.0 100.0"}}, 100,
                 "  CARD GROUP 4.3: ID 2 NOT IN 0 TO 1", "  IN ..\\bar.msh, LINE 7"},
         Mistake{"time_step_0", {{"bar.mod", 9, "0 0.0"}}, 100, "  CARD GROUP 3.2.1: DT 0.00000E+00 NOT ABOVE 0",
@@ -573,8 +613,60 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"relaxation_that_the_decks_hold_as_2", {{"strip.mod", 5, "20 1 1 0 0.001 0 0 1.99999"}}, 100,
                 "  CARD GROUP 3.1: RELAX 1.99999E+00 NOT ABOVE 0 AND BELOW 2", "  IN ..\\strip.mod, LINE 5", STRIP,
                 "  THE DECKS HOLD IT IN FIVE DIGITS, AS 2.0000E+00"},
+        Mistake{"chain_value_no_number_on_its_second_line", {{"strip.mod", 29, "5\n1O"}}, 100,
+                "  CARD GROUP 9.3.2.2-1: A VALUE OF THE LIST IS NOT A NUMBER", "  IN ..\\strip.mod, LINE 30", STRIP},
+        Mistake{"chain_segment_to_its_second_line",
+                {{"strip.mod", 28, "1 1 1 3 10.0 20.0"}, {"strip.mod", 29, "5 10\n1"}}, 100,
+                "  CARD GROUP 9.3.2.2-1: NO EDGE FROM NODE 10 TO 1", "  IN ..\\strip.mod, LINE 30", STRIP,
+                "  A CHAIN RUNS FROM NODE TO NODE ALONG ELEMENT EDGES"},
+        Mistake{"history_node_out_of_range_on_its_second_line", {{"strip.mod", 43, "3\n11"}}, 100,
+                "  CARD GROUP 10.3.1: NUMBER 11 NOT IN 1 TO 10", "  IN ..\\strip.mod, LINE 44", STRIP},
+        Mistake{"output_time_no_number_on_its_second_line", {{"strip.mod", 46, "100.0\n2OO.0"}}, 100,
+                "  CARD GROUP 10.4.1: A VALUE OF THE LIST IS NOT A NUMBER", "  IN ..\\strip.mod, LINE 47", STRIP},
+        Mistake{"time_table_row_left_over", {{"strip.mod", 31, "1 1"}}, 100,
+                "  CARD GROUP 9.5.1: A LIST IS LIMITED TO 5000 VALUES", "  IN ..\\strip.mod, LINE 33", STRIP,
+                "  CARD 9.4.1 AT LINE 31 GIVES 1 ROWS, LINE 33 READS AS A ROW"},
+        Mistake{"chain_list_left_out", {{"strip.mod", 28, "1 1 1 4 10.0 20.0"}, {"strip.mod", 29, "", true}}, 100,
+                "  CARD GROUP 9.3.2.2-1: NODE 0 NOT IN 1 TO 10", "  IN ..\\strip.mod, LINE 31", STRIP,
+                "  CARD 9.3.2.2-1 AT LINE 28 GIVES 4 NODES, RAN ON TO LINE 31"},
         Mistake{"plot_head_with_two_fields", {{"strip.plt", 2, "0 0"}}, 300,
                 " Card Group No: 11.1        requires     1 data entry", " IN ..\\strip.plt, LINE 2", STRIP}),
+    [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
+
+// The mistakes as they were found in the examples: a value a list refuses
+// is refused at its own line, not at the list's first; a list that holds
+// its count, or more, on its own lines is not said to have run on; a list
+// left out is; a table's row left over is named as one.
+INSTANTIATE_TEST_SUITE_P(
+    Examples, MistakeTest,
+    ::testing::Values(
+        Mistake{"block_surface_element_mistyped", {{"block.mod", 60, "91 92 93 94 9G 96"}}, 100,
+                "  CARD GROUP 9.3.2.2-2: A VALUE OF THE LIST IS NOT A NUMBER", "  IN ..\\block.mod, LINE 60",
+                &BLOCK_3D},
+        Mistake{"block_surface_element_out_of_range", {{"block.mod", 60, "91 92 93 94 999 96"}}, 100,
+                "  CARD GROUP 9.3.2.2-2: ELEMENT 999 NOT IN 1 TO 96", "  IN ..\\block.mod, LINE 60", &BLOCK_3D},
+        Mistake{"block_surface_element_infinite", {{"block.mod", 60, "91 92 93 94 -Inf 96"}}, 100,
+                "  CARD GROUP 9.3.2.2-2: VALUE 5 NOT A NUMBER OR TOO LARGE", "  IN ..\\block.mod, LINE 60",
+                &BLOCK_3D},
+        Mistake{"block_surface_count_too_low", {{"block.mod", 33, "1 1 1 3 23"}}, 100,
+                "  CARD GROUP 9.3.2.2-2: 23 VALUES LISTED, THE LINES HOLD 24", "  IN ..\\block.mod, LINE 38",
+                &BLOCK_3D},
+        Mistake{"wall_history_node_mistyped", {{"wall.mod", 58, "1 7 10\n61 7G"}}, 100,
+                "  CARD GROUP 10.3.1: A VALUE OF THE LIST IS NOT A NUMBER", "  IN ..\\wall.mod, LINE 59", &WALL_2D},
+        Mistake{"quench_output_time_mistyped", {{"quench.mod", 47, "60.0 120.0\n300.0 6OO.0"}}, 100,
+                "  CARD GROUP 10.4.1: A VALUE OF THE LIST IS NOT A NUMBER", "  IN ..\\quench.mod, LINE 48",
+                &QUENCH_2D},
+        Mistake{"plate_second_surface_list_left_out", {{"plate.mod", 34, "", true}}, 100,
+                "  CARD GROUP 9.3.2.2-2: ELEMENT 0 NOT IN 1 TO 32", "  IN ..\\plate.mod, LINE 36", &PLATE_3D,
+                "  ITS LIST RAN ON TO LINE 36"},
+        Mistake{"plate_first_surface_list_left_out", {{"plate.mod", 28, "", true}}, 100,
+                "  CARD GROUP 9.3.2.2-2: A VALUE OF THE LIST IS NOT A NUMBER", "  IN ..\\plate.mod, LINE 28",
+                &PLATE_3D, "  ITS LIST RAN ON TO LINE 28"},
+        Mistake{"slab_time_table_row_left_over", {{"slab.mod", 24, "1 1"}}, 100,
+                "  CARD GROUP 9.5.1: A LIST IS LIMITED TO 5000 VALUES", "  IN ..\\slab.mod, LINE 26", &SLAB_3D,
+                "  CARD 9.4.1 AT LINE 24 GIVES 1 ROWS, LINE 26 READS AS A ROW"},
+        Mistake{"slab_temperature_functions_beyond_a_row", {{"slab.mod", 28, "100000 1"}}, 100,
+                "  CARD GROUP 9.5.1: A LIST IS LIMITED TO 5000 VALUES", "  IN ..\\slab.mod, LINE 28", &SLAB_3D}),
     [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
 
 // What MESSAGE.INP shows of a list whose count promised more than the user
@@ -620,7 +712,23 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"bar.mod", 22, "1\nEnd face\n1 1 0 5 2\n10.0 20.0\n4"}},
                    {" ************* ERROR IN THE USER INPUT **************",
                     "  CARD GROUP 9.3.2.2-2: 2 VALUES LISTED, THE LINES HOLD 3", "  IN ..\\bar.mod, LINE 28",
-                    "  CARD 9.3.2.2-1 AT LINE 24 GIVES 2 ELEMENTS,", "  ITS LIST RAN ON TO LINE 28"}}),
+                    "  CARD 9.3.2.2-1 AT LINE 24 GIVES 2 ELEMENTS,", "  ITS LIST RAN ON TO LINE 28"}},
+        RunOnBlock{"into_a_heading",
+                   {{"bar.mod", 22, "2\nEnd face\n1 1 0 5 1\n10.0 20.0\nOther end\n1 1 0 6 4\n10.0 20.0\n4"}},
+                   {" ************* ERROR IN THE USER INPUT **************",
+                    "  CARD GROUP 9.3.2.2-2: A VALUE OF THE LIST IS NOT A NUMBER", "  IN ..\\bar.mod, LINE 26",
+                    "  CARD 9.3.2.2-1 AT LINE 24 GIVES 1 ELEMENTS,", "  ITS LIST RAN ON TO LINE 26"}},
+        RunOnBlock{"a_row_left_over_read_as_the_next_card",
+                   {{"bar.mod", 24, "1 1"}},
+                   {" ************* ERROR IN THE USER INPUT **************",
+                    "  CARD GROUP 9.5.1: A LIST IS LIMITED TO 5000 VALUES", "  IN ..\\bar.mod, LINE 26",
+                    "  CARD 9.4.1 AT LINE 24 GIVES 1 ROWS, LINE 26 READS AS A ROW"}},
+        RunOnBlock{"a_row_left_over_of_the_wrong_field_count_for_the_next_card",
+                   {{"bar.mod", 24, "3 1"}, {"bar.mod", 25, "0.0 1.0 1.0 1.0"}, {"bar.mod", 26, "1.0E9 1.0 1.0 1.0"}},
+                   {" Card Group No: 9.5.1       requires     3 data entry", " But user input contains     4 data",
+                    " Please check the following listing of input data", " IN ..\\bar.mod, LINE 26",
+                    " -----------------", " 1.0E9 1.0 1.0 1.0", " -----------------",
+                    "  CARD 9.4.1 AT LINE 24 GIVES 1 ROWS, LINE 26 READS AS A ROW"}}),
     [](const ::testing::TestParamInfo<RunOnBlock>& info) { return std::string(info.param.name); });
 
 // A list that shows no sign of running on gets no such line: its values on

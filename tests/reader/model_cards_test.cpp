@@ -310,9 +310,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadValueCase{"output_time_minus_inf", &Model::group10, "1\n0\n0\n1\n-inf\n", {},
                      " CARD GROUP 10.4.1: VALUE 1 NOT A NUMBER OR TOO LARGE", " IN ..\\model.dat, LINE 19"},
         BadValueCase{"function_count_at_the_32_bit_limit", &Model::group9, "0\n0\n0\n2147483647 2 0\n0 0\n", {},
-                     " CARD GROUP 9.4.1: A LIST IS LIMITED TO 5000 VALUES"},
+                     " CARD GROUP 9.4.1: A LIST IS LIMITED TO 5000 VALUES", " IN ..\\model.dat, LINE 13"},
         BadValueCase{"function_count_1e30", &Model::group9, "0\n0\n0\n0 0\n1e30 2 0\n", {},
-                     " CARD GROUP 9.5.1: A LIST IS LIMITED TO 5000 VALUES"}),
+                     " CARD GROUP 9.5.1: A LIST IS LIMITED TO 5000 VALUES", " IN ..\\model.dat, LINE 14"}),
     [](const ::testing::TestParamInfo<BadValueCase>& info) { return std::string(info.param.name); });
 
 // ---- Function tables -------------------------------------------------------------------
