@@ -1,6 +1,13 @@
 #include "frontend/result_sets.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
@@ -21,6 +28,8 @@ ResultFolders::ResultFolders(const fs::path& project_dir, const fs::path& workdi
       aside(workdir / "PreviousResults.tmp"),
       set_list(aside / "SetAside.txt"),
       staged(aside / "Unfinished"),
+      status_link(aside / "ZOLTMS.DAT"),
+      status_record(aside / "SolverStatus.txt"),
       dropped(workdir / "PreviousResults.drop"),
       unfinished(workdir / "UnfinishedResults"),
       listing(workdir / "PreviousResults") {}
@@ -42,6 +51,91 @@ std::string cannot_move(const fs::path& file, const fs::path& folder, const std:
 }
 std::string cannot_rename(const fs::path& folder, const fs::path& name, const std::error_code& ec) {
     return "cannot rename " + folder.string() + " to " + name.filename().string() + ": " + ec.message();
+}
+
+// ---- The solver's status, tied to the set ------------------------------------------------
+
+// Which file a status file is: its device, its inode and its birth time.  A
+// file system that keeps no birth time cannot tell the file from a later one
+// that took its inode, so such a file has no identity here.
+struct FileIdentity {
+    unsigned major = 0, minor = 0;
+    unsigned long long inode = 0;
+    long long birth_seconds = 0;
+    unsigned birth_nanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file open on `fd`; false when it has none.
+bool identity_of(int fd, FileIdentity& id) {
+    struct statx info {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &info) != 0) return false;
+    if (!(info.stx_mask & STATX_INO) || !(info.stx_mask & STATX_BTIME)) return false;
+    id = {info.stx_dev_major, info.stx_dev_minor, info.stx_ino, info.stx_btime.tv_sec, info.stx_btime.tv_nsec};
+    return true;
+}
+
+// The record of a status file that could not be linked into the set: its
+// identity on the first line (written and read with this format), its path
+// on the second.
+constexpr const char* kRecordLine = "%u %u %llu %lld %u";
+
+std::string status_record(const FileIdentity& id, const fs::path& file) {
+    char line[128];
+    std::snprintf(line, sizeof line, kRecordLine, id.major, id.minor, id.inode, id.birth_seconds, id.birth_nanoseconds);
+    return std::string(line) + '\n' + file.string() + '\n';
+}
+
+// The status the set's solver wrote, read through the status file the
+// record names while that name still leads to the file recorded; none when
+// the record cannot be read or the file is another.  Uses no memory of the
+// runner's own.
+EndStatus status_through_record(const fs::path& record) {
+    char text[PATH_MAX + 128];
+    const int fd = ::open(record.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0 || n == static_cast<ssize_t>(sizeof text - 1)) return {};
+    text[n] = '\0';
+    FileIdentity recorded;
+    char* path = std::strchr(text, '\n');
+    if (!path || std::sscanf(text, kRecordLine, &recorded.major, &recorded.minor, &recorded.inode,
+                             &recorded.birth_seconds, &recorded.birth_nanoseconds) != 5)
+        return {};
+    ++path;
+    char* path_end = std::strchr(path, '\n');
+    if (!path_end || path_end == path) return {};
+    *path_end = '\0';
+    const int status_fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (status_fd < 0) return {};
+    FileIdentity found;
+    EndStatus status;
+    if (identity_of(status_fd, found) && found == recorded) status = read_status(status_fd, true);
+    ::close(status_fd);
+    return status;
+}
+
+// The status the solver of the set's run wrote: through the set's link,
+// else through its record; none when the set holds neither.
+EndStatus status_of_set(const ResultFolders& f) {
+    const EndStatus linked = read_status(f.status_link, true);
+    if (linked.kind != EndStatus::Kind::None) return linked;
+    return status_through_record(f.status_record);
+}
+
+// Takes the set's tie to the solver's status out of it; false, with the
+// fault given, when it stays.
+bool untie_solver_status(const ResultFolders& f, std::string& fault) {
+    for (const fs::path* tie : {&f.status_link, &f.status_record}) {
+        std::error_code ec;
+        fs::remove(*tie, ec);
+        if (ec) {
+            fault = "cannot remove " + tie->string() + ": " + ec.message();
+            return false;
+        }
+    }
+    return true;
 }
 
 // The result files of the project a run did not complete: removed after a
@@ -135,6 +229,57 @@ std::vector<std::string> undo_move_aside(const ResultFolders& f, const std::vect
     return undone.aside;
 }
 
+// Removes the set aside, first made unrecognisable as a set to put back;
+// false, with the fault given, when it stays.
+bool remove_set(const ResultFolders& f, std::string& fault) {
+    std::error_code ec;
+    fs::remove_all(f.dropped, ec);
+    fs::rename(f.aside, f.dropped, ec);
+    if (!ec) {
+        fs::remove_all(f.dropped, ec);  // a folder left here goes at the next start
+        return true;
+    }
+    // Without the rename, the files go one by one, then the list, then the
+    // solver's status: a start after a stop half way finds the status 0 and
+    // drops the rest; where the set holds no status, it puts back what is
+    // left over the new files and keeps those in UnfinishedResults, so
+    // nothing is lost either way.
+    fault = cannot_rename(f.aside, f.dropped, ec);
+    bool left = false;
+    for (const char* name : kResults) {
+        fs::remove(f.aside / name, ec);
+        left = left || present(f.aside / name);
+    }
+    if (!left) fs::remove(f.set_list, ec);
+    if (!left && !present(f.set_list)) fs::remove_all(f.aside, ec);
+    return !present(f.aside);
+}
+
+// A set whose solver ended well, its runner stopped before it could drop
+// the set: the project's result files are that run's complete results and
+// stay, and the set goes as after a good run.  Says so in one line.
+bool keep_good_run(const ResultFolders& f) {
+    std::vector<std::string> kept, superseded;
+    for (const char* name : kResults) {
+        if (present(f.project / name)) kept.emplace_back(name);
+        if (present(f.aside / name)) superseded.emplace_back(name);
+    }
+    const std::string ended_well = "zolt: the last run in this project was stopped, but its solver ended well";
+    if (std::string fault; !remove_set(f, fault)) {
+        std::cerr << ended_well << ": its result files stay in " << f.project.string() << ", and those of the run "
+                  << "before it, set aside in " << f.aside.string() << ", cannot be removed (" << fault
+                  << "); remove that folder before the next run\n";
+        return false;
+    }
+    std::cerr << ended_well;
+    if (!kept.empty()) std::cerr << ": its result files stay (" << listed(kept) << ")";
+    if (!superseded.empty())
+        std::cerr << (kept.empty() ? ": " : ", and ") << "those of the run before it are removed (" << listed(superseded)
+                  << ")";
+    std::cerr << '\n';
+    return true;
+}
+
 }  // namespace
 
 std::string set_stays_line(const ResultFolders& f, const std::vector<std::string>& names) {
@@ -160,6 +305,9 @@ bool recover_stopped_run(const ResultFolders& f) {
                   << " and remove that folder before the next run\n";
         return false;
     }
+    // A set whose putting back has begun (its status is out of it then) is
+    // put back to the end.
+    if (complete && !present(f.staged) && set_solver_ended_well(f)) return keep_good_run(f);
     const PutBack done = put_set_back(f, set, complete ? Others::Keep : Others::Leave);
     const std::string stopped = "zolt: the last run in this project was stopped before its end";
     if (!done.aside.empty()) {
@@ -200,6 +348,28 @@ bool recover_stopped_run(const ResultFolders& f) {
     return true;
 }
 
+bool tie_solver_status(const ResultFolders& f, const fs::path& status_file) {
+    std::error_code ec;
+    fs::remove(status_file, ec);
+    // Made as the solver would make it, so that the file keeps the mode it gives it.
+    const int fd = ::open(status_file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    if (::link(status_file.c_str(), f.status_link.c_str()) != 0) {
+        // Another file system (or one without links): the set records which
+        // file it is instead, where that can be told at all.
+        FileIdentity id;
+        const fs::path where = fs::absolute(status_file, ec);
+        if (std::string fault; !ec && identity_of(fd, id)) write_file_whole(f.status_record, status_record(id, where), fault);
+    }
+    ::close(fd);
+    return true;
+}
+
+bool set_solver_ended_well(const ResultFolders& f) {
+    const EndStatus status = status_of_set(f);
+    return status.kind == EndStatus::Kind::Value && status.value == 0;
+}
+
 bool move_aside(const ResultFolders& f, std::vector<std::string>& moved, std::string& fault) {
     moved.clear();
     std::error_code ec;
@@ -225,7 +395,14 @@ bool move_aside(const ResultFolders& f, std::vector<std::string>& moved, std::st
 }
 
 PutBack put_back(const ResultFolders& f, const std::vector<std::string>& moved) {
-    PutBack done = put_set_back(f, moved, Others::Remove);
+    PutBack done;
+    if (!untie_solver_status(f, done.fault)) {
+        done.aside = moved;
+        for (const char* name : kResults)
+            if (present(f.project / name)) done.stuck.emplace_back(name);
+        return done;
+    }
+    done = put_set_back(f, moved, Others::Remove);
     if (done.aside.empty()) {
         std::error_code ec;
         fs::remove_all(f.aside, ec);  // a folder left here goes at the next start
@@ -234,23 +411,13 @@ PutBack put_back(const ResultFolders& f, const std::vector<std::string>& moved) 
 }
 
 bool drop(const ResultFolders& f) {
-    std::error_code ec;
-    fs::remove_all(f.dropped, ec);
-    fs::rename(f.aside, f.dropped, ec);
-    if (!ec) {
-        fs::remove_all(f.dropped, ec);  // a folder left here goes at the next start
-        return true;
-    }
-    // Without the rename, the files go one by one and the list last: a start
-    // after a stop half way puts back what is left over the new files, and
-    // keeps those in UnfinishedResults, so nothing is lost either way.
-    const std::string fault = cannot_rename(f.aside, f.dropped, ec);
-    for (const char* name : kResults) fs::remove(f.aside / name, ec);
-    fs::remove_all(f.aside, ec);
-    if (!present(f.aside)) return true;
+    std::string fault;
+    if (remove_set(f, fault)) return true;
     std::cerr << "zolt: the previous result files set aside in " << f.aside.string() << " cannot be removed (" << fault
-              << "): this run's results in " << f.project.string() << " are complete; remove that folder by hand, "
-              << "or the next zolt run in this project puts the previous ones back over them\n";
+              << "): this run's results in " << f.project.string() << " are complete; "
+              << (set_solver_ended_well(f) ? "the next zolt run in this project removes that folder\n"
+                                           : "remove that folder by hand, or the next zolt run in this project puts "
+                                             "the previous ones back over them\n");
     return false;
 }
 

@@ -5,18 +5,33 @@
 // working directory's PreviousResults.tmp, then writes there the list of
 // what it moved (SetAside.txt, written whole or not at all): from then on
 // the folder is a complete set and the solver may begin files of its own.
+// Last before the solver starts, the runner makes the solver's status file
+// in the data directory anew, empty, and links it into the set as ZOLTMS.DAT:
+// the solver truncates and writes that same file, so the set holds its own
+// solver's status whatever a later run does to the data directory's name.
+// The solver writes status 0 only after it has closed every other file, so
+// a set whose status reads 0 is a run whose results are complete.  Where
+// the data directory lies on another file system, the set records instead
+// which file the status file is (SolverStatus.txt: its device, inode, birth
+// time and path), and its status counts only while that name still leads
+// to that very file; where neither can be had, the set has no status.
+//
 // A solver that ends well makes the set superfluous: the folder is renamed
 // PreviousResults.drop, so that no later start can take it for a set to put
 // back, and then removed.  A solver that fails or is interrupted gets the
-// set put back and its own files removed.
+// set put back (its status first out of it) and its own files removed.
 //
-// The runner itself may be stopped at any point (killed with its programs
-// by a job limit, say), so every run begins by looking for a set an earlier
-// run left:
-// - with its list, the solver may have run: a listed file still aside goes
-//   back over the project's copy, a listed file no longer aside is back
-//   already, and every other result file in the project is what the stopped
-//   run wrote: it leaves the project for work/UnfinishedResults;
+// The runner itself may be stopped at any point (killed alone while its
+// solver goes on, or with its programs by a job limit), so every run begins
+// by looking for a set an earlier run left:
+// - with its list and status 0, the solver ended well: the project's result
+//   files are its complete results and stay, and the set goes as after a
+//   good run;
+// - with its list and any other status or none, the solver may have run: a
+//   listed file still aside goes back over the project's copy, a listed file
+//   no longer aside is back already, and every other result file in the
+//   project is what the stopped run wrote: it leaves the project for
+//   work/UnfinishedResults;
 // - without its list, the runner was stopped while moving the files aside,
 //   before the solver started: what is aside goes back, nothing else is
 //   touched.
@@ -47,15 +62,17 @@ struct ResultFolders {
     std::filesystem::path aside;       // PreviousResults.tmp: the previous run's files while the solver runs
     std::filesystem::path set_list;    // aside/SetAside.txt: the names set aside, once all are there
     std::filesystem::path staged;      // aside/Unfinished: a stopped run's files on their way out
+    std::filesystem::path status_link;    // aside/ZOLTMS.DAT: the solver's status file, linked into the set
+    std::filesystem::path status_record;  // aside/SolverStatus.txt: which file it is, where it cannot be linked
     std::filesystem::path dropped;     // PreviousResults.drop: a set on its way out after a good run
     std::filesystem::path unfinished;  // UnfinishedResults: what the last stopped run wrote
     std::filesystem::path listing;     // PreviousResults: what a mesh listing moved out of the project
 };
 
-// Puts back a set that a stopped run left aside, before anything else of
-// this run touches the project, and says in one line what it did; false,
-// with the message given, when the set cannot be put back (it then stays
-// where it is).
+// Puts back a set that a stopped run left aside, or drops it when its solver
+// ended well, before anything else of this run touches the project, and
+// says in one line what it did; false, with the message given, when the set
+// can be neither put back nor dropped (it then stays where it is).
 bool recover_stopped_run(const ResultFolders& folders);
 
 // Moves the project's result files aside and writes their list (a first
@@ -64,6 +81,17 @@ bool recover_stopped_run(const ResultFolders& folders);
 // put back, and `moved` holds what could not be (it stays aside, and the
 // next start puts it back).
 bool move_aside(const ResultFolders& folders, std::vector<std::string>& moved, std::string& fault);
+
+// With the set and its list in place, just before the solver starts: makes
+// the solver's status file `status_file` anew and empty and ties it to the
+// set (its link, else its record).  True when the file was made, tied or
+// not; a set whose status cannot be tied is put back at the next start if
+// the run is stopped, as one whose solver wrote none.
+bool tie_solver_status(const ResultFolders& folders, const std::filesystem::path& status_file);
+
+// True when the solver of the set aside ended well: the status file tied to
+// the set holds status 0.  Uses no memory of the runner's own.
+bool set_solver_ended_well(const ResultFolders& folders);
 
 // What putting a set back did.
 struct PutBack {
@@ -74,9 +102,11 @@ struct PutBack {
     std::string fault;                 // the first fault; empty when all went as it should
 };
 
-// After a solver that failed or was interrupted: the set `moved` goes back
-// over the project's copies and the run's other result files are removed;
-// the folder goes when the whole set is back.
+// After a solver that failed or was interrupted: the set's tie to the
+// solver's status goes first (a set half put back must never pass for a
+// good run's), then the set `moved` goes back over the project's copies and
+// the run's other result files are removed; the folder goes when the whole
+// set is back.  When the tie cannot be undone, nothing moves.
 PutBack put_back(const ResultFolders& folders, const std::vector<std::string>& moved);
 
 // The line that says which of the set's files stay aside after a fault

@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
@@ -62,6 +65,43 @@ bool write_file_whole(const fs::path& file, std::string_view contents, std::stri
     fault = cannot_write(file, ec.message());
     fs::remove(draft, ec);
     return false;
+}
+
+EndStatus read_status(const fs::path& file, bool made_empty) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        EndStatus status;
+        struct stat there {};
+        if (::stat(file.c_str(), &there) == 0) status.kind = EndStatus::Kind::Unreadable;
+        return status;
+    }
+    const EndStatus status = read_status(fd, made_empty);
+    ::close(fd);
+    return status;
+}
+
+EndStatus read_status(int fd, bool made_empty) {
+    EndStatus status;
+    char text[256];
+    std::size_t n = 0;
+    for (ssize_t got = 0; n < sizeof text - 1; n += static_cast<std::size_t>(got)) {
+        got = ::pread(fd, text + n, sizeof text - 1 - n, static_cast<off_t>(n));
+        if (got < 0 && errno == EINTR) {
+            got = 0;
+        } else if (got <= 0) {
+            break;
+        }
+    }
+    text[n] = '\0';
+    if (n == 0 && made_empty) return status;
+    status.kind = EndStatus::Kind::Unreadable;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || errno == ERANGE || value < INT_MIN || value > INT_MAX) return status;
+    status.kind = EndStatus::Kind::Value;
+    status.value = static_cast<int>(value);
+    return status;
 }
 
 bool lock_project(const fs::path& project_dir) {

@@ -1,8 +1,8 @@
-// The files the runner itself writes, and the lock that keeps two runs out
-// of one project.  Every write is checked to its close, so that a full disk
-// or a refused file stops the run before any program reads what could not
-// be written; a file that must never be seen half written is written under
-// a temporary name and renamed.
+// The files the runner itself writes, the programs' status files it reads,
+// and the lock that keeps two runs out of one project.  Every write is
+// checked to its close, so that a full disk or a refused file stops the run
+// before any program reads what could not be written; a file that must
+// never be seen half written is written under a temporary name and renamed.
 #pragma once
 
 #include <filesystem>
@@ -20,6 +20,24 @@ bool write_file(const std::filesystem::path& file, std::string_view contents, st
 // to FILE.new, which is then renamed, so a runner stopped at any point
 // leaves either the earlier file (or none) or the complete new one.
 bool write_file_whole(const std::filesystem::path& file, std::string_view contents, std::string& fault);
+
+// What a program left in its status file this run.  The runner removes the
+// status files before the run, so a file still missing afterwards is a
+// status the program never wrote (some stops write none), and a file that
+// holds no number is one it could not complete.  The solver's status file is
+// the exception: the runner makes it anew and empty just before the solver
+// starts, so there an empty file too is a status never written.
+struct EndStatus {
+    enum class Kind { None, Unreadable, Value } kind = Kind::None;
+    int value = -1;
+};
+
+// The first number of a status file, read without memory of the runner's
+// own; `made_empty` when the runner made the file empty before its program
+// started.
+EndStatus read_status(const std::filesystem::path& file, bool made_empty = false);
+// The same from a status file open for reading on `fd`, read from its start.
+EndStatus read_status(int fd, bool made_empty);
 
 // Locks the project directory for this run, so that a second run in the
 // same project waits for none of the first's files: false (with the

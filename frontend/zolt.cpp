@@ -21,7 +21,7 @@
 // The previous run's result files are moved aside while the solver runs and
 // put back when it fails (frontend/result_sets.h); a run that was stopped
 // before it could put them back has them put back by the next one, before
-// any program starts.
+// any program starts, unless its solver ended well: then its results stay.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -90,6 +90,9 @@ const char* const kUsage =
     "itself is killed before it can do so (with its programs, by a job limit\n"
     "say), the next zolt run in that project puts them back before it runs any\n"
     "program, and moves the files the killed run wrote to work/UnfinishedResults.\n"
+    "A killed run whose solver still ended well (zolt killed alone while the\n"
+    "solver went on, say) keeps its results: the next run removes the ones before\n"
+    "them instead, and says so.\n"
     "\n"
     "Ctrl-C stops the running program and the run; the programs after it are not\n"
     "started, and zolt exits with status 130.  A zolt started in the background\n"
@@ -317,35 +320,7 @@ ProgramEnd run_program(const fs::path& exe, const fs::path& workdir) {
     return end;
 }
 
-// What a program left in its status file this run.  The runner removes the
-// status files before the run, so a file still missing afterwards is a
-// status the program never wrote (some stops write none), and a file that
-// holds no number is one it could not complete.
-struct EndStatus {
-    enum class Kind { None, Unreadable, Value } kind = Kind::None;
-    int value = -1;
-};
-
-EndStatus read_status(const fs::path& file) {
-    EndStatus status;
-    std::error_code ec;
-    if (!fs::exists(file, ec)) return status;
-    // The first number of the file, read without memory of the runner's own.
-    status.kind = EndStatus::Kind::Unreadable;
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    if (!in) return status;
-    char text[256];
-    const std::size_t n = std::fread(text, 1, sizeof text - 1, in);
-    std::fclose(in);
-    text[n] = '\0';
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || errno == ERANGE || value < INT_MIN || value > INT_MAX) return status;
-    status.kind = EndStatus::Kind::Value;
-    status.value = static_cast<int>(value);
-    return status;
-}
+using runner::EndStatus;
 
 // How a program ended, as the failure line says it: the exit status (with
 // the stop code when the status could not carry it) or the signal, and what
@@ -785,9 +760,14 @@ int run_model(const fs::path& project_file_arg, const Edition* asked) {
             if (!moved.empty()) runner::say_where_the_set_stays(folders, moved);
             return 2;
         }
+        // The solver's status, tied to the set: a start after a stop keeps
+        // the results of a solver that ended well.
+        const bool status_made = solver && runner::tie_solver_status(folders, status_file);
         const ProgramEnd end = run_program(bin_dir / step.program, workdir);
         g_doing = {"taking stock after", &step};
-        const EndStatus status = read_status(status_file);
+        const EndStatus status = runner::read_status(status_file, status_made);
+        // A solver that wrote no status leaves none, as if the runner had made no file.
+        if (status_made && status.kind == EndStatus::Kind::None) fs::remove(status_file, ec);
         const Verdict verdict = judge(end, status, &step == &steps[1]);
         g_program_failed = verdict == Verdict::Failed && end.started;
         runner::PutBack back;

@@ -2,14 +2,19 @@
 // back (killed, its terminal closed, a job limit): the next run puts them
 // back before any program starts, keeps what the stopped run wrote out of
 // the project, and says so in one line; a set it cannot put back stays
-// where it is and no program runs.  Whatever state the runner was stopped
-// in (moving the files aside, the solver running, putting back, dropping the
-// set after a good run), the project ends with the results of the last run
-// that completed.  Two runs never share a project folder at once.
+// where it is and no program runs.  A run whose solver ended well all the
+// same (zolt killed alone while the solver went on, or killed with it just
+// after the solver's status) keeps its results, and the next run says so.
+// Whatever state the runner was stopped in (moving the files aside, the
+// solver running, putting back, dropping the set after a good run), the
+// project ends with the results of the last run that completed.  Two runs
+// never share a project folder at once.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -32,8 +37,18 @@ using zoltrun::ends_well;
 using zoltrun::results_in;
 using zoltrun::stand_in;
 using zoltrun::writes_status;
+using Results = std::map<std::string, std::string>;
 
 const std::string kStopped = "zolt: the last run in this project was stopped before its end";
+const std::string kEndedWell = "zolt: the last run in this project was stopped, but its solver ended well";
+
+// How many lines a start said on a set an earlier run left: one at most.
+std::size_t lines_on_the_last_run(const std::string& err) {
+    std::size_t count = 0;
+    for (const std::string& line : testsupport::lines_of(err))
+        count += line.starts_with("zolt: the last run in this project") ? 1 : 0;
+    return count;
+}
 
 // The three stand-ins of the 3D programs beside a runner copy, the slab in
 // the project: the input reader as `reader` says, the others only leaving a
@@ -121,30 +136,39 @@ TEST(ZoltStoppedRun, KilledWhileTheSolverWritesThenAFailingRunThenAGoodOne) {
     EXPECT_EQ(results_in(run.project()), good);  // the same model, the same files
 }
 
+// Stand-ins of the 3D programs ending well beside a runner copy, the slab
+// in the project, the solver writing "first" into DISPLT.DAT and CONTSS.DAT
+// until a test gives it another body.
+struct StandInRoad {
+    TempRun run;
+    const fs::path project = run.project() / "slab.prj";
+    const fs::path work = run.project() / "work";
+    const fs::path zolt = zoltrun::stand_in_setting(
+        run, "slab",
+        {{"RzoltT3", stand_in("RzoltT3", ends_well("RzoltT3"))},
+         {"KurvoT3i", stand_in("KurvoT3i", ends_well("KurvoT3i"))},
+         {"ZoltT3i", stand_in("ZoltT3i", ends_well("ZoltT3i") + "; echo first > ../DISPLT.DAT; echo first > ../CONTSS.DAT")}});
+    testsupport::RunResult zolt_run() const { return zoltrun::run_zolt(run, "run '" + project.string() + "'", zolt); }
+    void solver(const std::string& body) const { run.write(run.root() / "bin" / "ZoltT3i", stand_in("ZoltT3i", body)); }
+};
+
 // The same road with stand-ins for the 3D programs: the solver killed with
 // its group while it sleeps over half-written files, then a solver that
 // fails, then one that ends well.
 TEST(ZoltStoppedRun, StandInSolverKilledThenFailingThenGood) {
-    TempRun run;
-    std::map<std::string, std::string> stand_ins;
-    for (const char* program : {"RzoltT3", "KurvoT3i"}) stand_ins[program] = stand_in(program, ends_well(program));
-    stand_ins["ZoltT3i"] =
-        stand_in("ZoltT3i", ends_well("ZoltT3i") + "; echo first > ../DISPLT.DAT; echo first > ../CONTSS.DAT");
-    const fs::path zolt = zoltrun::stand_in_setting(run, "slab", stand_ins);
-    const fs::path project = run.project() / "slab.prj";
-    const fs::path work = run.project() / "work";
-    const auto zolt_run = [&] { return zoltrun::run_zolt(run, "run '" + project.string() + "'", zolt); };
-    ASSERT_EQ(zolt_run().exit_status, 0);
+    const StandInRoad road;
+    const TempRun& run = road.run;
+    const fs::path& work = road.work;
+    ASSERT_EQ(road.zolt_run().exit_status, 0);
     const auto good = results_in(run.project());
-    const auto solver = [&](const std::string& body) { run.write(run.root() / "bin" / "ZoltT3i", stand_in("ZoltT3i", body)); };
 
-    solver("echo killed > ../DISPLT.DAT; : > ../THDIS.DAT; exec sleep 60");
-    const pid_t running = zoltrun::start_zolt(run, zolt, project);
+    road.solver("echo killed > ../DISPLT.DAT; : > ../THDIS.DAT; exec sleep 60");
+    const pid_t running = zoltrun::start_zolt(run, road.zolt, road.project);
     ASSERT_GT(running, 0);
     ASSERT_TRUE(kill_group_while(running, "sleep", [] { return true; }));
 
-    solver("echo second > ../DISPLT.DAT; " + writes_status("ZoltT3i", 1));
-    const testsupport::RunResult failing = zolt_run();
+    road.solver("echo second > ../DISPLT.DAT; " + writes_status("ZoltT3i", 1));
+    const testsupport::RunResult failing = road.zolt_run();
     EXPECT_EQ(failing.exit_status, 1) << failing.err;
     EXPECT_NE(failing.err.find(kStopped + ": the result files of the run before it are put back (CONTSS.DAT, "
                                           "DISPLT.DAT), and the files the stopped run wrote are moved to " +
@@ -159,14 +183,253 @@ TEST(ZoltStoppedRun, StandInSolverKilledThenFailingThenGood) {
     EXPECT_EQ(results_in(work / "UnfinishedResults"),
               (std::map<std::string, std::string>{{"DISPLT.DAT", "killed\n"}, {"THDIS.DAT", ""}}));
 
-    solver(ends_well("ZoltT3i") + "; echo third > ../DISPLT.DAT");
-    const testsupport::RunResult third = zolt_run();
+    road.solver(ends_well("ZoltT3i") + "; echo third > ../DISPLT.DAT");
+    const testsupport::RunResult third = road.zolt_run();
     EXPECT_EQ(third.exit_status, 0) << third.err;
     EXPECT_EQ(third.err.find(kStopped), std::string::npos) << third.err;
     EXPECT_EQ(results_in(run.project()), (std::map<std::string, std::string>{{"DISPLT.DAT", "third\n"}}));
     for (const char* folder : {"PreviousResults.tmp", "PreviousResults.drop"})
         EXPECT_FALSE(fs::exists(work / folder)) << folder;
 }
+
+// ---- A solver that ended well after its runner was stopped -----------------------------
+
+// Kills zolt alone with SIGKILL once the program `program` runs, then waits
+// for that program to end on its own and leave the project free; true when
+// all that came.
+bool kill_zolt_alone_while(pid_t zolt, const std::string& program, const fs::path& project_dir,
+                           const std::function<void()>& then = [] {}) {
+    const auto child = zoltrun::wait_for_child(zolt, program);
+    if (!child) {
+        zoltrun::stop_group(zolt);
+        return false;
+    }
+    ::kill(zolt, SIGKILL);
+    const auto status = zoltrun::wait_for_exit(zolt);
+    then();
+    const bool free = zoltrun::wait_for_project_free(project_dir);
+    return status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL && free;
+}
+
+// The road of a lost result with the real 2D programs, on the wall.  A ends
+// well.  B's zolt is killed alone while its solver runs a hundred thousand
+// steps: the solver goes on and ends well.  C is killed with its process
+// group while its solver writes.  D is refused by the solver (element 1
+// collapsed).  C's start keeps B's results and removes A's; D's start puts
+// B's back, keeping C's cut files in UnfinishedResults; the project ends
+// with B's results byte for byte.
+TEST(ZoltStoppedRun, ARunWhoseSolverEndedWellAfterZoltWasKilledKeepsItsResults) {
+    TempRun run;
+    zoltrun::copy_example("wall", run.project());
+    const fs::path project = run.project() / "wall.prj";
+    const fs::path work = run.project() / "work";
+    const std::string all = "ELTEMP.DAT, CONTSS.DAT, DISPLT.DAT, THSTR.DAT, THDIS.DAT, THPWD.DAT";
+    const auto zolt_run = [&] { return zoltrun::run_zolt(run, "run '" + project.string() + "'", zoltrun::zolt_exe()); };
+    const auto said = [&] { return read_file(run.root() / "zolt.out") + read_file(run.root() / "zolt.err"); };
+    const testsupport::RunResult a = zolt_run();
+    ASSERT_EQ(a.exit_status, 0) << a.err;
+    const auto a_results = results_in(run.project());
+    ASSERT_EQ(a_results.size(), 6U);
+
+    edit(run, "wall.mod", "\n288 1 1 0 0.001", "\n100000 1 1 0 0.001");
+    const pid_t b = zoltrun::start_zolt(run, zoltrun::zolt_exe(), project);
+    ASSERT_GT(b, 0);
+    ASSERT_TRUE(kill_zolt_alone_while(b, "ZoltT2i", run.project())) << said();
+    EXPECT_NE(read_file(run.root() / "zolt.out").find(" FINISHED  100.00%  AT STEP #"), std::string::npos)
+        << said();
+    EXPECT_EQ(results_in(work / "PreviousResults.tmp"), a_results) << "zolt was killed before it dropped the set";
+    EXPECT_EQ(testsupport::read_status(run.data_dir() / "ZOLTMS.DAT"), 0);
+    const auto b_results = results_in(run.project());
+    ASSERT_EQ(b_results.size(), 6U);
+    EXPECT_NE(b_results, a_results);
+
+    edit(run, "wall.mod", "\n100000 1 1 0 0.001", "\n2000000 1 1 0 0.001");
+    const pid_t c = zoltrun::start_zolt(run, zoltrun::zolt_exe(), project);
+    ASSERT_GT(c, 0);
+    ASSERT_TRUE(kill_group_while(c, "ZoltT2i", [&] {
+        std::error_code ec;
+        return fs::file_size(run.project() / "THSTR.DAT", ec) > 0 && !ec;
+    })) << said();
+    const std::string c_err = read_file(run.root() / "zolt.err");
+    EXPECT_NE(c_err.find(kEndedWell + ": its result files stay (" + all + "), and those of the run before it are "
+                                      "removed (" + all + ")\n"),
+              std::string::npos)
+        << c_err;
+    EXPECT_EQ(lines_on_the_last_run(c_err), 1U) << c_err;
+    EXPECT_EQ(results_in(work / "PreviousResults.tmp"), b_results);
+    const auto c_cut = results_in(run.project());
+    EXPECT_FALSE(c_cut.empty());
+
+    edit(run, "wall.mod", "\n2000000 1 1 0 0.001", "\n288 1 1 0 0.001");
+    edit(run, "wall.msh", "\n1 1 4 5 2 1 0\n", "\n1 1 4 1 2 1 0\n");
+    const testsupport::RunResult d = zolt_run();
+    EXPECT_EQ(d.exit_status, 1) << d.out << d.err;
+    for (const std::string& line :
+         {kStopped + ": the result files of the run before it are put back (" + all + "), and the files the stopped "
+                     "run wrote are moved to " + (work / "UnfinishedResults").string() + " (",
+          std::string("zolt: the solver ZoltT2i failed: exit status 0, status 1 in ZOLTMS.DAT\n"),
+          std::string("zolt: the previous result files are kept; this run's partial ones are removed\n")})
+        EXPECT_NE(d.err.find(line), std::string::npos) << line << "\n" << d.err;
+    EXPECT_EQ(lines_on_the_last_run(d.err), 1U) << d.err;
+    EXPECT_EQ(results_in(run.project()), b_results);
+    EXPECT_EQ(results_in(work / "UnfinishedResults"), c_cut);
+    EXPECT_FALSE(fs::exists(work / "PreviousResults.tmp"));
+}
+
+// The process group killed in the moment after the solver's status 0 and
+// before the runner's clean-up: the stand-in solver kills its own group
+// right after it.  The next start keeps its results; its solver is refused,
+// so that the project then shows the results it kept.
+TEST(ZoltStoppedRun, KilledWithItsGroupRightAfterTheSolversStatusZero) {
+    const StandInRoad road;
+    const TempRun& run = road.run;
+    const fs::path& work = road.work;
+    ASSERT_EQ(road.zolt_run().exit_status, 0);
+    const auto first = results_in(run.project());
+
+    road.solver("echo second > ../DISPLT.DAT; echo second > ../THDIS.DAT; " + ends_well("ZoltT3i") + "; kill -9 0");
+    const pid_t killed = zoltrun::start_zolt(run, road.zolt, road.project);
+    ASSERT_GT(killed, 0);
+    const auto status = zoltrun::wait_for_exit(killed);
+    if (!status) zoltrun::stop_group(killed);
+    ASSERT_TRUE(status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL) << read_file(run.root() / "zolt.err");
+    EXPECT_EQ(results_in(work / "PreviousResults.tmp"), first);
+
+    road.solver("echo third > ../DISPLT.DAT; " + writes_status("ZoltT3i", 1));
+    const testsupport::RunResult next = road.zolt_run();
+    EXPECT_EQ(next.exit_status, 1) << next.err;
+    EXPECT_NE(next.err.find(kEndedWell + ": its result files stay (DISPLT.DAT, THDIS.DAT), and those of the run "
+                                         "before it are removed (CONTSS.DAT, DISPLT.DAT)\n"),
+              std::string::npos)
+        << next.err;
+    EXPECT_EQ(lines_on_the_last_run(next.err), 1U) << next.err;
+    EXPECT_EQ(results_in(run.project()), (Results{{"DISPLT.DAT", "second\n"}, {"THDIS.DAT", "second\n"}}));
+    for (const char* folder : {"PreviousResults.tmp", "PreviousResults.drop", "UnfinishedResults"})
+        EXPECT_FALSE(fs::exists(work / folder)) << folder;
+}
+
+// zolt killed alone while its solver runs: the solver goes on and ends well,
+// and the next start keeps its results.  The solver's status file is tied to
+// the set by a link beside the project; with the data directory on another
+// file system (tmpfs under /dev/shm), by the record of which file it is.  A
+// run of another project with the same data directory makes the status file
+// anew: the link still holds this run's status, the record no longer names
+// it, and the next start then puts back the results before, keeping the
+// killed run's in UnfinishedResults, as for a run stopped with its solver.
+struct KilledAloneCase {
+    const char* name;
+    bool data_elsewhere;  // the data directory on another file system than the project
+};
+void PrintTo(const KilledAloneCase& c, std::ostream* os) { *os << c.name; }
+
+class ZoltKilledAlone : public ::testing::TestWithParam<KilledAloneCase> {};
+
+// A folder of the test's under /dev/shm, removed with it.
+struct ShmFolder {
+    fs::path path = fs::path("/dev/shm") / ("zolt-test-" + std::to_string(::getpid()));
+    ~ShmFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+TEST_P(ZoltKilledAlone, TheSolverGoesOnAndItsResultsStay) {
+    const KilledAloneCase& c = GetParam();
+    TempRun run;
+    ShmFolder shm;
+    if (c.data_elsewhere) {
+        struct stat project_disk {}, shm_disk {};
+        if (::stat("/dev/shm", &shm_disk) != 0 || ::stat(run.project().c_str(), &project_disk) != 0 ||
+            shm_disk.st_dev == project_disk.st_dev)
+            GTEST_SKIP() << "no /dev/shm on another file system than " << run.project();
+        fs::remove_all(run.home() / "QV");
+        fs::create_directories(shm.path / "QV" / "QVDATA");
+        fs::create_directory_symlink(shm.path / "QV", run.home() / "QV");
+    }
+    // The solver writes the run's label once the test says go.
+    const std::string waits = "while [ ! -e ../go ]; do sleep 0.01; done; cat ../label > ../DISPLT.DAT; "
+                              "cat ../label > ../THDIS.DAT; " + ends_well("ZoltT3i");
+    const fs::path zolt = zoltrun::stand_in_setting(run, "slab",
+                                                    {{"RzoltT3", stand_in("RzoltT3", ends_well("RzoltT3"))},
+                                                     {"KurvoT3i", stand_in("KurvoT3i", ends_well("KurvoT3i"))},
+                                                     {"ZoltT3i", stand_in("ZoltT3i", waits)}});
+    const fs::path project = run.project() / "slab.prj";
+    const fs::path work = run.project() / "work";
+    const fs::path aside = work / "PreviousResults.tmp";
+    const auto labelled = [&](const std::string& label) {
+        return Results{{"DISPLT.DAT", label + "\n"}, {"THDIS.DAT", label + "\n"}};
+    };
+    const auto zolt_run = [&](const std::string& label) {
+        run.write(run.project() / "label", label + "\n");
+        run.write(run.project() / "go", "");
+        return zoltrun::run_zolt(run, "run '" + project.string() + "'", zolt);
+    };
+    // The run `label`, zolt killed alone while its solver waits.
+    const auto killed_alone = [&](const std::string& label) {
+        run.write(run.project() / "label", label + "\n");
+        fs::remove(run.project() / "go");
+        const pid_t killed = zoltrun::start_zolt(run, zolt, project);
+        return killed > 0 && kill_zolt_alone_while(killed, "ZoltT3i", run.project(), [&] {
+                   EXPECT_EQ(fs::exists(aside / "ZOLTMS.DAT"), !c.data_elsewhere);
+                   EXPECT_EQ(fs::exists(aside / "SolverStatus.txt"), c.data_elsewhere);
+                   if (!c.data_elsewhere) {
+                       EXPECT_TRUE(fs::equivalent(aside / "ZOLTMS.DAT", run.data_dir() / "ZOLTMS.DAT"));
+                   }
+                   run.write(run.project() / "go", "");
+               });
+    };
+    // A start that only recovers: the input reader fails.
+    const auto reader = [&](bool ends) {
+        run.write(run.root() / "bin" / "RzoltT3",
+                  ends ? stand_in("RzoltT3", ends_well("RzoltT3")) : stand_in("RzoltT3", writes_status("RzoltT3", 1), 100));
+    };
+    const std::string kept = kEndedWell + ": its result files stay (DISPLT.DAT, THDIS.DAT), and those of the run "
+                                          "before it are removed (DISPLT.DAT, THDIS.DAT)\n";
+
+    ASSERT_EQ(zolt_run("A").exit_status, 0);
+    ASSERT_TRUE(killed_alone("B")) << read_file(run.root() / "zolt.err");
+    EXPECT_EQ(results_in(run.project()), labelled("B"));
+    EXPECT_EQ(results_in(aside), labelled("A"));
+    EXPECT_EQ(read_file(run.data_dir() / "ZOLTMS.DAT"), "0\n");
+    reader(false);
+    const testsupport::RunResult after_b = zoltrun::run_zolt(run, "run '" + project.string() + "'", zolt);
+    EXPECT_EQ(after_b.exit_status, 1) << after_b.err;
+    EXPECT_NE(after_b.err.find(kept), std::string::npos) << after_b.err;
+    EXPECT_EQ(results_in(run.project()), labelled("B"));
+    EXPECT_FALSE(fs::exists(aside));
+
+    reader(true);
+    ASSERT_TRUE(killed_alone("C")) << read_file(run.root() / "zolt.err");
+    const fs::path other = run.root() / "other";
+    zoltrun::copy_example("slab", other);
+    run.write(other / "label", "other\n");
+    run.write(other / "go", "");
+    const testsupport::RunResult other_run = zoltrun::run_zolt(run, "run '" + (other / "slab.prj").string() + "'", zolt);
+    ASSERT_EQ(other_run.exit_status, 0) << other_run.err;
+    reader(false);
+    const testsupport::RunResult after_c = zoltrun::run_zolt(run, "run '" + project.string() + "'", zolt);
+    EXPECT_EQ(after_c.exit_status, 1) << after_c.err;
+    EXPECT_EQ(lines_on_the_last_run(after_c.err), 1U) << after_c.err;
+    if (!c.data_elsewhere) {
+        EXPECT_NE(after_c.err.find(kept), std::string::npos) << after_c.err;
+        EXPECT_EQ(results_in(run.project()), labelled("C"));
+        EXPECT_FALSE(fs::exists(work / "UnfinishedResults"));
+    } else {
+        EXPECT_NE(after_c.err.find(kStopped + ": the result files of the run before it are put back (DISPLT.DAT, "
+                                              "THDIS.DAT), and the files the stopped run wrote are moved to " +
+                                   (work / "UnfinishedResults").string() + " (DISPLT.DAT, THDIS.DAT)\n"),
+                  std::string::npos)
+            << after_c.err;
+        EXPECT_EQ(results_in(run.project()), labelled("B"));
+        EXPECT_EQ(results_in(work / "UnfinishedResults"), labelled("C"));
+    }
+    EXPECT_FALSE(fs::exists(aside));
+}
+
+INSTANTIATE_TEST_SUITE_P(StatusFiles, ZoltKilledAlone,
+                         ::testing::Values(KilledAloneCase{"DataBesideTheProject", false},
+                                           KilledAloneCase{"DataOnAnotherFileSystem", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Every state a stopped runner can leave ---------------------------------------------
 
@@ -193,6 +456,7 @@ struct LeftCase {
     Files before;      // what the stopped runner left
     Files after;       // what the next start leaves, before any program
     std::string said;  // its line on standard error, WORK for the working directory; "" when it says nothing
+                       // (DATA, in a file before, is the data directory)
     int exit_status = 1;  // 1: the stand-in input reader that follows fails; 2: refused before it
 };
 void PrintTo(const LeftCase& c, std::ostream* os) { *os << c.name; }
@@ -200,6 +464,8 @@ void PrintTo(const LeftCase& c, std::ostream* os) { *os << c.name; }
 const std::string kAside = "work/PreviousResults.tmp/";
 const std::string kList = kAside + "SetAside.txt";
 const std::string kUnfinished = "work/UnfinishedResults/";
+const std::string kStatus = kAside + "ZOLTMS.DAT";        // the solver's status file, linked into the set
+const std::string kRecord = kAside + "SolverStatus.txt";  // which file it is, where it could not be linked
 
 const LeftCase kLeft[] = {
     {"NothingLeft", {{"ELTEMP.DAT", "good"}}, {{"ELTEMP.DAT", "good"}}, ""},
@@ -239,6 +505,49 @@ const LeftCase kLeft[] = {
       {kUnfinished + "DISPLT.DAT", "cut"}, {kUnfinished + "THDIS.DAT", "cut"}},
      kStopped + ": the result files of the run before it are put back (ELTEMP.DAT, DISPLT.DAT), and the files the "
                 "stopped run wrote are moved to WORK/UnfinishedResults (ELTEMP.DAT, DISPLT.DAT, THDIS.DAT)\n"},
+    // The solver's own status, linked into the set before it started.  Status 0: it ended well after the runner
+    // was stopped (killed alone while the solver went on, or with it right after the status), and its files stay.
+    {"SolverEndedWell",
+     {{kAside + "ELTEMP.DAT", "older"}, {kAside + "CONTSS.DAT", "older"}, {kList, "ELTEMP.DAT\nCONTSS.DAT\n"},
+      {kStatus, "           0\n"}, {"ELTEMP.DAT", "new"}, {"CONTSS.DAT", "new"}, {"DISPLT.DAT", "new"},
+      {kUnfinished + "THDIS.DAT", "cut"}},
+     {{"ELTEMP.DAT", "new"}, {"CONTSS.DAT", "new"}, {"DISPLT.DAT", "new"}, {kUnfinished + "THDIS.DAT", "cut"}},
+     kEndedWell + ": its result files stay (ELTEMP.DAT, CONTSS.DAT, DISPLT.DAT), and those of the run before it are "
+                  "removed (ELTEMP.DAT, CONTSS.DAT)\n"},
+    {"FirstRunsSolverEndedWell",
+     {{kList, ""}, {kStatus, "           0\n"}, {"DISPLT.DAT", "new"}, {"THDIS.DAT", "new"}},
+     {{"DISPLT.DAT", "new"}, {"THDIS.DAT", "new"}},
+     kEndedWell + ": its result files stay (DISPLT.DAT, THDIS.DAT)\n"},
+    // Any other status, or none: the run was stopped (the solver failed, or was killed with the runner).
+    {"SolverFailed",
+     {{kAside + "ELTEMP.DAT", "good"}, {kList, "ELTEMP.DAT\n"}, {kStatus, "           1\n"}, {"ELTEMP.DAT", "cut"}},
+     {{"ELTEMP.DAT", "good"}, {kUnfinished + "ELTEMP.DAT", "cut"}},
+     kStopped + ": the result files of the run before it are put back (ELTEMP.DAT), and the files the stopped run "
+                "wrote are moved to WORK/UnfinishedResults (ELTEMP.DAT)\n"},
+    {"SolverWroteNoStatus",
+     {{kAside + "ELTEMP.DAT", "good"}, {kList, "ELTEMP.DAT\n"}, {kStatus, ""}, {"ELTEMP.DAT", "cut"}},
+     {{"ELTEMP.DAT", "good"}, {kUnfinished + "ELTEMP.DAT", "cut"}},
+     kStopped + ": the result files of the run before it are put back (ELTEMP.DAT), and the files the stopped run "
+                "wrote are moved to WORK/UnfinishedResults (ELTEMP.DAT)\n"},
+    {"SolverStatusCut",
+     {{kAside + "ELTEMP.DAT", "good"}, {kList, "ELTEMP.DAT\n"}, {kStatus, "   "}, {"ELTEMP.DAT", "cut"}},
+     {{"ELTEMP.DAT", "good"}, {kUnfinished + "ELTEMP.DAT", "cut"}},
+     kStopped + ": the result files of the run before it are put back (ELTEMP.DAT), and the files the stopped run "
+                "wrote are moved to WORK/UnfinishedResults (ELTEMP.DAT)\n"},
+    // No link (StoppedWhileTheSolverWrote above), and a record of a status file that is no longer the one the
+    // data directory holds (another run made it anew, with its own status 0): nothing ties the status to the set.
+    {"RecordOfAnotherStatusFile",
+     {{kAside + "ELTEMP.DAT", "good"}, {kList, "ELTEMP.DAT\n"}, {kRecord, "0 0 1 0 0\nDATA/ZOLTMS.DAT\n"},
+      {"ELTEMP.DAT", "cut"}},
+     {{"ELTEMP.DAT", "good"}, {kUnfinished + "ELTEMP.DAT", "cut"}},
+     kStopped + ": the result files of the run before it are put back (ELTEMP.DAT), and the files the stopped run "
+                "wrote are moved to WORK/UnfinishedResults (ELTEMP.DAT)\n"},
+    {"RecordOfAMissingStatusFile",
+     {{kAside + "ELTEMP.DAT", "good"}, {kList, "ELTEMP.DAT\n"}, {kRecord, "0 0 1 0 0\nDATA/none/ZOLTMS.DAT\n"},
+      {"ELTEMP.DAT", "cut"}},
+     {{"ELTEMP.DAT", "good"}, {kUnfinished + "ELTEMP.DAT", "cut"}},
+     kStopped + ": the result files of the run before it are put back (ELTEMP.DAT), and the files the stopped run "
+                "wrote are moved to WORK/UnfinishedResults (ELTEMP.DAT)\n"},
     // Dropping the set after a good run: renamed already, so never put back over the new files.
     {"StoppedWhileDroppingAfterAGoodRun",
      {{"work/PreviousResults.drop/ELTEMP.DAT", "old"}, {"work/PreviousResults.drop/SetAside.txt", "ELTEMP.DAT\n"},
@@ -268,20 +577,25 @@ TEST_P(ZoltStartsAfterAStop, PutsBackWhatTheLastCompletedRunWrote) {
     // The input reader fails, so that the run ends before anything but the start touched the project.
     const std::string reader_fails = writes_status("RzoltT3", 1) + "; touch ../started.RzoltT3";
     const fs::path zolt = three_stand_ins(run, reader_fails, 100);
-    for (const auto& [file, text] : c.before) run.write(run.project() / file, text);
+    const auto with_paths = [&](std::string text) {
+        for (const auto& [mark, path] : {std::pair<std::string, fs::path>{"WORK", run.project() / "work"},
+                                         {"PROJECT", run.project()}, {"DATA", run.data_dir()}}) {
+            for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + path.string().size()))
+                text.replace(at, mark.size(), path.string());
+        }
+        return text;
+    };
+    for (const auto& [file, text] : c.before) run.write(run.project() / file, with_paths(text));
 
     const testsupport::RunResult result = zoltrun::run_zolt(run, "run '" + (run.project() / "slab.prj").string() + "'", zolt);
     EXPECT_EQ(result.exit_status, c.exit_status) << result.err;
     EXPECT_EQ(runner_files_in(run.project()), c.after);
-    std::string said = c.said;
-    for (const auto& [mark, path] : {std::pair<std::string, fs::path>{"WORK", run.project() / "work"}, {"PROJECT", run.project()}}) {
-        for (auto at = said.find(mark); at != std::string::npos; at = said.find(mark)) said.replace(at, mark.size(), path.string());
-    }
+    const std::string said = with_paths(c.said);
     if (said.empty()) {
-        EXPECT_EQ(result.err.find(kStopped), std::string::npos) << result.err;
+        EXPECT_EQ(lines_on_the_last_run(result.err), 0U) << result.err;
     } else {
         EXPECT_NE(result.err.find(said), std::string::npos) << said << "\n" << result.err;
-        EXPECT_EQ(result.err.find(kStopped), result.err.rfind(kStopped)) << "one line\n" << result.err;
+        EXPECT_EQ(lines_on_the_last_run(result.err), 1U) << "one line\n" << result.err;
     }
     EXPECT_EQ(fs::exists(run.project() / "started.RzoltT3"), c.exit_status == 1);
 }

@@ -75,8 +75,13 @@ const FailureCase kFailures[] = {
     {"SolverEndedBySignal", "ZoltT3i", "kill -9 $$", 0,
      {"zolt: the solver ZoltT3i failed: ended by signal 9 (Killed), no status written in ZOLTMS.DAT\n",
       "zolt: no MESSAGE.INP was written\n"}},
+    // The runner makes the solver's status file empty before the solver starts: left empty, no status was written.
     {"StatusFileLeftEmpty", "ZoltT3i", ": > \"$ZOLT_HOME/QV/QVDATA/ZOLTMS.DAT\"", 2,
+     {"zolt: the solver ZoltT3i failed: exit status 2, no status written in ZOLTMS.DAT\n"}},
+    {"StatusFileCut", "ZoltT3i", "printf ' ' > \"$ZOLT_HOME/QV/QVDATA/ZOLTMS.DAT\"", 2,
      {"zolt: the solver ZoltT3i failed: exit status 2, ZOLTMS.DAT holds no status (empty or cut)\n"}},
+    {"PreprocessorStatusFileLeftEmpty", "KurvoT3i", ": > \"$ZOLT_HOME/QV/QVDATA/KURVO.DAT\"", 2,
+     {"zolt: the preprocessor KurvoT3i failed: exit status 2, KURVO.DAT holds no status (empty or cut)\n"}},
     // A missing required file: the file layer's end, with or without a status.
     {"PreprocessorWithoutStatus", "KurvoT3i",
      "echo '*** File error on channel 5, file MESSAGE.TMP: the file does not exist' >&2", 2,
@@ -117,6 +122,12 @@ TEST_P(ZoltFailureReport, SaysHowTheProgramEndedAndStopsTheRun) {
         after = after || c.program == std::string(program);
     }
     EXPECT_FALSE(fs::exists(run.project() / "stale.txt")) << read_file(run.project() / "stale.txt");
+    // A status never written leaves no status file, as before the runner made the solver's empty for it.
+    for (const char* line : c.said) {
+        if (std::string(line).find("no status written in ZOLTMS.DAT") != std::string::npos) {
+            EXPECT_FALSE(fs::exists(run.data_dir() / "ZOLTMS.DAT"));
+        }
+    }
     // A first run's failed solver leaves no result file of its own.
     EXPECT_TRUE(results_in(run.project()).empty());
     EXPECT_EQ(result.err.find("previous result files are kept"), std::string::npos) << result.err;

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -156,6 +157,21 @@ inline bool gone(pid_t pid) {
     return false;
 }
 
+// True once no zolt run and no program it started holds the project's lock
+// (a runner killed alone leaves its program running, holding it); false
+// when one still does at the timeout.
+inline bool wait_for_project_free(const std::filesystem::path& project,
+                                  std::chrono::seconds timeout = std::chrono::seconds(300)) {
+    const int fd = ::open(project.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool free = false;
+    for (const auto end = Clock::now() + timeout; !free && Clock::now() < end; std::this_thread::sleep_for(kPoll)) {
+        free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    }
+    ::close(fd);
+    return free;
+}
+
 // Ends zolt and every program in its process group when a check failed, so
 // that a failure leaves nothing running behind.
 inline void stop_group(pid_t zolt) {
@@ -189,10 +205,11 @@ inline std::string status_file_of(const std::string& program) {
 
 // A stand-in that notes a status file still there when it starts (a stale one
 // the runner should have removed) in ../stale.txt, runs `body` and ends with
-// `exit_code`.
+// `exit_code`.  The solver's status file the runner makes empty just before
+// the solver starts is no stale status.
 inline std::string stand_in(const std::string& program, const std::string& body, int exit_code = 0) {
     const std::string status = "\"$ZOLT_HOME/QV/QVDATA/" + status_file_of(program) + "\"";
-    return "#!/bin/sh\n[ -e " + status + " ] && echo " + program + " >> ../stale.txt\n" + body + "\nexit " +
+    return "#!/bin/sh\n[ -s " + status + " ] && echo " + program + " >> ../stale.txt\n" + body + "\nexit " +
            std::to_string(exit_code) + "\n";
 }
 // The shell line that writes `status` into the program's status file.
