@@ -183,6 +183,19 @@ void CHECK_INTEGER_FIELDS(std::initializer_list<int> fields) {
     }
 }
 
+void check_count_room(int IU, int count, int lines_each, std::string_view cards) {
+    const auto copy = copies().find(platform::channel_name(IU));
+    if (count <= 0 || copy == copies().end()) return;
+    const std::vector<CopiedLine>& lines = copy->second.lines;
+    const std::uint64_t offset = platform::record_position(IU);
+    const auto next = std::lower_bound(lines.begin(), lines.end(), offset,
+                                       [](const CopiedLine& line, std::uint64_t o) { return line.offset < o; });
+    const long long room = static_cast<long long>(lines.end() - next) / lines_each;
+    if (count <= room) return;
+    CARD_ERROR(" COUNT " + std::to_string(count) + " NOT IN 0 TO " + std::to_string(room),
+               {"  THE REST OF THE FILE HOLDS AT MOST " + std::to_string(room) + " " + std::string(cards)});
+}
+
 void CHECK_LATER(LaterBound bound, std::string_view what, long long value, long long lowest) {
     // The low end is known now.  Of the rest only a number above every one
     // kept before can be the first to pass the bound, so only those are kept.
@@ -428,9 +441,9 @@ bool reads_as_text(std::string_view line) {
     return 2 * like_numbers <= values.size();
 }
 
-int LIST_VALUE_COUNT(std::string_view line, bool& ends_read) {
+long long LIST_VALUE_COUNT(std::string_view line, bool& ends_read) {
     ends_read = false;
-    int count = 0;
+    long long count = 0;
     bool value_open = false;  // a value was read and no comma has ended it yet
     std::size_t i = 0;
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -439,7 +452,7 @@ int LIST_VALUE_COUNT(std::string_view line, bool& ends_read) {
         if (blank(c)) {
             ++i;
         } else if (c == ',') {
-            if (!value_open && count < INT_MAX) ++count;  // an empty value between two commas
+            if (!value_open) ++count;  // an empty value between two commas
             value_open = false;
             ++i;
         } else if (c == '/') {
@@ -455,7 +468,7 @@ int LIST_VALUE_COUNT(std::string_view line, bool& ends_read) {
                 const auto [ptr, ec] = std::from_chars(field.data(), field.data() + star, repeat);
                 if (ec != std::errc() || ptr != field.data() + star || repeat < 1) repeat = 1;
             }
-            count = repeat > INT_MAX - count ? INT_MAX : count + repeat;
+            count += repeat;
             value_open = true;
             i = end;
         }

@@ -82,6 +82,13 @@ void CHECK_BETWEEN(std::string_view what, float value, int lowest, int highest);
 // of the decks can carry.
 void CHECK_INTEGER_FIELDS(std::initializer_list<int> fields);
 
+// A count of cards that each take `lines_each` lines of channel IU (a
+// heading and a card), refused at the card being read when the rest of the
+// file cannot hold them, before anything is sized by it: " COUNT n NOT IN
+// 0 TO m", then "THE REST OF THE FILE HOLDS AT MOST m <cards>".  Lines of
+// the comment-free copy count, blank ones among them.
+void check_count_room(int IU, int count, int lines_each, std::string_view cards);
+
 // A number that can only be checked once a later card has given its bound:
 // kept with its card's place until CHECK_LATER_NUMBERS.
 enum class LaterBound {
@@ -260,8 +267,8 @@ bool reads_as_text(std::string_view line);
 // How many values a free-format read takes from one line: blanks, tabs and
 // commas separate values, two commas in a row hold an empty value between
 // them, "r*c" stands for r values and "r*" for r empty ones, and a slash
-// ends the read (`ends_read` is then set).  A count beyond the 32-bit range
-// is held at its end.
-int LIST_VALUE_COUNT(std::string_view line, bool& ends_read);
+// ends the read (`ends_read` is then set).  Counted in 64 bits: a line of
+// 132 columns cannot pass that range, however its repeat counts run.
+long long LIST_VALUE_COUNT(std::string_view line, bool& ends_read);
 
 }  // namespace rzolt

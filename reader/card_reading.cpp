@@ -253,7 +253,7 @@ void READ_VALUE_LIST(int IU, std::string_view LABEL, int N, platform::View1<floa
             CARD_ERROR(records.empty() ? " THE FILE ENDS BEFORE THIS LIST"
                                        : " FILE ENDS WITHIN A LIST OF " + std::to_string(N));
         }
-        const int values = LIST_VALUE_COUNT(record, ends_read);
+        const long long values = LIST_VALUE_COUNT(record, ends_read);
         text = reads_as_text(record);
         if (promised) NOTE_LIST_LINE(IU, CURRENT_CARD.place, record, values == 0 && !ends_read);
         records.push_back(record);

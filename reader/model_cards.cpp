@@ -360,6 +360,9 @@ void read_materials() {
     COUNTS.NMAT = CARD_INT(1);
     DECK(DeckRecord::MaterialCount, COUNTS.NMAT);
     CHECK_COUNT("5.2.1", COUNTS.NMAT);
+    // Each material is a heading and a card: a count the file cannot hold
+    // sizes nothing.
+    check_count_room(CH_CARDS, COUNTS.NMAT, 2, "MATERIALS");
     WDEBUG(5.03f, 2);
     NumbersSeen materials(COUNTS.NMAT);
     const CountedSeries series(headed_cards("5.2.1", COUNTS.NMAT, "MATERIALS"));

@@ -36,6 +36,9 @@ void read_fluid_sets(std::vector<FluidFlow>& flows, DeckRecord record) {
     COUNTS.NPSET = CARD_INT(1);
     DECK(DeckRecord::FluidSetCount, COUNTS.NPSET);
     CHECK_COUNT("9.1.1", COUNTS.NPSET);
+    // Each set is a heading and a card: a count the file cannot hold sizes
+    // nothing.
+    check_count_room(CH_CARDS, COUNTS.NPSET, 2, "FLUID SETS");
     flows.assign(static_cast<std::size_t>(COUNTS.NPSET) + 1, FluidFlow{});
     NumbersSeen given(COUNTS.NPSET);
     if (COUNTS.NPSET == 0) return;

@@ -338,6 +338,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "  CARD 9.4.1 AT LINE 24 GIVES 1 ROWS, LINE 26 READS AS A ROW"},
         Mistake{"temperature_functions_beyond_a_row", {{"bar.mod", 28, "100000 1"}}, 100,
                 "  CARD GROUP 9.5.1: A LIST IS LIMITED TO 5000 VALUES", "  IN ..\\bar.mod, LINE 28"},
+        // A count that the rest of the file cannot hold sizes nothing.
+        Mistake{"fluid_set_count_beyond_the_file", {{"bar.mod", 18, "100000000"}}, 100,
+                "  CARD GROUP 9.1.1: COUNT 100000000 NOT IN 0 TO 6", "  IN ..\\bar.mod, LINE 18", &BAR_3D,
+                "  THE REST OF THE FILE HOLDS AT MOST 6 FLUID SETS"},
+        Mistake{"repeat_count_far_beyond_a_list", {{"bar.mod", 36, "5 2000000000*17 2000000000*3"}}, 100,
+                "  CARD GROUP 10.3.1: 2 VALUES LISTED, THE LINES HOLD 4000000001", "  IN ..\\bar.mod, LINE 36"},
+        Mistake{"material_count_beyond_the_file", {{"bar.mod", 13, "1000000000"}}, 100,
+                "  CARD GROUP 5.2.1: COUNT 1000000000 NOT IN 0 TO 8", "  IN ..\\bar.mod, LINE 13", &BAR_3D,
+                "  THE REST OF THE FILE HOLDS AT MOST 8 MATERIALS"},
+        // Values no run can use.
         Mistake{"node_code_2", {{"bar.msh", 7, "1 2 1 0.0000 0.0000 0.0000 100.0 100.0"}}, 100,
                 "  CARD GROUP 4.3: ID 2 NOT IN 0 TO 1", "  IN ..\\bar.msh, LINE 7"},
         Mistake{"time_step_0", {{"bar.mod", 9, "0 0.0"}}, 100, "  CARD GROUP 3.2.1: DT 0.00000E+00 NOT ABOVE 0",
@@ -629,6 +639,12 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"chain_list_left_out", {{"strip.mod", 28, "1 1 1 4 10.0 20.0"}, {"strip.mod", 29, "", true}}, 100,
                 "  CARD GROUP 9.3.2.2-1: NODE 0 NOT IN 1 TO 10", "  IN ..\\strip.mod, LINE 31", STRIP,
                 "  CARD 9.3.2.2-1 AT LINE 28 GIVES 4 NODES, RAN ON TO LINE 31"},
+        Mistake{"fluid_set_count_beyond_the_file", {{"strip.mod", 22, "100000000"}}, 100,
+                "  CARD GROUP 9.1.1: COUNT 100000000 NOT IN 0 TO 8", "  IN ..\\strip.mod, LINE 22", STRIP,
+                "  THE REST OF THE FILE HOLDS AT MOST 8 FLUID SETS"},
+        Mistake{"material_count_beyond_the_file", {{"strip.mod", 17, "2000000000"}}, 100,
+                "  CARD GROUP 5.2.1: COUNT 2000000000 NOT IN 0 TO 9", "  IN ..\\strip.mod, LINE 17", STRIP,
+                "  THE REST OF THE FILE HOLDS AT MOST 9 MATERIALS"},
         Mistake{"plot_head_with_two_fields", {{"strip.plt", 2, "0 0"}}, 300,
                 " Card Group No: 11.1        requires     1 data entry", " IN ..\\strip.plt, LINE 2", STRIP}),
     [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
@@ -636,7 +652,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The mistakes as they were found in the examples: a value a list refuses
 // is refused at its own line, not at the list's first; a list that holds
 // its count, or more, on its own lines is not said to have run on; a list
-// left out is; a table's row left over is named as one.
+// left out is; a table's row left over is named as one; a count no file
+// could hold is refused at its card before it sizes anything.
 INSTANTIATE_TEST_SUITE_P(
     Examples, MistakeTest,
     ::testing::Values(
@@ -651,11 +668,17 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"block_surface_count_too_low", {{"block.mod", 33, "1 1 1 3 23"}}, 100,
                 "  CARD GROUP 9.3.2.2-2: 23 VALUES LISTED, THE LINES HOLD 24", "  IN ..\\block.mod, LINE 38",
                 &BLOCK_3D},
+        Mistake{"block_fluid_sets_1e8", {{"block.mod", 19, "1e8"}}, 100,
+                "  CARD GROUP 9.1.1: COUNT 100000000 NOT IN 0 TO 20", "  IN ..\\block.mod, LINE 19", &BLOCK_3D,
+                "  THE REST OF THE FILE HOLDS AT MOST 20 FLUID SETS"},
         Mistake{"wall_history_node_mistyped", {{"wall.mod", 58, "1 7 10\n61 7G"}}, 100,
                 "  CARD GROUP 10.3.1: A VALUE OF THE LIST IS NOT A NUMBER", "  IN ..\\wall.mod, LINE 59", &WALL_2D},
         Mistake{"quench_output_time_mistyped", {{"quench.mod", 47, "60.0 120.0\n300.0 6OO.0"}}, 100,
                 "  CARD GROUP 10.4.1: A VALUE OF THE LIST IS NOT A NUMBER", "  IN ..\\quench.mod, LINE 48",
                 &QUENCH_2D},
+        Mistake{"quench_fluid_sets_1e8", {{"quench.mod", 22, "1e8"}}, 100,
+                "  CARD GROUP 9.1.1: COUNT 100000000 NOT IN 0 TO 8", "  IN ..\\quench.mod, LINE 22", &QUENCH_2D,
+                "  THE REST OF THE FILE HOLDS AT MOST 8 FLUID SETS"},
         Mistake{"plate_second_surface_list_left_out", {{"plate.mod", 34, "", true}}, 100,
                 "  CARD GROUP 9.3.2.2-2: ELEMENT 0 NOT IN 1 TO 32", "  IN ..\\plate.mod, LINE 36", &PLATE_3D,
                 "  ITS LIST RAN ON TO LINE 36"},
