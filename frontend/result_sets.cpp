@@ -229,6 +229,22 @@ std::vector<std::string> undo_move_aside(const ResultFolders& f, const std::vect
     return undone.aside;
 }
 
+// The names of the files in a folder: the result files in their order,
+// then any others by name; none when there is no folder.
+std::vector<std::string> files_in(const fs::path& folder) {
+    std::vector<std::string> names, others;
+    for (const char* name : kResults)
+        if (present(folder / name)) names.emplace_back(name);
+    std::error_code ec;
+    for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
+        const std::string name = entry->path().filename().string();
+        if (!holds(names, name)) others.push_back(name);
+    }
+    std::sort(others.begin(), others.end());
+    names.insert(names.end(), others.begin(), others.end());
+    return names;
+}
+
 // Removes the set aside, first made unrecognisable as a set to put back;
 // false, with the fault given, when it stays.
 bool remove_set(const ResultFolders& f, std::string& fault) {
@@ -316,15 +332,24 @@ bool recover_stopped_run(const ResultFolders& f) {
         say_where_the_set_stays(f, done.aside);
         return false;
     }
-    // What the stopped run wrote replaces what an earlier stopped run wrote.
-    std::vector<std::string> unfinished;
+    // What the stopped run wrote replaces what an earlier stopped run wrote,
+    // which is named as it goes.
+    std::vector<std::string> unfinished, replaced;
+    const auto say_replaced = [&](const std::string& lead) {
+        if (!replaced.empty()) std::cerr << lead << listed(replaced) << ")";
+    };
     if (present(f.staged)) {
+        const std::vector<std::string> earlier = files_in(f.unfinished);
         fs::remove_all(f.unfinished, ec);
+        for (const std::string& name : earlier)
+            if (!present(f.unfinished / name)) replaced.push_back(name);
         fs::rename(f.staged, f.unfinished, ec);
         if (ec) {
             std::cerr << stopped << "; the result files of the run before it are put back (" << listed(done.back)
                       << "), but the files the stopped run wrote cannot leave the set's folder: "
-                      << cannot_rename(f.staged, f.unfinished, ec) << '\n';
+                      << cannot_rename(f.staged, f.unfinished, ec);
+            say_replaced("; the files an earlier stopped run left in " + f.unfinished.string() + " are removed (");
+            std::cerr << '\n';
             return false;
         }
         for (const char* name : kResults)
@@ -334,16 +359,22 @@ bool recover_stopped_run(const ResultFolders& f) {
     if (ec || present(f.aside)) {
         std::cerr << stopped << "; its previous result files are back in " << f.project.string()
                   << ", but the emptied folder " << f.aside.string() << " cannot be removed"
-                  << (ec ? ": " + ec.message() : std::string()) << "; remove it before the next run\n";
+                  << (ec ? ": " + ec.message() : std::string()) << "; remove it before the next run";
+        say_replaced("; the files an earlier stopped run left in " + f.unfinished.string() + " are removed (");
+        std::cerr << '\n';
         return false;
     }
-    if (done.back.empty() && unfinished.empty()) return true;
+    if (done.back.empty() && unfinished.empty() && replaced.empty()) return true;
     std::cerr << stopped << ": ";
     if (!done.back.empty()) std::cerr << "the result files of the run before it are put back (" << listed(done.back) << ")";
-    if (!done.back.empty() && !unfinished.empty()) std::cerr << ", and ";
-    if (!unfinished.empty())
+    if (!done.back.empty() && (!unfinished.empty() || !replaced.empty())) std::cerr << ", and ";
+    if (!unfinished.empty()) {
         std::cerr << "the files the stopped run wrote are moved to " << f.unfinished.string() << " (" << listed(unfinished)
                   << ")";
+        say_replaced(" in place of an earlier stopped run's, which are removed (");
+    } else {
+        say_replaced("the files an earlier stopped run left in " + f.unfinished.string() + " are removed (");
+    }
     std::cerr << '\n';
     return true;
 }

@@ -31,7 +31,8 @@
 //   listed file still aside goes back over the project's copy, a listed file
 //   no longer aside is back already, and every other result file in the
 //   project is what the stopped run wrote: it leaves the project for
-//   work/UnfinishedResults;
+//   work/UnfinishedResults, in place of (and naming) what an earlier stopped
+//   run left there;
 // - without its list, the runner was stopped while moving the files aside,
 //   before the solver started: what is aside goes back, nothing else is
 //   touched.

@@ -504,7 +504,8 @@ const LeftCase kLeft[] = {
      {{"ELTEMP.DAT", "good"}, {"DISPLT.DAT", "good"}, {kUnfinished + "ELTEMP.DAT", "cut"},
       {kUnfinished + "DISPLT.DAT", "cut"}, {kUnfinished + "THDIS.DAT", "cut"}},
      kStopped + ": the result files of the run before it are put back (ELTEMP.DAT, DISPLT.DAT), and the files the "
-                "stopped run wrote are moved to WORK/UnfinishedResults (ELTEMP.DAT, DISPLT.DAT, THDIS.DAT)\n"},
+                "stopped run wrote are moved to WORK/UnfinishedResults (ELTEMP.DAT, DISPLT.DAT, THDIS.DAT) in place of "
+                "an earlier stopped run's, which are removed (CONTSS.DAT)\n"},
     // The solver's own status, linked into the set before it started.  Status 0: it ended well after the runner
     // was stopped (killed alone while the solver went on, or with it right after the status), and its files stay.
     {"SolverEndedWell",
@@ -544,10 +545,11 @@ const LeftCase kLeft[] = {
                 "wrote are moved to WORK/UnfinishedResults (ELTEMP.DAT)\n"},
     {"RecordOfAMissingStatusFile",
      {{kAside + "ELTEMP.DAT", "good"}, {kList, "ELTEMP.DAT\n"}, {kRecord, "0 0 1 0 0\nDATA/none/ZOLTMS.DAT\n"},
-      {"ELTEMP.DAT", "cut"}},
+      {"ELTEMP.DAT", "cut"}, {kUnfinished + "THDIS.DAT", "older"}},
      {{"ELTEMP.DAT", "good"}, {kUnfinished + "ELTEMP.DAT", "cut"}},
      kStopped + ": the result files of the run before it are put back (ELTEMP.DAT), and the files the stopped run "
-                "wrote are moved to WORK/UnfinishedResults (ELTEMP.DAT)\n"},
+                "wrote are moved to WORK/UnfinishedResults (ELTEMP.DAT) in place of an earlier stopped run's, which "
+                "are removed (THDIS.DAT)\n"},
     // Dropping the set after a good run: renamed already, so never put back over the new files.
     {"StoppedWhileDroppingAfterAGoodRun",
      {{"work/PreviousResults.drop/ELTEMP.DAT", "old"}, {"work/PreviousResults.drop/SetAside.txt", "ELTEMP.DAT\n"},
