@@ -26,13 +26,13 @@ std::string label_columns(std::string_view label) {
 }
 
 // A list beyond the value buffer, refused at the card that holds its
-// count: the promised list's count card, else the card being read when it
-// is the list's own; without either, the two-line size error.
+// count: the promised list's count card, else the card read last, which
+// gave the count; before any card, the two-line size error.
 [[noreturn]] void list_too_long(std::string_view label, long long capacity) {
     const std::string what = " A LIST IS LIMITED TO " + std::to_string(capacity) + " VALUES";
     if (!PROMISED_LIST.promise.empty() && PROMISED_LIST.label == label)
         CARD_ERROR_AT(PROMISED_LIST.count_label, PROMISED_LIST.count_place, what);
-    if (CURRENT_CARD.label == label) CARD_ERROR(what);
+    if (!CURRENT_CARD.label.empty()) CARD_ERROR(what);
     SIZE_LIMIT_STOP(" CARD GROUP " + std::string(label) + ":" + what);
 }
 

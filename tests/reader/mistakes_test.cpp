@@ -482,6 +482,8 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"title_missing", {{"bar.mod", 1, "", true}}, 300,
                 " Card Group No: 2.1         requires     5 data entry", " IN ..\\bar.mod, LINE 4"},
         // Plot requests.
+        Mistake{"plot_request_list_beyond_the_value_buffer", {{"bar.plt", 4, "1\n0\n6000"}}, 100,
+                "  CARD GROUP 12.2.2: A LIST IS LIMITED TO 5000 VALUES", "  IN ..\\bar.plt, LINE 6"},
         Mistake{"unit_text_of_81_columns", {{"bar.plt", 2, "1\nMesh\n3\n81\nmm\n1\n0"}}, 100,
                 "  CARD GROUP 11.2.3: UNIT TEXT OF 81 COLUMNS, AT MOST 80", "  IN ..\\bar.plt, LINE 5"}),
     [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
