@@ -384,19 +384,30 @@ void REFUSE_FURTHER_CARDS(int IU, std::string_view label, std::string_view what)
     }
 }
 
-std::vector<std::string> line_values(std::string_view line) {
-    std::vector<std::string> values;
-    const auto separator = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == ','; };
+namespace {
+
+// Where the values of a line stand: the runs of characters other than
+// `separators`, each as its first and one past its last position.
+std::vector<std::pair<std::size_t, std::size_t>> value_spans(std::string_view line, std::string_view separators) {
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
     for (std::size_t i = 0; i < line.size();) {
-        if (separator(line[i])) {
+        if (separators.find(line[i]) != std::string_view::npos) {
             ++i;
             continue;
         }
         std::size_t end = i;
-        while (end < line.size() && !separator(line[end])) ++end;
-        values.emplace_back(line.substr(i, end - i));
+        while (end < line.size() && separators.find(line[end]) == std::string_view::npos) ++end;
+        spans.emplace_back(i, end);
         i = end;
     }
+    return spans;
+}
+
+}  // namespace
+
+std::vector<std::string> line_values(std::string_view line) {
+    std::vector<std::string> values;
+    for (const auto& [begin, end] : value_spans(line, " \t\r,")) values.emplace_back(line.substr(begin, end - begin));
     return values;
 }
 
@@ -404,24 +415,19 @@ bool reads_as_numbers(std::string_view line) {
     // Whether each value reads does not depend on how often it repeats: a
     // repeat count r*c is read as 1*c here, so that no count on a line sizes
     // the values read.
-    std::string once(line);
-    const auto separator = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == ',' || c == '/'; };
-    for (std::size_t i = 0; i < once.size();) {
-        if (separator(once[i])) {
-            ++i;
-            continue;
-        }
-        std::size_t end = i;
-        while (end < once.size() && !separator(once[end])) ++end;
-        const std::size_t star = once.find('*', i);
+    std::string once;
+    std::size_t copied = 0;
+    for (const auto& [begin, end] : value_spans(line, " \t\r,/")) {
+        const std::size_t star = line.find('*', begin);
         int repeat = 0;
-        if (star < end && star > i &&
-            std::from_chars(once.data() + i, once.data() + star, repeat).ptr == once.data() + star && repeat >= 1) {
-            once.replace(i, star - i, "1");
-            end = i + 1 + (end - star);
+        if (star < end && star > begin &&
+            std::from_chars(line.data() + begin, line.data() + star, repeat).ptr == line.data() + star && repeat >= 1) {
+            once.append(line.substr(copied, begin - copied));
+            once += '1';
+            copied = star;
         }
-        i = end;
     }
+    once.append(line.substr(copied));
     bool ends_read = false;
     std::vector<float> values(static_cast<std::size_t>(LIST_VALUE_COUNT(once, ends_read)));
     return platform::read_list_from(once, std::span<float>(values)) == platform::IoStatus::Ok;
