@@ -1,9 +1,10 @@
 // The model reader DATIN: nodes, the renumbering list, elements with the
 // bandwidth, materials, fluid sets, the two function tables, the pipes and
 // the boundary-face rows, in deck order, one read per record.  Every number
-// that indexes a table is checked before anything is stored under it, and
-// every value a load later divides by or looks up is checked here, so that a
-// bad deck stops before the first step with a line naming its record.
+// that indexes a table is checked before anything is stored under it, every
+// value a load later divides by or looks up is checked here, and every real
+// of the model lies within single precision, so that a bad deck stops before
+// the first step with a line naming its record.
 #include "solver/datin.h"
 
 #include <algorithm>
@@ -46,6 +47,7 @@ void read_boundary_faces(const MainValues& run, const ModelTables& m) {
         check_deck_number(Record::CVBS_ROW, r, "FUNCTION B", rec.CVBS[4], 0, run.NTIMF);
         check_table_rows(Record::CVBS_ROW, r, "FUNCTION A", static_cast<std::int64_t>(rec.CVBS[3]), ZeroLooksUp::Yes);
         check_table_rows(Record::CVBS_ROW, r, "FUNCTION B", static_cast<std::int64_t>(rec.CVBS[4]), ZeroLooksUp::Yes);
+        check_single_values(rec, r);
         for (int v = 1; v <= CVBS_VALUES; ++v) m.CVBS(v, r) = rec.CVBS[static_cast<std::size_t>(v - 1)];
     }
 }

@@ -171,6 +171,10 @@ constexpr std::int32_t tfun_rows_2d(std::int32_t NTEMF, std::int32_t NTFROWS) {
 }
 
 // ---- The records ----------------------------------------------------------------------
+//
+// A record of the model whose reals the solver judges value by value also
+// carries `names`: the name of each of its values, in record order, for the
+// fault lines.
 
 struct Title {
     static constexpr Record kind = Record::DECK_TITLE;
@@ -273,6 +277,7 @@ struct NodeRec {
     std::int32_t N = 0, ID = 0, IDF = 0;
     double X = 0.0, Y = 0.0, Z = 0.0, T = 0.0, CF = 0.0;
     auto fields() { return std::tie(N, ID, IDF, X, Y, Z, T, CF); }
+    static constexpr std::array<std::string_view, 8> names = {"N", "ID", "IDF", "X", "Y", "Z", "T", "CF"};
 };
 
 struct ElementRec {
@@ -289,6 +294,8 @@ struct MaterialRec {
     double XCON = 0.0, SPH = 0.0, RO = 0.0;
     std::array<double, 3> HLAT{};
     auto fields() { return std::tie(M, MATFN, XCON, SPH, RO, HLAT[0], HLAT[1], HLAT[2]); }
+    static constexpr std::array<std::string_view, 8> names = {
+        "M", "MATFN", "XCON", "SPH", "RO", "HLAT(1)", "HLAT(2)", "HLAT(3)"};
 };
 
 // A fluid set: the same values in both decks, written with room for eight
@@ -299,6 +306,7 @@ struct FluidRecord {
     std::int32_t J = 0;
     double FVOL = 0.0, SPHL = 0.0, ROL = 0.0, HCL = 0.0, DOL = 0.0, PRL = 0.0;
     auto fields() { return std::tie(J, FVOL, SPHL, ROL, HCL, DOL, PRL); }
+    static constexpr std::array<std::string_view, 7> names = {"J", "FVOL", "SPHL", "ROL", "HCL", "DOL", "PRL"};
 };
 using FluidRec = FluidRecord<Record::FLUID_REC>;
 using FluidRec2D = FluidRecord<Record::FLUID_REC_2D>;
@@ -319,6 +327,7 @@ struct PipeRec {
     std::int32_t IDP = 0, MATP = 0, IDFNP = 0, NODP = 0;
     double FMP = 0.0;
     auto fields() { return std::tie(IDP, MATP, IDFNP, NODP, FMP); }
+    static constexpr std::array<std::string_view, 5> names = {"IDP", "MATP", "IDFNP", "NODP", "FMP"};
 };
 
 struct CvbsRow {
@@ -328,6 +337,8 @@ struct CvbsRow {
     auto fields() {
         return std::tie(I_NO, CVBS[0], CVBS[1], CVBS[2], CVBS[3], CVBS[4], CVBS[5], CVBS[6], CVBS[7]);
     }
+    static constexpr std::array<std::string_view, 9> names = {
+        "I_NO", "ELEMENT", "FACE", "TYPE", "FUNCTION A", "FUNCTION B", "MULTIPLIER A", "MULTIPLIER B", "CVBS(8)"};
 };
 
 struct DtRec {
@@ -359,6 +370,7 @@ struct NodeRec2D {
     std::int32_t N = 0, ID = 0, IDF = 0;
     double X = 0.0, Y = 0.0, T = 0.0, CF = 0.0;
     auto fields() { return std::tie(N, ID, IDF, X, Y, T, CF); }
+    static constexpr std::array<std::string_view, 7> names = {"N", "ID", "IDF", "X", "Y", "T", "CF"};
 };
 
 // A 2D element: four node slots (slot 4 = 0: a triangle), the material and
@@ -379,6 +391,7 @@ struct ChainRec {
     std::int32_t IDC = 0, IDFNC = 0, IDFNT = 0, NODC = 0;
     double FMC = 0.0, FMT = 0.0;
     auto fields() { return std::tie(IDC, IDFNC, IDFNT, NODC, FMC, FMT); }
+    static constexpr std::array<std::string_view, 6> names = {"IDC", "IDFNC", "IDFNT", "NODC", "FMC", "FMT"};
 };
 using ChainNodes = ListRec<Record::CHAIN_NODES, std::int32_t>;
 

@@ -2,7 +2,6 @@
 #include "solver/deck_reader.h"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -18,11 +17,7 @@ void deck_fault(solverdeck::Record kind, std::int64_t index, std::string_view fa
     where.append(":");
     // The front end shows 60 characters of a line: a longer message keeps the
     // fault whole on a line of its own.
-    if (where.size() + 1 + fault.size() <= 60) {
-        where.append(" ").append(fault);
-        error_stop(where);
-    }
-    error_stop_lines(where, fault);
+    error_stop_parts(where, fault);
 }
 
 void deck_read_fault(solverdeck::Record kind, std::int64_t index, platform::IoStatus status) {
@@ -31,6 +26,12 @@ void deck_read_fault(solverdeck::Record kind, std::int64_t index, platform::IoSt
 
 void deck_value_not_finite(solverdeck::Record kind, std::int64_t index, std::size_t place) {
     deck_fault(kind, index, "VALUE " + std::to_string(place) + " NOT A FINITE NUMBER");
+}
+
+void check_single_range(solverdeck::Record kind, std::int64_t index, std::string_view field, double value) {
+    if (!beyond_single_range(value)) return;
+    // Nine digits tell a value just beyond the range from the largest one.
+    deck_fault(kind, index, std::string(field) + "=" + shown_deck_number(value, 9) + " BEYOND SINGLE PRECISION");
 }
 
 void check_deck_value(solverdeck::Record kind, std::int64_t index, std::string_view field, std::int64_t value,
@@ -51,12 +52,6 @@ void check_deck_held(solverdeck::Record kind, std::string_view field, std::int64
     deck_fault(kind, 0,
                std::string(field) + "=" + std::to_string(value) + " ABOVE THE " + std::to_string(held) +
                    " VALUES OF THE DECK");
-}
-
-std::string shown_deck_number(double value) {
-    char shown[32];
-    std::snprintf(shown, sizeof shown, "%.6G", value);
-    return shown;
 }
 
 void check_time_step(solverdeck::Record kind, std::int64_t index, double DT) {

@@ -86,6 +86,7 @@ void read_materials(const MainValues& run, const ModelTables& m) {
         check_deck_value(Record::MATERIAL_REC, k, "M", rec.M, 1, RUNCTL.NMAT);
         check_once(seen, Record::MATERIAL_REC, k, "M", rec.M);
         check_deck_value(Record::MATERIAL_REC, k, "MATFN", rec.MATFN, 0, run.NTEMF);
+        check_single_values(rec, k);
         const std::int32_t mat = rec.M;
         m.MATFN(mat) = rec.MATFN;
         m.XCON(mat) = rec.XCON;
@@ -106,6 +107,7 @@ void read_fluid_sets(const ModelTables& m) {
         read_deck(rec, k);
         check_deck_value(Record::FLUID_REC, k, "J", rec.J, 1, RUNCTL.NPSET);
         check_once(seen, Record::FLUID_REC, k, "J", rec.J);
+        check_single_values(rec, k);
         if (rec.FVOL == 0.0) deck_fault(Record::FLUID_REC, k, "FLOW RATE FVOL IS 0");
         const std::int32_t set = rec.J;
         m.FVOL(set) = rec.FVOL;
@@ -127,6 +129,7 @@ void read_function_tables(const MainValues& run, const ModelTables& m, std::int3
     for (std::int32_t r = 1; r <= time_rows; ++r) {
         solverdeck::TifRow row{m.TIF.column(r)};
         read_deck(row, r);
+        check_single_values(row, r);
         if (r >= 2 && !(m.TIF(1, r) >= m.TIF(1, r - 1))) {
             deck_fault(Record::TIF_ROW, r,
                        "TIME=" + shown_deck_number(m.TIF(1, r)) + " BELOW ROW " + std::to_string(r - 1) +
@@ -140,6 +143,7 @@ void read_function_tables(const MainValues& run, const ModelTables& m, std::int3
     for (std::int32_t r = 1; r <= temperature_rows; ++r) {
         solverdeck::TfunRow row{values};
         read_deck(row, r);
+        check_single_values(row, r);
         for (std::int32_t c = 1; c <= columns; ++c) m.TFUN(r, c) = values[static_cast<std::size_t>(c - 1)];
     }
 }
@@ -160,6 +164,7 @@ void read_pipes(const MainValues& run, const ModelTables& m, PipeCommentLine com
         check_time_function(run, Record::PIPE_REC, p, "IDFNP", rec.IDFNP, ZeroLooksUp::Yes);
         check_pipe_fluid(m, p, rec.MATP);
         check_deck_value(Record::PIPE_REC, p, "NODP", rec.NODP, 0, run.MAXNODP);
+        check_single_values(rec, p);
         m.IDP(p) = rec.IDP;
         m.MATP(p) = rec.MATP;
         m.IDFNP(p) = rec.IDFNP;

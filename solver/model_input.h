@@ -41,7 +41,8 @@ void check_time_function(const MainValues& run, solverdeck::Record kind, std::in
 
 // The NUMNP node records of type NodeRecord (NodeRec, NodeRec2D): each
 // number 1..NUMNP once and its function checked before anything is stored
-// under it; ID is 0 (free) or 1 (held); ID, IDF, X, Y, T and CF stored,
+// under it; ID is 0 (free) or 1 (held); every real (the coordinates, T and
+// CF) within single precision; ID, IDF, X, Y, T and CF stored,
 // then `store_more` (record, node) stores what the edition's record holds
 // beyond them.  A node with a function counts in NFLOW (ID 0) or NTEMP
 // (ID 1).
@@ -59,6 +60,7 @@ void read_node_records(const MainValues& run, const ModelTables& m, StoreMore st
         check_once(seen, NodeRecord::kind, k, "N", rec.N);
         check_deck_value(NodeRecord::kind, k, "ID", rec.ID, 0, 1);
         check_time_function(run, NodeRecord::kind, k, "IDF", rec.IDF);
+        check_single_values(rec, k);
         const std::int32_t n = rec.N;
         m.ID(n) = rec.ID;
         m.IDF(n) = rec.IDF;

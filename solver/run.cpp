@@ -320,6 +320,7 @@ void read_table_controls(MainValues& run) {
     read_deck(time);
     check_deck_value(Record::TIME_CTL, 0, "ISCHEME", time.ISCHEME, 0, 1);
     check_time_step(Record::TIME_CTL, 0, time.DT);
+    check_single_range(Record::TIME_CTL, 0, "DT", time.DT);
     SWITCHES.ISCHEME = time.ISCHEME;
     SWITCHES.IDT = time.IDT;
     RUNCTL.DT = time.DT;

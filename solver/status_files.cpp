@@ -1,6 +1,7 @@
 // The solver's status, message and trace files, its clock and its end of run.
 #include "solver/status_files.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,19 @@ void error_stop_lines(std::string_view first, std::string_view second) {
     open_error_file();
     if (platform::channel_open(IUERR)) platform::write_fmt(IUERR, "(A)", first);
     error_stop(second);
+}
+
+std::string shown_deck_number(double value, int digits) {
+    char shown[48];
+    std::snprintf(shown, sizeof shown, "%.*G", digits, value);
+    return shown;
+}
+
+void error_stop_parts(std::string_view first, std::string_view second) {
+    if (first.size() + 1 + second.size() <= static_cast<std::size_t>(kMessageWidth)) {
+        error_stop(std::string(first).append(" ").append(second));
+    }
+    error_stop_lines(first, second);
 }
 
 void install_error_hook() {

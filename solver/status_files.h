@@ -43,6 +43,10 @@ void PROGRAMEND(std::int32_t IUE, std::int32_t IUM, std::int32_t IERR);
 [[noreturn]] void error_stop(std::string_view line);
 // The same with two lines.
 [[noreturn]] void error_stop_lines(std::string_view first, std::string_view second);
+// The same with `first` and `second` parted by a blank on one line when that
+// fits the 60 characters of a message line, else on two lines, so that the
+// second part stays whole on a line of its own.
+[[noreturn]] void error_stop_parts(std::string_view first, std::string_view second);
 // Opens ERROR.TMP on its channel when it is not open yet.
 void open_error_file();
 // Registers the hook that leaves end status 1 and the message lines when the
@@ -50,6 +54,9 @@ void open_error_file();
 // memory stop: memory refused anywhere in the run ends it through
 // error_stop with the lines that say what could not be had.
 void install_error_hook();
+
+// A real as a fault line shows it: six significant digits, or `digits`.
+std::string shown_deck_number(double value, int digits = 6);
 
 // Blank-pads or cuts a text to exactly n characters.
 std::string fixed_width(std::string_view text, std::size_t n);

@@ -224,6 +224,7 @@ bool read_time_step(LoopState& s, bool& at_end) {
     if (status != platform::IoStatus::Ok) return false;
     if (first_non_finite(record) != 0) deck_value_not_finite(record.kind, s.dt_records, 1);
     check_time_step(record.kind, s.dt_records, record.DT);
+    check_single_range(record.kind, s.dt_records, "DT", record.DT);
     RUNCTL.DT = record.DT;
     return true;
 }

@@ -38,6 +38,7 @@ void read_chains(const MainValues& run, const ModelTables& m) {
         check_time_function(run, Record::CHAIN_REC, c, "IDFNC", rec.IDFNC, ZeroLooksUp::Yes);
         if (rec.IDC != 0) check_time_function(run, Record::CHAIN_REC, c, "IDFNT", rec.IDFNT, ZeroLooksUp::Yes);
         check_deck_value(Record::CHAIN_REC, c, "NODC", rec.NODC, 0, run.MAXNODC);
+        check_single_values(rec, c);
         m.IDC(c) = rec.IDC;
         m.IDFNC(c) = rec.IDFNC;
         m.IDFNT(c) = rec.IDFNT;

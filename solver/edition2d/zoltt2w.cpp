@@ -60,6 +60,9 @@ void read_control_records(MainValues& run) {
     run.MAXNODC = bound.MAXNODC;
 
     read_table_controls(run);
+    // The model reader adds XOFF to every x: a value no deck the programs
+    // write can hold would move the whole model out of single precision.
+    check_single_range(Record::OFFSET_CTL, 0, "XOFF", RUNCTL.XOFF);
 }
 
 void correct_control_values(MainValues& run) {

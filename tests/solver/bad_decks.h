@@ -1,12 +1,14 @@
 // Bad decks both editions refuse alike: faults of the records the two decks
 // share (run control, lists, node codes and numbers, element numbers and
-// materials, materials, fluid sets, function tables, pipes), each with the
-// line its error stop writes.  A table is built for an edition's small test
-// model, whose node and element counts appear in the messages.
+// materials, materials, fluid sets, function tables, pipes, reals beyond
+// single precision), each with the line its error stop writes.  A table is
+// built for an edition's small test model, whose node and element counts
+// appear in the messages.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,6 +25,21 @@ struct BadDeckCase {
 };
 template <class Deck>
 void PrintTo(const BadDeckCase<Deck>& c, std::ostream* os) { *os << c.name; }
+
+// The largest and the smallest magnitude above 0 that single precision
+// holds, the ends of what the input reader passes on.
+inline constexpr double kSingleMax = std::numeric_limits<float>::max();
+inline constexpr double kSingleTiny = std::numeric_limits<float>::denorm_min();
+
+// Every coordinate of the model times `factor`.
+template <class Deck>
+void stretch(Deck& d, double factor) {
+    for (auto& node : d.nodes) {
+        node.X *= factor;
+        node.Y *= factor;
+        if constexpr (requires { node.Z; }) node.Z *= factor;
+    }
+}
 
 template <class Deck>
 std::vector<BadDeckCase<Deck>> shared_bad_decks(const Deck& base) {
@@ -104,6 +121,16 @@ std::vector<BadDeckCase<Deck>> shared_bad_decks(const Deck& base) {
              d.nodes[3].IDF = 1;
          },
          "NODE_REC 4: IDF=1 BUT NO TIME TABLE ROWS"},
+        // Reals that no deck the preprocessor writes can hold: beyond single
+        // precision.  The first is a node's y written 1E+300.
+        {"NodeCoordinateBeyondSinglePrecision", [](Deck& d) { d.nodes[4].Y = 1.0e300; },
+         deck + " NODE_REC 5: Y=1E+300 BEYOND SINGLE PRECISION"},
+        {"NodeXBeyondSinglePrecision", [](Deck& d) { d.nodes[1].X = -3.5e38; },
+         "NODE_REC 2: X=-3.5E+38 BEYOND SINGLE PRECISION"},
+        {"NodeTemperatureBeyondSinglePrecision", [](Deck& d) { d.nodes[0].T = 1.0e39; },
+         "NODE_REC 1: T=1E+39 BEYOND SINGLE PRECISION"},
+        {"NodeMultiplierBeyondSinglePrecision", [](Deck& d) { d.nodes[2].CF = -1.0e300; },
+         "NODE_REC 3: CF=-1E+300 BEYOND SINGLE PRECISION"},
         {"RenumberingOutside",
          [numnp](Deck& d) {
              for (std::int32_t n = 1; n <= numnp; ++n) d.jnt.push_back(n);
@@ -166,6 +193,52 @@ std::vector<BadDeckCase<Deck>> shared_bad_decks(const Deck& base) {
              d.complete();
          },
          "FLUID_REC 2: FLOW RATE FVOL IS 0"},
+        {"ConductivityBeyondSinglePrecision", [](Deck& d) { d.materials[0].XCON = 1.0e300; },
+         "|XCON=1E+300 BEYOND SINGLE PRECISION"},
+        {"DensityBeyondSinglePrecision", [](Deck& d) { d.materials[0].RO = 1.0e300; },
+         "MATERIAL_REC 1: RO=1E+300 BEYOND SINGLE PRECISION"},
+        {"LatentHeatBeyondSinglePrecision", [](Deck& d) { d.materials[0].HLAT[2] = -4.0e38; },
+         "|HLAT(3)=-4E+38 BEYOND SINGLE PRECISION"},
+        {"FilmCoefficientBeyondSinglePrecision",
+         [](Deck& d) {
+             add_pipe(d, {1, 2});
+             d.fluids[0].HCL = 1.0e300;
+         },
+         "FLUID_REC 1: HCL=1E+300 BEYOND SINGLE PRECISION"},
+        {"TimeFunctionValueBeyondSinglePrecision",
+         [](Deck& d) {
+             with_time_table(d);
+             d.tif_rows[1][1] = 1.0e300;
+         },
+         "TIF_ROW 2: VALUE 2=1E+300 BEYOND SINGLE PRECISION"},
+        {"TimeOfTheTableBeyondSinglePrecision",
+         [](Deck& d) {
+             with_time_table(d);
+             d.tif_rows[1][0] = 1.0e300;
+         },
+         "TIF_ROW 2: VALUE 1=1E+300 BEYOND SINGLE PRECISION"},
+        {"TemperatureFunctionBeyondSinglePrecision",
+         [](Deck& d) {
+             d.table.NTEMF = 1;
+             d.tfun_rows = {{0.0, 1.0, 1.0}, {10.0, 1.0, 1.0e300}};
+             d.complete();
+         },
+         "|VALUE 3=1E+300 BEYOND SINGLE PRECISION"},
+        {"InletMultiplierBeyondSinglePrecision",
+         [](Deck& d) {
+             add_pipe(d, {1, 2});
+             d.pipes[0].rec.FMP = 1.0e300;
+         },
+         "PIPE_REC 1: FMP=1E+300 BEYOND SINGLE PRECISION"},
+        {"InitialTimeStepBeyondSinglePrecision", [](Deck& d) { d.time.DT = 1.0e300; },
+         "TIME_CTL: DT=1E+300 BEYOND SINGLE PRECISION"},
+        {"TimeStepRecordBeyondSinglePrecision",
+         [](Deck& d) {
+             d.step.NSTEP = 5;
+             d.time.IDT = 1;
+             d.dts = {0.25, 1.0e300};
+         },
+         "DT_REC 2: DT=1E+300 BEYOND SINGLE PRECISION"},
         {"TimeTableGoesBack",
          [](Deck& d) {
              with_time_table(d);

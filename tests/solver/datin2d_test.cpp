@@ -467,6 +467,15 @@ const BadDeck2D kBadDecks[] = {
      "HISTORY_CTL: N_HPRT=99991 NOT IN 0..99990"},
     // Nodes.
     {"NodeCoordinateNaN", [](TestDeck2D& d) { d.nodes[3].X = kNaN; }, "NODE_REC 4: VALUE 4 NOT A FINITE NUMBER"},
+    // The x offset the reader adds to every x, beyond single precision.
+    {"OffsetBeyondSinglePrecision", [](TestDeck2D& d) { d.offset.XOFF = 1.0e300; },
+     "ZOT2IP.DAT OFFSET_CTL: XOFF=1E+300 BEYOND SINGLE PRECISION"},
+    {"NodeBelowTheAxisBeyondSinglePrecision",
+     [](TestDeck2D& d) {
+         d.model.IPLANE = 0;
+         d.nodes[3].X = -1.0e300;
+     },
+     "NODE_REC 4: X=-1E+300 BEYOND SINGLE PRECISION"},
     // Elements.
     {"ElementNodeOutside", [](TestDeck2D& d) { d.elements[0].I[1] = 8; }, "ELEMENT_REC 1: I2=8 NOT IN 0..7"},
     {"FourthSlotNegative", [](TestDeck2D& d) { d.elements[1].I[3] = -5; }, "ELEMENT_REC 2: I4=-5 NOT IN 0..7"},
@@ -508,6 +517,23 @@ const BadDeck2D kBadDecks[] = {
          d.chains[0].rec.IDFNT = -1;
      },
      "CHAIN_REC 1: IDFNT=-1 NOT IN 0..1"},
+    {"ChainTemperatureMultiplierBeyondSinglePrecision",
+     [](TestDeck2D& d) {
+         add_chain(d, {1, 2});
+         d.chains[0].rec.FMT = -1.0e300;
+     },
+     "CHAIN_REC 1: FMT=-1E+300 BEYOND SINGLE PRECISION"},
+    // Radiation of values within single precision overflows and leaves the
+    // pass no finite temperature.
+    {"OverflowingRadiation",
+     [](TestDeck2D& d) {
+         add_chain(d, {1, 2});
+         d.tif_rows = {{0.0, decktest::kSingleMax}, {100.0, decktest::kSingleMax}};
+         d.chains[0].rec = {.IDC = -1, .IDFNC = 1, .IDFNT = 1, .NODC = 2, .FMC = decktest::kSingleMax,
+                            .FMT = decktest::kSingleMax};
+         d.step.NSTEP = 5;
+     },
+     "TEMPERATURE NOT FINITE AT STEP 1, NODE "},
     {"ChainWithoutTimeRows",
      [](TestDeck2D& d) {
          d.chains.push_back({.rec = {.IDC = 1, .IDFNC = 0, .IDFNT = 0, .NODC = 2, .FMC = 1, .FMT = 1}, .nodes = {1, 2}});

@@ -49,15 +49,37 @@ const BadDeck kBadDecks[] = {
          d.complete();
      },
      "OUTPUT_TIMES: VALUE 2 NOT A FINITE NUMBER"},
-    // The last line: a capacity that overflows with the temperature it
-    // carries forward leaves the pass no finite temperature.
+    // A capacity and a temperature beyond single precision, which would
+    // overflow the capacity's term, stop at the node record.
     {"OverflowingCapacity",
      [](TestDeck& d) {
          d.nodes[0].T = 1.0e300;
          d.materials[0].RO = 1.0e300;
          d.step.NSTEP = 5;
      },
-     "TEMPERATURE NOT FINITE AT STEP 1, NODE 1 "},
+     "NODE_REC 1: T=1E+300 BEYOND SINGLE PRECISION"},
+    // The last line: radiation of values within single precision (emissivity
+    // and ambient temperature each the largest value times the largest
+    // value) overflows and leaves the pass no finite temperature.
+    {"OverflowingRadiation",
+     [](TestDeck& d) {
+         with_time_table(d);
+         d.tif_rows = {{0.0, decktest::kSingleMax}, {100.0, decktest::kSingleMax}};
+         d.cvbs.push_back({.I_NO = 1,
+                           .CVBS = {1.0, 2.0, -1.0, 1.0, 1.0, decktest::kSingleMax, decktest::kSingleMax, 0.0}});
+         d.step.NSTEP = 5;
+         d.complete();
+     },
+     "TEMPERATURE NOT FINITE AT STEP 1, NODE "},
+    {"NodeZBeyondSinglePrecision", [](TestDeck& d) { d.nodes[5].Z = -1.0e300; },
+     "ZOT3IP.DAT NODE_REC 6: Z=-1E+300 BEYOND SINGLE PRECISION"},
+    {"FaceMultiplierBeyondSinglePrecision",
+     [](TestDeck& d) {
+         with_time_table(d);
+         d.cvbs.push_back({.I_NO = 1, .CVBS = {1.0, 2.0, 1.0, 1.0, 1.0, 5.0, 1.0e300, 0.0}});
+         d.complete();
+     },
+     "|MULTIPLIER B=1E+300 BEYOND SINGLE PRECISION"},
     {"TooManyFaceRows", [](TestDeck& d) { d.bound.NumCVBS = 11111; }, "BOUND_CTL: NumCVBS=11111 NOT IN 0..11110"},
     {"ElementNodeOutside", [](TestDeck& d) { d.elements[0].I[6] = 17; }, "ELEMENT_REC 1: I7=17 NOT IN 0..16"},
     {"EmptySlotThree", [](TestDeck& d) { d.elements[0].I[2] = 0; }, "ELEMENT_REC 1: EMPTY SLOTS OTHER THAN 4 AND 8"},

@@ -4,7 +4,9 @@
 // at its node record, while rounding noise about the axis is the axis; a
 // heat-flux chain's ambient-temperature function,
 // which it never looks up, is not checked; a negative IDH, which the long
-// element cards pass on unchanged, generates no heat in either edition.
+// element cards pass on unchanged, generates no heat in either edition; a
+// real is refused beyond single precision only, the largest value the deck
+// holds runs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,8 +16,10 @@
 
 #include "solver/run_data.h"
 #include "solver/work_arrays.h"
+#include "tests/solver/bad_decks.h"
 #include "tests/solver/deck_builder.h"
 #include "tests/solver/solver_run.h"
+#include "tests/support/temp_run.h"
 
 namespace {
 
@@ -202,5 +206,109 @@ TYPED_TEST(NegativeIdhTest, NeedsNoMaterial) {
     deck.complete();
     expect_run(run, deck);
 }
+
+// ---- The end of single precision ---------------------------------------------------------
+
+template <class Deck>
+class SingleRangeTest : public ::testing::Test {};
+TYPED_TEST_SUITE(SingleRangeTest, BothDecks);
+
+// The largest single-precision value, as the deck writes it (0.34028E+39),
+// in the node, material, table and time-step values that feed the run: the
+// deck runs to its end.
+TYPED_TEST(SingleRangeTest, TheLargestValueTheDeckHoldsRuns) {
+    using decktest::kSingleMax;
+    testsupport::TempRun run;
+    TypeParam deck = small_model<TypeParam>();
+    deck.step.NSTEP = 3;
+    decktest::with_time_table(deck);
+    deck.tif_rows = {{0.0, kSingleMax}, {kSingleMax, kSingleMax}};
+    for (auto& node : deck.nodes) {
+        node.T = kSingleMax;
+        node.CF = -kSingleMax;
+    }
+    deck.materials[0].HLAT = {-kSingleMax, kSingleMax, kSingleMax};
+    deck.elements[1].IDH = 1;
+    deck.time.DT = kSingleMax;
+    deck.complete();
+    expect_run(run, deck);
+    EXPECT_EQ(MODEL.CF(1), -3.4028E+38);
+}
+
+// A model as large as single precision reaches: its coordinates stretched
+// until the largest is the largest single-precision value.
+TYPED_TEST(SingleRangeTest, AModelOfTheLargestSizeRuns) {
+    testsupport::TempRun run;
+    TypeParam deck = small_model<TypeParam>();
+    deck.step.NSTEP = 3;
+    double largest = 0.0;
+    for (const auto& node : deck.nodes) largest = std::max({largest, std::abs(node.X), std::abs(node.Y)});
+    decktest::stretch(deck, decktest::kSingleMax / largest);
+    expect_run(run, deck);
+}
+
+// The bound is the one of a single-precision read, which the input reader
+// makes: 3.4028235E+38, the largest value as it is often printed, lies above
+// it in double precision and still reads as that value; 3.4028236E+38 reads
+// as an infinity and is refused, as is anything beyond.  Near 0 nothing is
+// refused.
+struct SingleEndCase {
+    const char* name;
+    const char* text;   // node 1's CF as the deck holds it
+    std::string fault;  // "" when the deck runs; else the line after the record's
+};
+void PrintTo(const SingleEndCase& c, std::ostream* os) { *os << c.name; }
+
+const SingleEndCase kSingleEnds[] = {
+    {"FiveDigits", "0.34028E+39", ""},
+    {"SixDigits", "3.40282E+38", ""},
+    {"TheLargestValuePrintedInEightDigits", "3.4028235E+38", ""},
+    {"BelowTheLargestNegativeValue", "-3.4028235E+38", ""},
+    {"TheSmallestValueAbove0", "1.4E-45", ""},
+    {"FarBelowSinglePrecisionIsNoFault", "1E-300", ""},
+    {"JustBeyond", "3.4028236E+38", "CF=3.4028236E+38 BEYOND SINGLE PRECISION"},
+    {"JustBeyondBelow0", "-3.4028236E+38", "CF=-3.4028236E+38 BEYOND SINGLE PRECISION"},
+    {"OneMoreDecade", "3.4E+39", "CF=3.4E+39 BEYOND SINGLE PRECISION"},
+};
+
+template <class Deck>
+class SingleEndTest : public ::testing::TestWithParam<SingleEndCase> {
+  protected:
+    // Runs the small model with node 1's CF (no function) written as `text`.
+    void run_with_cf(const SingleEndCase& c) {
+        testsupport::TempRun run;
+        run.write(run.data_dir() / "ZOLTMS.DAT", " 0\n");
+        Deck deck = small_model<Deck>();
+        deck.nodes[0].CF = 7.0;
+        const std::string name = Deck::Edition::deck;
+        deck.write(name);
+        std::string text = testsupport::read_file(name);
+        const auto at = text.find(" 0.70000E+01");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, 12, std::string(" ") + c.text);
+        run.write(run.work() / name, text);
+        const platform::ProgramExit end = Deck::Edition::two_d ? decktest::run_solver_2d() : decktest::run_solver();
+        if (c.fault.empty()) {
+            EXPECT_EQ(end.status, 0);
+            EXPECT_EQ(decktest::end_status(run), "           0\n");
+            return;
+        }
+        // The record, then the fault: on one line, or whole on the next.
+        decktest::expect_error_stop(run, end, c.fault);
+        std::string said;
+        for (std::string line : decktest::message_lines(run)) {
+            said += line.erase(line.find_last_not_of(' ') + 1) + " ";
+        }
+        EXPECT_NE(said.find(name + " NODE_REC 1: " + c.fault), std::string::npos) << said;
+    }
+};
+using SingleEnd3DTest = SingleEndTest<TestDeck>;
+using SingleEnd2DTest = SingleEndTest<TestDeck2D>;
+TEST_P(SingleEnd3DTest, OnlyBeyondSinglePrecisionIsRefused) { run_with_cf(GetParam()); }
+TEST_P(SingleEnd2DTest, OnlyBeyondSinglePrecisionIsRefused) { run_with_cf(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(HandDecks, SingleEnd3DTest, ::testing::ValuesIn(kSingleEnds),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(HandDecks, SingleEnd2DTest, ::testing::ValuesIn(kSingleEnds),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
