@@ -96,11 +96,12 @@ const char* const kUsage =
     "them instead, and says so.\n"
     "\n"
     "Ctrl-C stops the running program and the run; the programs after it are not\n"
-    "started, and zolt exits with status 130.  A zolt started in the background\n"
-    "of a non-interactive script inherits Ctrl-C as ignored; SIGTERM stops it the\n"
-    "same way (status 143), and so does a closed terminal's SIGHUP (129).  A\n"
-    "second zolt run in a project folder is refused while the first, or a\n"
-    "program it started, still runs.\n";
+    "started, and zolt exits with status 130 (once the solver has ended well, the\n"
+    "run's results stay).  A zolt started in the background of a non-interactive\n"
+    "script inherits Ctrl-C as ignored; SIGTERM stops it the same way (status\n"
+    "143), and so does a closed terminal's SIGHUP (129).  A second zolt run in a\n"
+    "project folder is refused while the first, or a program it started, still\n"
+    "runs.\n";
 
 struct Step {
     const char* program;
@@ -772,8 +773,15 @@ int run_model(const fs::path& project_file_arg, const Edition* asked) {
         const Verdict verdict = judge(end, status, &step == &steps[1]);
         g_program_failed = verdict == Verdict::Failed && end.started;
         runner::PutBack back;
-        if (solver && verdict == Verdict::EndedWell && g_interrupted == 0) {
+        if (solver && verdict == Verdict::EndedWell) {
+            // A solver that ended well completed the run: an interruption
+            // that came after its end stops nothing, and its results stay.
             if (!runner::drop(folders)) return 2;
+            if (g_interrupted != 0) {
+                std::cerr << "zolt: interrupted after the solver ended well: its results stay in "
+                          << project_dir.string() << '\n';
+                return 128 + g_interrupted;
+            }
         } else if (solver) {
             back = runner::put_back(folders, moved);
         }

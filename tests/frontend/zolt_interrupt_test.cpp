@@ -160,6 +160,33 @@ TEST_P(ZoltInterruptResults, ProjectHoldsWhatItHeldBeforeTheRun) {
     EXPECT_FALSE(fs::exists(run.project() / "work" / "PreviousResults.tmp"));
 }
 
+// An interruption that comes when the solver has ended well (here a solver
+// that takes no notice of SIGTERM, sends it to zolt after its status 0 and
+// ends) stops nothing: the run's results stay and the set aside goes.
+TEST(ZoltInterruptAfterTheSolver, KeepsTheResultsOfTheSolverThatEndedWell) {
+    TempRun run;
+    std::map<std::string, std::string> stand_ins;
+    for (const char* program : {"RzoltT3", "KurvoT3i"})
+        stand_ins[program] = zoltrun::stand_in(program, zoltrun::ends_well(program));
+    stand_ins["ZoltT3i"] = zoltrun::stand_in("ZoltT3i", zoltrun::ends_well("ZoltT3i") + "; echo first > ../DISPLT.DAT");
+    const fs::path zolt = zoltrun::stand_in_setting(run, "slab", stand_ins);
+    const fs::path project = run.project() / "slab.prj";
+    ASSERT_EQ(zoltrun::run_zolt(run, "run '" + project.string() + "'", zolt).exit_status, 0);
+    run.write(run.root() / "bin" / "ZoltT3i",
+              zoltrun::stand_in("ZoltT3i", "trap '' TERM; echo second > ../DISPLT.DAT; " + zoltrun::ends_well("ZoltT3i") +
+                                               "; kill -TERM $PPID"));
+
+    const auto zolt_run = zoltrun::run_zolt(run, "run '" + project.string() + "'", zolt);
+    EXPECT_EQ(zolt_run.exit_status, 128 + SIGTERM) << zolt_run.err;
+    EXPECT_NE(zolt_run.err.find("zolt: interrupted after the solver ended well: its results stay in " +
+                                run.project().string() + "\n"),
+              std::string::npos)
+        << zolt_run.err;
+    EXPECT_EQ(read_file(run.project() / "DISPLT.DAT"), "second\n");
+    EXPECT_FALSE(fs::exists(run.project() / "work" / "PreviousResults.tmp"));
+    EXPECT_FALSE(fs::exists(run.project() / "work" / "UnfinishedResults"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Runs, ZoltInterruptResults,
     ::testing::Values(ResultsCase{"Rerun", true, "zolt: interrupted: the previous results in PROJECT are put back"},
