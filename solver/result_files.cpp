@@ -31,6 +31,7 @@ void write_element_block(double TT, std::int32_t NCONT, const ModelTables& table
             ADD_GRADIENT(e, tables.XCON(m), tables);
             mean = element_mean(tables.IX, tables.T, e);
         }
+        check_result_record("CONTSS.DAT", "ELEMENT", e, {mean});
         platform::write_fmt(IU, CONTSS_RECORD, e, mean);
     }
 }
@@ -52,6 +53,7 @@ void NODETP(std::int32_t NUMNP, double TNOW, std::int32_t IU, const ModelTables&
             // zero component positive.
             flux[static_cast<std::size_t>(c - 1)] = 0.0 - sum;
         }
+        check_result_record("DISPLT.DAT", "NODE", i, {tables.T(node.k), flux[0], flux[1], flux[2]});
         platform::write_fmt(IU, DISPLT_RECORD, i, tables.T(node.k), flux[0], flux[1], flux[2]);
     }
 }
@@ -62,6 +64,7 @@ void write_eltemp_header(int unit) {
 }
 
 void ELEMTH(std::int32_t NEL, std::int32_t IU, double TMEAN, const std::array<double, 3>& GDATA) {
+    check_result_record("THSTR.DAT", "ELEMENT", NEL, {TMEAN, GDATA[0], GDATA[1], GDATA[2]});
     platform::write_fmt(IU, THSTR_RECORD, NEL, TMEAN, GDATA[0], GDATA[1], GDATA[2]);
 }
 
@@ -74,6 +77,7 @@ void NODETH(std::int32_t NUMNP, std::int32_t IU, const ModelTables& tables) {
         const std::int32_t j = OUTLST.NHPM(p);
         if (j <= last || j > NUMNP) continue;
         const ReportedNode node = reported_node(j, tables);
+        check_result_record("THDIS.DAT", "NODE", j, {tables.T(node.k)});
         platform::write_fmt(IU, THDIS_RECORD, j, tables.T(node.k));
         last = j;
     }

@@ -1,6 +1,7 @@
 // The solver's status, message and trace files, its clock and its end of run.
 #include "solver/status_files.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -223,6 +224,15 @@ std::string shown_deck_number(double value, int digits) {
     char shown[48];
     std::snprintf(shown, sizeof shown, "%.*G", digits, value);
     return shown;
+}
+
+void check_result_record(std::string_view file, std::string_view item, std::int64_t number,
+                         std::initializer_list<double> values) {
+    for (const double value : values) {
+        if (std::isfinite(value)) continue;
+        error_stop_parts(" RESULT NOT FINITE AT TIME " + shown_deck_number(RUNCTL.TNOW) + ",",
+                         std::string(file) + " " + std::string(item) + " " + std::to_string(number));
+    }
 }
 
 void error_stop_parts(std::string_view first, std::string_view second) {

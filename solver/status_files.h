@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,12 @@ void install_error_hook();
 
 // A real as a fault line shows it: six significant digits, or `digits`.
 std::string shown_deck_number(double value, int digits = 6);
+
+// A result that is not a number never reaches its file: ends the run at the
+// first record of the result file `file` that holds a value that is not
+// finite, naming the time, the file and the record's `item` and number.
+void check_result_record(std::string_view file, std::string_view item, std::int64_t number,
+                         std::initializer_list<double> values);
 
 // Blank-pads or cuts a text to exactly n characters.
 std::string fixed_width(std::string_view text, std::size_t n);

@@ -192,9 +192,12 @@ void heat_report(const ModelTables& m, LoopState& s, platform::View2<double> GTP
     QACTH(0, NMAT, m.HLAT, s.DELQT, GTPDE);
     platform::write_fmt(IU_THPWD, "(1X,E12.5)", RUNCTL.TNOW);
     for (std::int32_t material = 1; material <= NMAT; ++material) {
-        if (m.HLAT(4, material) > 0.0)
+        if (m.HLAT(4, material) > 0.0) {
+            check_result_record("THPWD.DAT", "MATERIAL", material,
+                                {GTPDE(1, material), GTPDE(2, material), GTPDE(3, material)});
             platform::write_fmt(IU_THPWD, "(I7,3X,3(E12.5,2X))", material, GTPDE(1, material), GTPDE(2, material),
                                 GTPDE(3, material));
+        }
     }
     s.DELQT = 0.0;
 }

@@ -10,6 +10,7 @@
 #include "solver/core/element_errors.h"
 #include "solver/eltemp_format.h"
 #include "solver/run_data.h"
+#include "solver/status_files.h"
 
 namespace zolt {
 
@@ -67,6 +68,7 @@ Properties element_properties(std::int32_t N, std::int32_t m, int NTFROWS, const
 void write_eltemp_head() { platform::write_fmt(IU_ELTEMP, ELTEMP_BLOCK_HEAD, RUNCTL.TNOW); }
 
 void write_eltemp_element(std::int32_t N, std::int32_t m, double mean, double gx, double gy, double gz) {
+    check_result_record("ELTEMP.DAT", "ELEMENT", N, {mean, gx, gy, gz});
     platform::write_fmt(IU_ELTEMP, ELTEMP_ELEMENT_RECORD, N, m, mean, mean, written_gradient(gx),
                         written_gradient(gy), written_gradient(gz));
 }

@@ -1,9 +1,10 @@
 // Bad decks both editions refuse alike: faults of the records the two decks
 // share (run control, lists, node codes and numbers, element numbers and
 // materials, materials, fluid sets, function tables, pipes, reals beyond
-// single precision), each with the line its error stop writes.  A table is
-// built for an edition's small test model, whose node and element counts
-// appear in the messages.
+// single precision), each with the line its error stop writes, and models
+// of values within single precision whose results would not be numbers.  A
+// table is built for an edition's small test model, whose node and element
+// counts appear in the messages.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,46 @@ void stretch(Deck& d, double factor) {
         node.Y *= factor;
         if constexpr (requires { node.Z; }) node.Z *= factor;
     }
+}
+
+// A pipe along held nodes 1 and 2, of values within single precision whose
+// fluid march overflows: a fluid that takes up almost no heat (ROL x SPHL x
+// FVOL of 2.8E-135) on a segment some 1E+30 long; the pipe's wall nodes
+// report its fluid temperatures (IPIPOUT 1) at output times.
+template <class Deck>
+void overflowing_pipe(Deck& d) {
+    add_pipe(d, {1, 2});
+    d.tif_rows = {{0.0, kSingleMax}, {100.0, kSingleMax}};
+    d.fluids[0] = {.J = 1, .FVOL = kSingleTiny, .SPHL = kSingleTiny, .ROL = kSingleTiny, .HCL = kSingleMax,
+                   .DOL = kSingleMax, .PRL = 1.0};
+    d.pipes[0].rec.IDFNP = 1;
+    d.pipes[0].rec.FMP = kSingleMax;
+    d.pipe_ctl.IPIPOUT = 1;
+    for (std::size_t k = 0; k < 2; ++k) {
+        d.nodes[k].ID = 1;
+        d.nodes[k].IDF = 1;
+    }
+    stretch(d, 1.0e30);
+    d.step.NSTEP = 5;
+    d.times = {0.5, 0.75};
+    d.complete();
+}
+
+// Element 1 generates heat and is listed in THSTR.DAT, and the clock stands
+// still: a first step of the largest single-precision value, then steps of
+// 1E-30, which the time adds up to no change.  The power density since the
+// last history record is then energy over an interval of 0.
+template <class Deck>
+void history_over_a_standing_clock(Deck& d) {
+    with_time_table(d);
+    d.elements[0].IDH = 1;
+    d.materials[0].HLAT = {-1.0e30, 1.0e30, 1.0};
+    d.history_elements = {1};
+    d.step.NSTEP = 4;
+    d.time.IDT = 1;
+    d.time.DT = kSingleMax;
+    d.dts = {1.0e-30, 1.0e-30, 1.0e-30};
+    d.complete();
 }
 
 template <class Deck>
@@ -239,6 +280,12 @@ std::vector<BadDeckCase<Deck>> shared_bad_decks(const Deck& base) {
              d.dts = {0.25, 1.0e300};
          },
          "DT_REC 2: DT=1E+300 BEYOND SINGLE PRECISION"},
+        // Values within single precision whose results would not be numbers
+        // end the run before such a result reaches its file.
+        {"PipeFluidTemperatureOverflows", [](Deck& d) { overflowing_pipe(d); },
+         " RESULT NOT FINITE AT TIME 0.5, DISPLT.DAT NODE 2 "},
+        {"PowerDensityOverAStandingClock", [](Deck& d) { history_over_a_standing_clock(d); },
+         " RESULT NOT FINITE AT TIME 3.4028E+38, THSTR.DAT ELEMENT 1 "},
         {"TimeTableGoesBack",
          [](Deck& d) {
              with_time_table(d);
