@@ -62,14 +62,20 @@ const CopiedLine* copied_line(const Copy& copy, std::uint64_t offset) {
     return at != copy.lines.end() && at->offset == offset ? &*at : nullptr;
 }
 
-// Whether comment lines of the user's file stand right before the record
-// of channel IU's copy that starts at `offset` (not its first record).
-bool comments_before(int IU, std::uint64_t offset) {
+// The card group that a comment line right before the record of channel
+// IU's copy that starts at `offset` names; empty when none does.
+std::string group_before(int IU, std::uint64_t offset) {
     const auto copy = copies().find(platform::channel_name(IU));
-    if (copy == copies().end()) return false;
+    if (copy == copies().end()) return {};
     const CopiedLine* line = copied_line(copy->second, offset);
-    if (line == nullptr || line == copy->second.lines.data()) return false;
-    return line->line > (line - 1)->line + 1;
+    return line ? line->group_before : std::string();
+}
+
+// Whether a comment before a line of the promised list names a card group
+// other than the list's own and its count card's: the user began that card
+// there.
+bool names_a_later_card(const PromisedList& list, const std::string& group) {
+    return !group.empty() && group != list.label && group != list.count_label;
 }
 
 // The line of a file read directly (a table file) that starts at `offset`;
@@ -88,6 +94,29 @@ long line_of_file(const std::string& name, std::uint64_t offset) {
 }
 
 }  // namespace
+
+std::string COMMENT_CARD_GROUP(std::string_view comment) {
+    std::size_t at = comment.find_first_not_of("* \t");
+    if (at == std::string_view::npos) return {};
+    const std::size_t end = comment.find_first_of(" \t,", at);
+    const std::string_view word = comment.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+    const auto digit = [&](std::size_t k, char low, char high) { return k < word.size() && word[k] >= low && word[k] <= high; };
+    // 2 to 9, or 10 to 12.
+    std::size_t k = 0;
+    if (digit(0, '1', '1') && digit(1, '0', '2')) {
+        k = 2;
+    } else if (digit(0, '2', '9')) {
+        k = 1;
+    } else {
+        return {};
+    }
+    // Then parts of one or two digits after points.
+    int parts = 0;
+    for (; k < word.size() && word[k] == '.' && digit(k + 1, '1', '9'); ++parts) k += digit(k + 2, '0', '9') ? 3 : 2;
+    if (parts == 0) return {};
+    if (k < word.size() && word[k] == '-' && digit(k + 1, '1', '2')) k += 2;
+    return k == word.size() ? std::string(word) : std::string();
+}
 
 void NOTE_COPY(int COPY, std::string_view user_file, std::vector<CopiedLine> lines) {
     copies()[platform::channel_name(COPY)] = Copy{std::string(user_file), std::move(lines)};
@@ -282,9 +311,10 @@ void PROMISE_LIST(int IU, std::string_view label, std::string_view count_card, c
     PROMISED_LIST.file = start.file;
     PROMISED_LIST.first = start.offset;
     PROMISED_LIST.next = start.offset;
-    // Comment lines between the card before it and its first line: where
-    // the user began a new card, the list has none of its own.
-    PROMISED_LIST.broken = comments_before(IU, start.offset);
+    // A comment naming another card group between the card before it and
+    // its first line: the user began that card there, and the list has no
+    // line of its own.
+    PROMISED_LIST.broken = names_a_later_card(PROMISED_LIST, group_before(IU, start.offset));
 }
 
 bool LIST_READ_STARTS(int IU, std::string_view label, int values) {
@@ -299,9 +329,8 @@ bool LIST_READ_STARTS(int IU, std::string_view label, int values) {
 
 void NOTE_LIST_LINE(int IU, const CardPlace& place, const std::string& record, bool blank) {
     PromisedList& list = PROMISED_LIST;
-    // Lines the comment-free copy left out lay between, or a blank line.
-    if (list.lines > 0 && (blank || (place.counted && list.last.counted && place.line > list.last.line + 1)))
-        list.broken = true;
+    // A blank line, or a comment naming another card group, lay between.
+    if (list.lines > 0 && (blank || names_a_later_card(list, group_before(IU, place.offset)))) list.broken = true;
     ++list.lines;
     ++list.last_read_lines;
     list.last = place;

@@ -29,12 +29,21 @@ struct CardPlace {
 };
 
 // One record of a comment-free copy: the line of the user's file it came
-// from, and whether that line ran on past the card's 132 columns.
+// from, whether that line ran on past the card's 132 columns, and the card
+// group that a comment line right before it names, as the examples head
+// their cards ("* 9.4.1  time functions").
 struct CopiedLine {
     std::uint64_t offset = 0;  // where the record starts in the copy
     long line = 0;
     bool overlong = false;
+    std::string group_before;  // empty: no comment before it names a card group
 };
+
+// The card group a comment line names with its first word: a number of the
+// card groups' form, 2 to 12 and then numbers of one or two digits after
+// points, with an optional "-1" or "-2" ("9.4.1", "10.2.1", "9.3.2.2-1",
+// "12.13.5-1"); empty when it names none.
+std::string COMMENT_CARD_GROUP(std::string_view comment);
 
 // Notes that the records of channel COPY come, in order, from the lines
 // `lines` of `user_file`.  Called by CKCOMT for every copy it makes.
@@ -172,9 +181,10 @@ std::vector<std::string> count_hint(std::string_view card, bool at_end);
 // own name.  That error block ends with a line saying what the count
 // promised and how far the list ran, "CARD 10.3.1 AT LINE 35 GIVES 3 NODES,
 // RAN ON TO LINE 38", once the list shows that it ran on:
-// - a comment or blank line stood between two of its lines, or comment
-//   lines between the card before it and its first line (where the user
-//   began a new card);
+// - a blank line stood between two of its lines, or a comment naming
+//   another card group (COMMENT_CARD_GROUP: where the user began that
+//   card) stood between them or between the card before it and its first
+//   line;
 // - a line of text stood among its lines (a heading it ran into: a line
 //   whose values mostly do not begin like numbers, reads_as_text), which
 //   is never counted as values;
@@ -200,7 +210,7 @@ struct PromisedList {
     std::string last_record;  // the text of its last line
     int last_read_lines = 0;  // lines its last read took (of a table, its last row)
     int last_read_values = 0; // values its last read took (of a table, a row's)
-    bool broken = false;      // a comment or blank line stood between two of its lines
+    bool broken = false;      // a blank line or a card's comment stood among its lines
     bool ran_on = false;      // a read failed past its first line
     bool at_end = false;      // a read met the end of the file
 };

@@ -108,9 +108,13 @@ void READ_CARD_COLUMNS_OR_FAIL(int IU, CardColumns& card) {
 void CKCOMT(int IN, int OUT) {
     std::vector<CopiedLine> copied;
     std::string record;
+    std::string group_before;  // named by a comment line since the last copied record
     for (long line = 1; platform::try_read_record(IN, record) == platform::IoStatus::Ok; ++line) {
         if (!record.empty() && record.back() == '\r') record.pop_back();
-        if (!record.empty() && record[0] == '*') continue;
+        if (!record.empty() && record[0] == '*') {
+            if (group_before.empty()) group_before = COMMENT_CARD_GROUP(record);
+            continue;
+        }
         // A tab is a blank; what stands past column 132 is not part of the
         // card, and a card that has anything there is refused when read.
         std::replace(record.begin(), record.end(), '\t', ' ');
@@ -119,7 +123,8 @@ void CKCOMT(int IN, int OUT) {
         CardColumns card;
         card.fill(' ');
         std::copy_n(record.begin(), std::min<std::size_t>(record.size(), CARD_COLUMNS), card.begin());
-        copied.push_back(CopiedLine{platform::record_position(OUT), line, overlong});
+        copied.push_back(CopiedLine{platform::record_position(OUT), line, overlong, std::move(group_before)});
+        group_before.clear();
         platform::write_fmt(OUT, "(132A1)", std::span<const char>(card));
     }
     platform::rewind_channel(OUT);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "reader/card_places.h"
 #include "reader/echo_formats.h"
 #include "reader/status.h"
 #include "tests/reader/reader_fixture.h"
@@ -218,6 +219,30 @@ TEST_F(ReaderTest, AListOfNoValuesStillTakesOneLine) {
 }
 
 // ---- Text lines and comment lines ------------------------------------------------
+
+// A comment that heads a card names its card group with its first word, as
+// the examples write them; a comment of other words names none.
+TEST(CommentCardGroupTest, TakesTheFirstWordWhenItIsACardGroupNumber) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"* 9.4.1  time functions, rows", "9.4.1"},
+        {"* 10.2.1  history elements", "10.2.1"},
+        {"* 9.3.2.2-1  type  function a", "9.3.2.2-1"},
+        {"*3.2.2-1", "3.2.2-1"},
+        {"**  5.2.2.2\tM MATFN", "5.2.2.2"},
+        {"* 12.13.5-1", "12.13.5-1"},
+        {"* T  conductivity  volumetric heat capacity", ""},
+        {"* 0.5 C steps", ""},
+        {"* 1.5 m", ""},
+        {"* 13.1", ""},
+        {"* 9.4.1: the table", ""},
+        {"* 9 rows", ""},
+        {"* 9.100", ""},
+        {"* 9.05", ""},
+        {"* 9.4.1-3", ""},
+        {"*", ""},
+    };
+    for (const auto& [comment, group] : cases) EXPECT_EQ(rzolt::COMMENT_CARD_GROUP(comment), group) << comment;
+}
 
 TEST(DblankTest, MeasuresTheLastWordUpToColumn80) {
     struct Case {

@@ -323,6 +323,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "  CARD GROUP 10.4.1: TIME 2.05000E+02 MET BY NO STEP", "  IN ..\\bar.mod, LINE 40"},
         Mistake{"time_step_list_value_on_its_second_line", {{"bar.mod", 9, "1 10.0\n3\n10.0 10.0\n0.0"}}, 100,
                 "  CARD GROUP 3.2.2-1: TIME STEP 0.00000E+00 NOT ABOVE 0", "  IN ..\\bar.mod, LINE 12"},
+        // A comment heading a table's columns is no card the list ran into.
+        Mistake{"table_value_below_a_comment_of_its_columns",
+                {{"bar.mod", 28, "1 2\n* T  conductivity  capacity\n20.0 50.0 3.9E6\n30.0 -50.0 3.9E6"}}, 100,
+                "  CARD GROUP 9.5.1: TABLE VALUE -5.00000E+01 BELOW 0", "  IN ..\\bar.mod, LINE 31"},
         Mistake{"list_count_below_the_values_of_its_lines", {{"bar.mod", 36, "5\n17 9"}}, 100,
                 "  CARD GROUP 10.3.1: 2 VALUES LISTED, THE LINES HOLD 3", "  IN ..\\bar.mod, LINE 37"},
         Mistake{"surface_list_left_out", {{"bar.mod", 22, "1\nEnd face\n1 1 0 5 1\n10.0 20.0"}}, 100,
