@@ -645,6 +645,12 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"chain_list_left_out", {{"strip.mod", 28, "1 1 1 4 10.0 20.0"}, {"strip.mod", 29, "", true}}, 100,
                 "  CARD GROUP 9.3.2.2-1: NODE 0 NOT IN 1 TO 10", "  IN ..\\strip.mod, LINE 31", STRIP,
                 "  CARD 9.3.2.2-1 AT LINE 28 GIVES 4 NODES, RAN ON TO LINE 31"},
+        // A chain of no nodes whose empty line was left out meets the next
+        // heading: its words are no values.
+        Mistake{"chain_of_count_0_before_a_heading",
+                {{"strip.mod", 26, "2"}, {"strip.mod", 28, "1 1 1 0 10.0 20.0"},
+                 {"strip.mod", 29, "Warm end\n1 1 1 2 10.0 20.0\n1 6"}},
+                100, "  CARD GROUP 9.3.2.2-1: 0 VALUES LISTED, THE LINE HOLDS TEXT", "  IN ..\\strip.mod, LINE 29", STRIP},
         Mistake{"fluid_set_count_beyond_the_file", {{"strip.mod", 22, "100000000"}}, 100,
                 "  CARD GROUP 9.1.1: COUNT 100000000 NOT IN 0 TO 8", "  IN ..\\strip.mod, LINE 22", STRIP,
                 "  THE REST OF THE FILE HOLDS AT MOST 8 FLUID SETS"},
