@@ -28,6 +28,9 @@ std::string label_columns(std::string_view label) {
 // A list beyond the value buffer, refused at the card that holds its
 // count: the promised list's count card, else the card read last, which
 // gave the count; before any card, the two-line size error.
+// A value no card or list may hold, by its place in the card or the line.
+std::string not_finite(std::size_t place) { return " VALUE " + std::to_string(place) + " NOT A NUMBER OR TOO LARGE"; }
+
 [[noreturn]] void list_too_long(std::string_view label, long long capacity) {
     const std::string what = " A LIST IS LIMITED TO " + std::to_string(capacity) + " VALUES";
     if (!PROMISED_LIST.promise.empty() && PROMISED_LIST.label == label)
@@ -220,7 +223,7 @@ void CHECK_CARD_VALUES(std::string_view LABEL, std::span<const float> values, co
         if (std::isfinite(values[k])) continue;
         // Refused as a field that is no number is: at the card's place, with
         // the card listed when it is in hand.
-        const std::string what = " VALUE " + std::to_string(k + 1) + " NOT A NUMBER OR TOO LARGE";
+        const std::string what = not_finite(k + 1);
         if (card == nullptr) CARD_ERROR_AT(LABEL, CURRENT_CARD.place, what);
         CARD_ERROR_AT(LABEL, CURRENT_CARD.place, what, card_listing(*card, COUNT_FIELDS(*card)));
     }
@@ -303,8 +306,7 @@ void READ_VALUE_LIST(int IU, std::string_view LABEL, int N, platform::View1<floa
     // A value no list may hold, refused at its line by its place in it.
     for (std::size_t k = 0; k < list.size(); ++k) {
         if (std::isfinite(list[k])) continue;
-        const int in_line = at_list_value(static_cast<int>(k) + 1);
-        CARD_ERROR(" VALUE " + std::to_string(in_line) + " NOT A NUMBER OR TOO LARGE");
+        CARD_ERROR(not_finite(static_cast<std::size_t>(at_list_value(static_cast<int>(k) + 1))));
     }
 }
 

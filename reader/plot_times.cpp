@@ -29,8 +29,7 @@ enum class SegmentType { Explicit = 1, Range = 2 };
 // list is the card being read, else as a size error.
 [[noreturn]] void refuse_list_value(std::string_view LABEL, int k, std::string_view what) {
     at_list_value(k);
-    if (CURRENT_CARD.label == LABEL) CARD_ERROR(what);
-    SIZE_LIMIT_STOP(" CARD GROUP " + std::string(LABEL) + ":" + std::string(what));
+    refuse_card_value(LABEL, what);
 }
 
 struct Segment {

@@ -61,13 +61,17 @@ void SIZE_LIMIT_STOP(std::string_view message) {
     REPORTED_ERROR_STOP(2, 100);
 }
 
+void refuse_card_value(std::string_view label, std::string_view what) {
+    // The card being read is named with its place in the user's file.
+    if (label == CURRENT_CARD.label) CARD_ERROR(what);
+    SIZE_LIMIT_STOP(" CARD GROUP " + std::string(label) + ":" + std::string(what));
+}
+
 void CHECK_RANGE(std::string_view label, std::string_view what, int value, int lowest, int highest) {
     if (lowest <= value && value <= highest) return;
     const std::string refusal = " " + std::string(what) + " " + std::to_string(value) + " NOT IN " +
                                 std::to_string(lowest) + " TO " + std::to_string(highest);
-    // The card being read is named with its place in the user's file.
-    if (label == CURRENT_CARD.label) CARD_ERROR(refusal);
-    SIZE_LIMIT_STOP(" CARD GROUP " + std::string(label) + ":" + refusal);
+    refuse_card_value(label, refusal);
 }
 
 void CHECK_COUNT(std::string_view label, int count) { CHECK_RANGE(label, "COUNT", count, 0, INT_MAX); }

@@ -29,10 +29,13 @@ void INSTALL_ERROR_HOOK();
 // card deck, the dialog of those two lines, status 1, stop code 100.
 [[noreturn]] void SIZE_LIMIT_STOP(std::string_view message);
 
-// Ends the run unless lowest <= value <= highest; the message names the
-// card group and the value, and, when LABEL is the card being read, its
-// place in the user's file (CARD_ERROR), else the two lines of
-// SIZE_LIMIT_STOP.
+// Refuses `what` (starting with a blank) of card group LABEL: at its place
+// in the user's file (CARD_ERROR) when LABEL is the card being read, else
+// as the two lines of SIZE_LIMIT_STOP.
+[[noreturn]] void refuse_card_value(std::string_view label, std::string_view what);
+
+// Ends the run unless lowest <= value <= highest, through refuse_card_value
+// with the card group's value and bounds.
 void CHECK_RANGE(std::string_view label, std::string_view what, int value, int lowest, int highest);
 
 // A count read from a card: never below 0.
