@@ -56,9 +56,14 @@ ListInRead& list_in_read() {
     return list;
 }
 
+// The first record of a copy that starts at `offset` or after it.
+std::vector<CopiedLine>::const_iterator first_line_from(const Copy& copy, std::uint64_t offset) {
+    return std::lower_bound(copy.lines.begin(), copy.lines.end(), offset,
+                            [](const CopiedLine& line, std::uint64_t o) { return line.offset < o; });
+}
+
 const CopiedLine* copied_line(const Copy& copy, std::uint64_t offset) {
-    const auto at = std::lower_bound(copy.lines.begin(), copy.lines.end(), offset,
-                                     [](const CopiedLine& line, std::uint64_t o) { return line.offset < o; });
+    const auto at = first_line_from(copy, offset);
     return at != copy.lines.end() && at->offset == offset ? &*at : nullptr;
 }
 
@@ -215,11 +220,8 @@ void CHECK_INTEGER_FIELDS(std::initializer_list<int> fields) {
 void check_count_room(int IU, int count, int lines_each, std::string_view cards) {
     const auto copy = copies().find(platform::channel_name(IU));
     if (count <= 0 || copy == copies().end()) return;
-    const std::vector<CopiedLine>& lines = copy->second.lines;
-    const std::uint64_t offset = platform::record_position(IU);
-    const auto next = std::lower_bound(lines.begin(), lines.end(), offset,
-                                       [](const CopiedLine& line, std::uint64_t o) { return line.offset < o; });
-    const long long room = static_cast<long long>(lines.end() - next) / lines_each;
+    const auto next = first_line_from(copy->second, platform::record_position(IU));
+    const long long room = static_cast<long long>(copy->second.lines.end() - next) / lines_each;
     if (count <= room) return;
     CARD_ERROR(" COUNT " + std::to_string(count) + " NOT IN 0 TO " + std::to_string(room),
                {"  THE REST OF THE FILE HOLDS AT MOST " + std::to_string(room) + " " + std::string(cards)});
@@ -463,7 +465,6 @@ bool reads_as_numbers(std::string_view line) {
 }
 
 bool reads_as_text(std::string_view line) {
-    if (reads_as_numbers(line)) return false;
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     std::size_t like_numbers = 0;
     const std::vector<std::string> values = line_values(line);
@@ -473,7 +474,9 @@ bool reads_as_text(std::string_view line) {
         if (at < value.size() && value[at] == '.') ++at;
         if (at < value.size() && digit(value[at])) ++like_numbers;
     }
-    return 2 * like_numbers <= values.size();
+    // A line of numbers is told by the shape of its values first: only a
+    // line that looks like text is read to see whether it reads as numbers.
+    return 2 * like_numbers <= values.size() && !reads_as_numbers(line);
 }
 
 long long LIST_VALUE_COUNT(std::string_view line, bool& ends_read) {
