@@ -104,16 +104,38 @@ EndStatus read_status(int fd, bool made_empty) {
     return status;
 }
 
-bool lock_project(const fs::path& project_dir) {
+namespace {
+
+// Takes the lock of `folder` for this run: true when it is ours, or when the
+// file system offers none; false when another process holds it.
+bool lock_folder(const fs::path& folder) {
     // No close-on-exec: the programs inherit the descriptor, and with it the lock.
-    const int fd = ::open(project_dir.c_str(), O_RDONLY | O_DIRECTORY);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return true;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;  // held until the runner and its programs end
     const int error = errno;
     ::close(fd);
-    if (error != EWOULDBLOCK) return true;
+    return error != EWOULDBLOCK;
+}
+
+}  // namespace
+
+bool lock_project(const fs::path& project_dir) {
+    if (lock_folder(project_dir)) return true;
     std::cerr << "zolt: another zolt run, or a program it started, is still running in " << project_dir.string()
               << "; wait for it to end: two runs in one project folder would write the same files\n";
+    return false;
+}
+
+bool lock_data_directory(const fs::path& data_dir, const fs::path& project_dir) {
+    std::error_code ec;
+    fs::create_directories(data_dir, ec);  // a fault here is reported where the settings are written
+    // A project kept in the data directory itself is locked once.
+    if (fs::equivalent(data_dir, project_dir, ec) || lock_folder(data_dir)) return true;
+    std::cerr << "zolt: another zolt run, or a program it started, is still using the data directory "
+              << data_dir.string() << "; wait for it to end, or give each run that goes at the same time a "
+              << "data directory of its own (ZOLT_HOME=FOLDER zolt run PROJECT_FILE): two runs in one data "
+              << "directory would take each other's status files\n";
     return false;
 }
 

@@ -1,8 +1,9 @@
 // The files the runner itself writes, the programs' status files it reads,
-// and the lock that keeps two runs out of one project.  Every write is
+// and the locks of the folders a run uses.  Every write is
 // checked to its close, so that a full disk or a refused file stops the run
 // before any program reads what could not be written; a file that must
 // never be seen half written is written under a temporary name and renamed.
+// The locks keep two runs out of one project and out of one data directory.
 #pragma once
 
 #include <filesystem>
@@ -46,5 +47,13 @@ EndStatus read_status(int fd, bool made_empty);
 // so it lasts as long as any of them runs; where the file system offers no
 // lock the run goes on without one.
 bool lock_project(const std::filesystem::path& project_dir);
+
+// Locks the data directory (made when absent) the same way: the programs of
+// every run write their status files there under the same names, so two
+// runs with one data directory, in two projects, would take each other's
+// status.  False (with the message given, naming the data directory and how
+// to run at the same time) when another run, or a program that outlived its
+// runner, uses it.
+bool lock_data_directory(const std::filesystem::path& data_dir, const std::filesystem::path& project_dir);
 
 }  // namespace runner

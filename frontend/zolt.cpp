@@ -99,9 +99,12 @@ const char* const kUsage =
     "started, and zolt exits with status 130 (once the solver has ended well, the\n"
     "run's results stay).  A zolt started in the background of a non-interactive\n"
     "script inherits Ctrl-C as ignored; SIGTERM stops it the same way (status\n"
-    "143), and so does a closed terminal's SIGHUP (129).  A second zolt run in a\n"
-    "project folder is refused while the first, or a program it started, still\n"
-    "runs.\n";
+    "143), and so does a closed terminal's SIGHUP (129).\n"
+    "\n"
+    "One run at a time uses a project folder, and one at a time a data directory:\n"
+    "a second zolt run is refused while another run, or a program it started,\n"
+    "still runs in the same project folder or with the same data directory.  To\n"
+    "run models at the same time, give each run a ZOLT_HOME of its own.\n";
 
 struct Step {
     const char* program;
@@ -685,9 +688,11 @@ int run_model(const fs::path& project_file_arg, const Edition* asked) {
     }
     const fs::path project_dir = project_file.parent_path();
     const fs::path workdir = project_dir / "work";
-    // One run at a time in a project; then the set a stopped run left aside
-    // goes back before anything else of this run touches the project.
-    if (!runner::lock_project(project_dir)) return 2;
+    // One run at a time in a project and in a data directory; then the set
+    // a stopped run left aside goes back before anything else of this run
+    // touches the project.
+    const fs::path data = platform::zolt_home() / "QV" / "QVDATA";
+    if (!runner::lock_project(project_dir) || !runner::lock_data_directory(data, project_dir)) return 2;
     const runner::ResultFolders folders(project_dir, workdir);
     g_aside_note = {folders.aside, runner::set_stays_line(folders, {})};
     g_doing = {"putting back the result files of a stopped run"};
@@ -703,7 +708,6 @@ int run_model(const fs::path& project_file_arg, const Edition* asked) {
         return 2;
     }
     const fs::path bin_dir = fs::canonical("/proc/self/exe", ec).parent_path();
-    const fs::path data = platform::zolt_home() / "QV" / "QVDATA";
 
     const Edition* edition = choose_edition(project_file, workdir, asked);
     if (!edition) return 2;

@@ -207,7 +207,7 @@ bool kill_zolt_alone_while(pid_t zolt, const std::string& program, const fs::pat
     ::kill(zolt, SIGKILL);
     const auto status = zoltrun::wait_for_exit(zolt);
     then();
-    const bool free = zoltrun::wait_for_project_free(project_dir);
+    const bool free = zoltrun::wait_until_unlocked(project_dir);
     return status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL && free;
 }
 

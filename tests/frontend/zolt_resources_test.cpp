@@ -108,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(Runner, ZoltOutOfMemory, ::testing::ValuesIn(kMemory),
 #endif  // ZOLT_MEMORY_SHIM
 
 // No pipe for the first program's standard error: the runner holds the
-// console and its project lock, and may open no more than one descriptor.
+// console and the locks of its project and data directory, and may open no
+// more than one descriptor.
 // (Under the sanitizers their runtime needs descriptors of its own.)
 TEST(ZoltOutOfResources, NoPipeForTheInputReader) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -116,7 +117,7 @@ TEST(ZoltOutOfResources, NoPipeForTheInputReader) {
 #endif
     TempRun run;
     zoltrun::copy_example("slab", run.project());
-    const pid_t zolt = zoltrun::start_zolt(run, zoltrun::zolt_exe(), run.project() / "slab.prj", 5);
+    const pid_t zolt = zoltrun::start_zolt(run, zoltrun::zolt_exe(), run.project() / "slab.prj", 6);
     ASSERT_GT(zolt, 0);
     const auto status = zoltrun::wait_for_exit(zolt);
     if (!status) zoltrun::stop_group(zolt);

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,9 +73,12 @@ inline constexpr auto kStopTimeout = std::chrono::seconds(10);
 // termination and hang-up signals at their default actions as an interactive
 // shell leaves them, and no descriptor of the test's but the console; output
 // goes to zolt.out and zolt.err under the test's root.  `open_files`, when
-// not 0, is the most descriptors zolt may hold.
+// not 0, is the most descriptors zolt may hold; `environment` holds further
+// settings NAME=VALUE.
 inline pid_t start_zolt(const testsupport::TempRun& run, const std::filesystem::path& exe,
-                        const std::filesystem::path& project, rlim_t open_files = 0) {
+                        const std::filesystem::path& project, rlim_t open_files = 0,
+                        const std::vector<std::string>& environment = {}) {
+    std::vector<std::string> settings = environment;  // putenv keeps the text: the child's own copy
     const std::string out = (run.root() / "zolt.out").string();
     const std::string err = (run.root() / "zolt.err").string();
     const std::string home = run.home().string();
@@ -86,6 +90,7 @@ inline pid_t start_zolt(const testsupport::TempRun& run, const std::filesystem::
         ::sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
         ::setenv("ZOLT_HOME", home.c_str(), 1);
+        for (std::string& setting : settings) ::putenv(setting.data());
         const int in_fd = ::open("/dev/null", O_RDONLY);
         const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -157,12 +162,12 @@ inline bool gone(pid_t pid) {
     return false;
 }
 
-// True once no zolt run and no program it started holds the project's lock
-// (a runner killed alone leaves its program running, holding it); false
-// when one still does at the timeout.
-inline bool wait_for_project_free(const std::filesystem::path& project,
+// True once no zolt run and no program it started holds the lock of the
+// project or the data directory `folder` (a runner killed alone leaves its
+// program running, holding both); false when one still does at the timeout.
+inline bool wait_until_unlocked(const std::filesystem::path& folder,
                                   std::chrono::seconds timeout = std::chrono::seconds(300)) {
-    const int fd = ::open(project.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     bool free = false;
     for (const auto end = Clock::now() + timeout; !free && Clock::now() < end; std::this_thread::sleep_for(kPoll)) {
@@ -180,6 +185,117 @@ inline void stop_group(pid_t zolt) {
     ::waitpid(zolt, &status, 0);
 }
 
+// ---- Where the data directory lies ----------------------------------------------------------
+
+// The data directory of a test's run (its ZOLT_HOME's QV folder) beside the
+// project, or moved to another file system: a tmpfs (/dev/shm), or a
+// loop-mounted ext2 image with 128-byte inodes, which keeps no birth times
+// (as ext3, and many network file systems); or beside the project where
+// zolt can make no links (the system shim refuses them, as FAT does).
+enum class DataPlace { BesideTheProject, OnATmpfs, WithoutBirthTimes, WithoutLinks };
+
+struct DataPlaceCase {
+    const char* name;
+    DataPlace place;
+};
+inline void PrintTo(const DataPlaceCase& c, std::ostream* out) { *out << c.name; }
+inline const DataPlaceCase kDataPlaces[] = {{"BesideTheProject", DataPlace::BesideTheProject},
+                                            {"OnATmpfs", DataPlace::OnATmpfs},
+                                            {"WithoutBirthTimes", DataPlace::WithoutBirthTimes},
+                                            {"WithoutLinks", DataPlace::WithoutLinks}};
+
+// Moves the run's data directory to its place for the object's lifetime;
+// `refusal()` says why the place cannot be had on this machine (the test
+// then skips), and `environment()` what zolt needs to see it.
+class DataDirectoryPlace {
+public:
+    DataDirectoryPlace(const testsupport::TempRun& run, DataPlace place) {
+        namespace fs = std::filesystem;
+        switch (place) {
+            case DataPlace::BesideTheProject: return;
+            case DataPlace::WithoutLinks:
+#ifdef ZOLT_SYSTEM_SHIM
+                environment_ = {std::string("LD_PRELOAD=") + ZOLT_SYSTEM_SHIM, "ZOLT_TEST_NO_LINKS=1"};
+#else
+                refusal_ = "no system shim in this build (the sanitizers' runtime must be loaded first)";
+#endif
+                return;
+            case DataPlace::OnATmpfs:
+                folder_ = fs::path("/dev/shm") / run.root().filename();
+                fs::create_directories(folder_);
+                remove_ = true;
+                break;
+            case DataPlace::WithoutBirthTimes: {
+                folder_ = run.root() / "ext2";
+                fs::create_directories(folder_);
+                if (::geteuid() != 0) {
+                    refusal_ = "mounting an ext2 image needs root";
+                    return;
+                }
+                const std::string image = (run.root() / "ext2.img").string();
+                const std::string err = (run.root() / "mount.err").string();
+                const std::string make = "truncate -s 16M '" + image + "' && mkfs.ext2 -q -F -I 128 '" + image +
+                                         "' >'" + err + "' 2>&1 && mount -o loop '" + image + "' '" +
+                                         folder_.string() + "' >>'" + err + "' 2>&1";
+                if (std::system(make.c_str()) != 0) {
+                    refusal_ = "no ext2 image could be loop-mounted: " + testsupport::read_file(err);
+                    return;
+                }
+                mounted_ = true;
+                struct statx birth {};
+                const std::string probe = (folder_ / "probe").string();
+                run.write(probe, "");
+                if (::statx(AT_FDCWD, probe.c_str(), 0, STATX_BTIME, &birth) != 0 || (birth.stx_mask & STATX_BTIME))
+                    refusal_ = "the ext2 image keeps birth times here";
+                fs::remove(probe);
+                if (!refusal_.empty()) return;
+                break;
+            }
+        }
+        struct stat project_disk {}, data_disk {};
+        if (::stat(folder_.c_str(), &data_disk) != 0 || ::stat(run.project().c_str(), &project_disk) != 0 ||
+            data_disk.st_dev == project_disk.st_dev) {
+            refusal_ = folder_.string() + " is on the project's file system";
+            return;
+        }
+        fs::remove_all(run.home() / "QV");
+        fs::create_directories(folder_ / "QV" / "QVDATA");
+        fs::create_directory_symlink(folder_ / "QV", run.home() / "QV");
+    }
+    ~DataDirectoryPlace() {
+        std::error_code ec;
+        if (mounted_) {
+            const std::string unmount = "umount -l '" + folder_.string() + "' >/dev/null 2>&1";
+            if (std::system(unmount.c_str()) != 0) return;
+        }
+        if (remove_) std::filesystem::remove_all(folder_, ec);
+    }
+    DataDirectoryPlace(const DataDirectoryPlace&) = delete;
+    DataDirectoryPlace& operator=(const DataDirectoryPlace&) = delete;
+
+    const std::string& refusal() const { return refusal_; }
+    const std::vector<std::string>& environment() const { return environment_; }
+
+private:
+    std::filesystem::path folder_;
+    std::string refusal_;
+    std::vector<std::string> environment_;
+    bool mounted_ = false;  // an image of ours is mounted at folder_
+    bool remove_ = false;   // folder_ is ours to remove
+};
+
+// The names in the data directory that are not plain files (a link left to
+// another file) or second names of a status file ("ZOLTMS.DAT.<16 digits>"),
+// which no finished run leaves behind it.
+inline std::vector<std::string> left_in_data_directory(const testsupport::TempRun& run) {
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(run.data_dir())) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_symlink() || name.find(".DAT.") != std::string::npos) left.push_back(name);
+    }
+    return left;
+}
+
 // Copies the files of folder `source` (not its subdirectories) into target.
 inline void copy_files(const std::filesystem::path& source, const std::filesystem::path& target) {
     std::filesystem::create_directories(target);
@@ -191,6 +307,47 @@ inline void copy_files(const std::filesystem::path& source, const std::filesyste
 // Copies the files of examples/<name> (not its subdirectories) into target.
 inline void copy_example(const std::string& name, const std::filesystem::path& target) {
     copy_files(std::filesystem::path(ZOLT_SOURCE_DIR) / "examples" / name, target);
+}
+
+// An example of each edition for the runner's tests with the real programs:
+// its name, its solver and the number of time steps its card 9.1.1 gives.
+struct EditionExample {
+    const char* name;
+    const char* solver;
+    int steps;
+};
+inline void PrintTo(const EditionExample& e, std::ostream* out) { *out << e.name; }
+inline const EditionExample kEditionExamples[] = {{"slab", "ZoltT3i", 100}, {"wall", "ZoltT2i", 288}};
+
+// Gives the model of examples/<name> in `project` `steps` time steps (card
+// 9.1.1's first field, on its line "STEPS 1 1 0 0.001 ..."); the project
+// file's path.
+inline std::filesystem::path set_steps(const EditionExample& example, const std::filesystem::path& project, int steps) {
+    const std::filesystem::path model = project / (std::string(example.name) + ".mod");
+    std::string text = testsupport::read_file(model);
+    const auto card = text.find(" 1 1 0 0.001");
+    const auto line = card == std::string::npos ? card : text.rfind('\n', card);
+    EXPECT_NE(line, std::string::npos) << model;
+    if (line != std::string::npos) text.replace(line + 1, card - line - 1, std::to_string(steps));
+    std::ofstream(model, std::ios::binary) << text;
+    return project / (std::string(example.name) + ".prj");
+}
+
+// Copies examples/<name> into `project` with `steps` time steps in place of
+// its own; the project file's path.
+inline std::filesystem::path copy_example_with_steps(const EditionExample& example, const std::filesystem::path& project,
+                                                     int steps) {
+    copy_example(example.name, project);
+    return set_steps(example, project, steps);
+}
+
+// The shell line that runs `zolt run project_file` with the settings
+// `environment` (NAME=VALUE).
+inline std::string zolt_run_line(const std::filesystem::path& exe, const std::filesystem::path& project_file,
+                                 const std::vector<std::string>& environment = {}) {
+    std::string line;
+    for (const std::string& setting : environment) line += "export '" + setting + "'; ";
+    return line + "'" + exe.string() + "' run '" + project_file.string() + "'";
 }
 
 // Stand-in programs beside a copy of the runner play an edition's programs,
