@@ -1,21 +1,29 @@
 #include "frontend/result_sets.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <string_view>
 
 #include "frontend/runner_files.h"
 
 namespace runner {
 
 namespace fs = std::filesystem;
+
+namespace {
+// The name of a set's record of its status file, in the set's folder.
+constexpr const char* kStatusRecord = "SolverStatus.txt";
+}  // namespace
 
 std::string listed(const std::vector<std::string>& names) {
     std::string text;
@@ -29,7 +37,7 @@ ResultFolders::ResultFolders(const fs::path& project_dir, const fs::path& workdi
       set_list(aside / "SetAside.txt"),
       staged(aside / "Unfinished"),
       status_link(aside / "ZOLTMS.DAT"),
-      status_record(aside / "SolverStatus.txt"),
+      status_record(aside / kStatusRecord),
       dropped(workdir / "PreviousResults.drop"),
       unfinished(workdir / "UnfinishedResults"),
       listing(workdir / "PreviousResults") {}
@@ -75,45 +83,116 @@ bool identity_of(int fd, FileIdentity& id) {
     return true;
 }
 
-// The record of a status file that could not be linked into the set: its
-// identity on the first line (written and read with this format), its path
-// on the second.
+// A second name of the data directory's status file, beside it, for a set
+// on another file system: the status file's own name and a dot followed by
+// this many hexadecimal digits, drawn at random and never used twice in one
+// folder, so that whatever later runs do to the data directory's ZOLTMS.DAT
+// the name still leads to the file the set's solver wrote.
+constexpr std::size_t kSecondNameDigits = 16;
+
+bool is_second_name(std::string_view path) {
+    const std::size_t dot = path.find_last_of("./");
+    if (dot == std::string_view::npos || path[dot] != '.' || dot == 0 || path[dot - 1] == '/') return false;
+    const std::string_view digits = path.substr(dot + 1);
+    return digits.size() == kSecondNameDigits &&
+           digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// Gives `file` a second name beside it; the name, or empty when the file
+// system makes no links.
+fs::path link_second_name(const fs::path& file) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        unsigned long long draw = 0;
+        if (::getrandom(&draw, sizeof draw, 0) != static_cast<ssize_t>(sizeof draw)) {
+            draw = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                   (static_cast<unsigned long long>(::getpid()) << 40) ^ static_cast<unsigned long long>(attempt);
+        }
+        char suffix[kSecondNameDigits + 2];
+        std::snprintf(suffix, sizeof suffix, ".%016llx", draw);
+        fs::path second = file;
+        second += suffix;
+        if (::link(file.c_str(), second.c_str()) == 0) return second;
+        if (errno != EEXIST) break;
+    }
+    return {};
+}
+
+// The record of a status file that could not be linked into the set, on
+// two lines: the path of the name the set reads it by (a second name where
+// one could be made), and, where that is the data directory's ZOLTMS.DAT
+// itself, the file's identity (written and read with this format).
 constexpr const char* kRecordLine = "%u %u %llu %lld %u";
 
-std::string status_record(const FileIdentity& id, const fs::path& file) {
-    char line[128];
-    std::snprintf(line, sizeof line, kRecordLine, id.major, id.minor, id.inode, id.birth_seconds, id.birth_nanoseconds);
-    return std::string(line) + '\n' + file.string() + '\n';
+std::string status_record(const fs::path& file, const FileIdentity* id) {
+    std::string record = file.string() + '\n';
+    if (id) {
+        char line[128];
+        std::snprintf(line, sizeof line, kRecordLine, id->major, id->minor, id->inode, id->birth_seconds,
+                      id->birth_nanoseconds);
+        record += std::string(line) + '\n';
+    }
+    return record;
+}
+
+// The record's lines, read into `text` without memory of the runner's own:
+// the path and the identity line (empty when there is none); false when the
+// record cannot be read.
+bool read_record(const fs::path& record, char (&text)[PATH_MAX + 128], char*& path, char*& identity) {
+    const int fd = ::open(record.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0 || n == static_cast<ssize_t>(sizeof text - 1)) return false;
+    text[n] = '\0';
+    path = text;
+    char* path_end = std::strchr(path, '\n');
+    if (!path_end || path_end == path) return false;
+    *path_end = '\0';
+    identity = path_end + 1;
+    if (char* identity_end = std::strchr(identity, '\n')) *identity_end = '\0';
+    return true;
 }
 
 // The status the set's solver wrote, read through the status file the
-// record names while that name still leads to the file recorded; none when
-// the record cannot be read or the file is another.  Uses no memory of the
-// runner's own.
+// record names: by its second name, or while the data directory's name
+// still leads to the file recorded; none when the record cannot be read or
+// the file is another.  Uses no memory of the runner's own.
 EndStatus status_through_record(const fs::path& record) {
     char text[PATH_MAX + 128];
-    const int fd = ::open(record.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
-    const ssize_t n = ::read(fd, text, sizeof text - 1);
-    ::close(fd);
-    if (n <= 0 || n == static_cast<ssize_t>(sizeof text - 1)) return {};
-    text[n] = '\0';
+    char *path = nullptr, *identity = nullptr;
+    if (!read_record(record, text, path, identity)) return {};
+    const bool second_name = is_second_name(path);
     FileIdentity recorded;
-    char* path = std::strchr(text, '\n');
-    if (!path || std::sscanf(text, kRecordLine, &recorded.major, &recorded.minor, &recorded.inode,
-                             &recorded.birth_seconds, &recorded.birth_nanoseconds) != 5)
+    if (!second_name && std::sscanf(identity, kRecordLine, &recorded.major, &recorded.minor, &recorded.inode,
+                                    &recorded.birth_seconds, &recorded.birth_nanoseconds) != 5)
         return {};
-    ++path;
-    char* path_end = std::strchr(path, '\n');
-    if (!path_end || path_end == path) return {};
-    *path_end = '\0';
     const int status_fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (status_fd < 0) return {};
     FileIdentity found;
     EndStatus status;
-    if (identity_of(status_fd, found) && found == recorded) status = read_status(status_fd, true);
+    if (second_name || (identity_of(status_fd, found) && found == recorded)) status = read_status(status_fd, true);
     ::close(status_fd);
     return status;
+}
+
+// Removes the second name of the status file that the record of the set in
+// `folder` gives, if it gives one; false, with the fault given, when it stays.
+bool remove_second_name(const fs::path& folder, std::string& fault) {
+    char text[PATH_MAX + 128];
+    char *path = nullptr, *identity = nullptr;
+    if (!read_record(folder / kStatusRecord, text, path, identity) || !is_second_name(path)) return true;
+    std::error_code ec;
+    fs::remove(path, ec);
+    if (ec) fault = "cannot remove " + std::string(path) + ": " + ec.message();
+    return !ec;
+}
+
+// Removes a set's folder whole, with the second name of the status file
+// that its record gives.
+void remove_set_folder(const fs::path& folder, std::error_code& ec) {
+    std::string fault;
+    remove_second_name(folder, fault);
+    fs::remove_all(folder, ec);
 }
 
 // The status the solver of the set's run wrote: through the set's link,
@@ -124,9 +203,10 @@ EndStatus status_of_set(const ResultFolders& f) {
     return status_through_record(f.status_record);
 }
 
-// Takes the set's tie to the solver's status out of it; false, with the
-// fault given, when it stays.
+// Takes the set's tie to the solver's status out of it, the second name of
+// the status file first; false, with the fault given, when it stays.
 bool untie_solver_status(const ResultFolders& f, std::string& fault) {
+    if (!remove_second_name(f.aside, fault)) return false;
     for (const fs::path* tie : {&f.status_link, &f.status_record}) {
         std::error_code ec;
         fs::remove(*tie, ec);
@@ -249,10 +329,10 @@ std::vector<std::string> files_in(const fs::path& folder) {
 // false, with the fault given, when it stays.
 bool remove_set(const ResultFolders& f, std::string& fault) {
     std::error_code ec;
-    fs::remove_all(f.dropped, ec);
+    remove_set_folder(f.dropped, ec);
     fs::rename(f.aside, f.dropped, ec);
     if (!ec) {
-        fs::remove_all(f.dropped, ec);  // a folder left here goes at the next start
+        remove_set_folder(f.dropped, ec);  // a folder left here goes at the next start
         return true;
     }
     // Without the rename, the files go one by one, then the list, then the
@@ -267,7 +347,7 @@ bool remove_set(const ResultFolders& f, std::string& fault) {
         left = left || present(f.aside / name);
     }
     if (!left) fs::remove(f.set_list, ec);
-    if (!left && !present(f.set_list)) fs::remove_all(f.aside, ec);
+    if (!left && !present(f.set_list)) remove_set_folder(f.aside, ec);
     return !present(f.aside);
 }
 
@@ -310,7 +390,7 @@ void say_where_the_set_stays(const ResultFolders& f, const std::vector<std::stri
 bool recover_stopped_run(const ResultFolders& f) {
     std::error_code ec;
     // A set on its way out after a good run: the project holds the newer files.
-    fs::remove_all(f.dropped, ec);
+    remove_set_folder(f.dropped, ec);
     if (!present(f.aside)) return true;
     std::vector<std::string> set;
     const bool complete = present(f.set_list);
@@ -355,7 +435,7 @@ bool recover_stopped_run(const ResultFolders& f) {
         for (const char* name : kResults)
             if (present(f.unfinished / name)) unfinished.emplace_back(name);
     }
-    fs::remove_all(f.aside, ec);
+    remove_set_folder(f.aside, ec);
     if (ec || present(f.aside)) {
         std::cerr << stopped << "; its previous result files are back in " << f.project.string()
                   << ", but the emptied folder " << f.aside.string() << " cannot be removed"
@@ -386,11 +466,18 @@ bool tie_solver_status(const ResultFolders& f, const fs::path& status_file) {
     const int fd = ::open(status_file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     if (::link(status_file.c_str(), f.status_link.c_str()) != 0) {
-        // Another file system (or one without links): the set records which
-        // file it is instead, where that can be told at all.
-        FileIdentity id;
+        // Another file system: the set records a second name of the file
+        // beside it, which no later run takes; where the file system makes
+        // no links, which file it is, where that can be told at all.
         const fs::path where = fs::absolute(status_file, ec);
-        if (std::string fault; !ec && identity_of(fd, id)) write_file_whole(f.status_record, status_record(id, where), fault);
+        std::string fault;
+        if (!ec) {
+            if (const fs::path second = link_second_name(where); !second.empty()) {
+                if (!write_file_whole(f.status_record, status_record(second, nullptr), fault)) fs::remove(second, ec);
+            } else if (FileIdentity id; identity_of(fd, id)) {
+                write_file_whole(f.status_record, status_record(where, &id), fault);
+            }
+        }
     }
     ::close(fd);
     return true;

@@ -11,10 +11,15 @@
 // solver's status whatever a later run does to the data directory's name.
 // The solver writes status 0 only after it has closed every other file, so
 // a set whose status reads 0 is a run whose results are complete.  Where
-// the data directory lies on another file system, the set records instead
-// which file the status file is (SolverStatus.txt: its device, inode, birth
-// time and path), and its status counts only while that name still leads
-// to that very file; where neither can be had, the set has no status.
+// the data directory lies on another file system, the status file gets a
+// second name beside it instead (ZOLTMS.DAT. and 16 hexadecimal digits,
+// drawn at random), which no other run ever takes, and the set records that
+// name (SolverStatus.txt); the second name goes with the set.  Only where
+// the data directory's file system makes no links at all does the set
+// record which file the status file is (its path, device, inode and birth
+// time), and that status counts only while the name still leads to that
+// very file; where none of these can be had, the set has no status.  The
+// data directory's status file stays a plain file throughout.
 //
 // A solver that ends well makes the set superfluous: the folder is renamed
 // PreviousResults.drop, so that no later start can take it for a set to put
@@ -64,7 +69,7 @@ struct ResultFolders {
     std::filesystem::path set_list;    // aside/SetAside.txt: the names set aside, once all are there
     std::filesystem::path staged;      // aside/Unfinished: a stopped run's files on their way out
     std::filesystem::path status_link;    // aside/ZOLTMS.DAT: the solver's status file, linked into the set
-    std::filesystem::path status_record;  // aside/SolverStatus.txt: which file it is, where it cannot be linked
+    std::filesystem::path status_record;  // aside/SolverStatus.txt: its second name, where it cannot be linked
     std::filesystem::path dropped;     // PreviousResults.drop: a set on its way out after a good run
     std::filesystem::path unfinished;  // UnfinishedResults: what the last stopped run wrote
     std::filesystem::path listing;     // PreviousResults: what a mesh listing moved out of the project
@@ -85,9 +90,10 @@ bool move_aside(const ResultFolders& folders, std::vector<std::string>& moved, s
 
 // With the set and its list in place, just before the solver starts: makes
 // the solver's status file `status_file` anew and empty and ties it to the
-// set (its link, else its record).  True when the file was made, tied or
-// not; a set whose status cannot be tied is put back at the next start if
-// the run is stopped, as one whose solver wrote none.
+// set (its link, else the record of its second name, else the record of
+// which file it is).  True when the file was made, tied or not; a set whose
+// status cannot be tied is put back at the next start if the run is
+// stopped, as one whose solver wrote none.
 bool tie_solver_status(const ResultFolders& folders, const std::filesystem::path& status_file);
 
 // True when the solver of the set aside ended well: the status file tied to

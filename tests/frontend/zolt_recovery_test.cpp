@@ -195,9 +195,9 @@ TEST(ZoltStoppedRun, StandInSolverKilledThenFailingThenGood) {
 // ---- A solver that ended well after its runner was stopped -----------------------------
 
 // Kills zolt alone with SIGKILL once the program `program` runs, then waits
-// for that program to end on its own and leave the project free; true when
-// all that came.
-bool kill_zolt_alone_while(pid_t zolt, const std::string& program, const fs::path& project_dir,
+// for that program to end on its own and leave the folder `locked` (the
+// project, or the data directory) free; true when all that came.
+bool kill_zolt_alone_while(pid_t zolt, const std::string& program, const fs::path& locked,
                            const std::function<void()>& then = [] {}) {
     const auto child = zoltrun::wait_for_child(zolt, program);
     if (!child) {
@@ -207,7 +207,7 @@ bool kill_zolt_alone_while(pid_t zolt, const std::string& program, const fs::pat
     ::kill(zolt, SIGKILL);
     const auto status = zoltrun::wait_for_exit(zolt);
     then();
-    const bool free = zoltrun::wait_until_unlocked(project_dir);
+    const bool free = zoltrun::wait_until_unlocked(locked);
     return status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL && free;
 }
 
@@ -276,76 +276,101 @@ TEST(ZoltStoppedRun, ARunWhoseSolverEndedWellAfterZoltWasKilledKeepsItsResults) 
     EXPECT_FALSE(fs::exists(work / "PreviousResults.tmp"));
 }
 
+// ---- The solver's status tied to its set, wherever the data directory lies --------------
+
+// Whether the tie holds whatever runs later: everywhere a link can be made
+// (the status file linked into the set, or given a second name beside it);
+// where none can, the set records which file it is, and that counts only
+// until another run makes a new status file.
+bool tie_holds_whatever_runs_later(zoltrun::DataPlace place) { return place != zoltrun::DataPlace::WithoutLinks; }
+
+class ZoltStatusTie : public ::testing::TestWithParam<zoltrun::DataPlaceCase> {};
+
 // The process group killed in the moment after the solver's status 0 and
 // before the runner's clean-up: the stand-in solver kills its own group
-// right after it.  The next start keeps its results; its solver is refused,
-// so that the project then shows the results it kept.
-TEST(ZoltStoppedRun, KilledWithItsGroupRightAfterTheSolversStatusZero) {
+// right after it.  Another project then runs with the same data directory,
+// making its status file anew.  The next start keeps the killed run's
+// results all the same; its solver is refused, so that the project then
+// shows the results it kept; and after a later run stopped while its solver
+// writes, the next start puts them back rather than removing them.
+TEST_P(ZoltStatusTie, KilledWithItsGroupRightAfterTheSolversStatusZero) {
     const StandInRoad road;
     const TempRun& run = road.run;
     const fs::path& work = road.work;
-    ASSERT_EQ(road.zolt_run().exit_status, 0);
+    const zoltrun::DataDirectoryPlace place(run, GetParam().place);
+    if (!place.refusal().empty()) GTEST_SKIP() << place.refusal();
+    const auto zolt_run = [&](const fs::path& project) {
+        return zoltrun::run_shell(run, zoltrun::zolt_run_line(road.zolt, project, place.environment()));
+    };
+    const auto start = [&] { return zoltrun::start_zolt(run, road.zolt, road.project, 0, place.environment()); };
+    ASSERT_EQ(zolt_run(road.project).exit_status, 0);
     const auto first = results_in(run.project());
 
     road.solver("echo second > ../DISPLT.DAT; echo second > ../THDIS.DAT; " + ends_well("ZoltT3i") + "; kill -9 0");
-    const pid_t killed = zoltrun::start_zolt(run, road.zolt, road.project);
+    const pid_t killed = start();
     ASSERT_GT(killed, 0);
     const auto status = zoltrun::wait_for_exit(killed);
     if (!status) zoltrun::stop_group(killed);
     ASSERT_TRUE(status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL) << read_file(run.root() / "zolt.err");
     EXPECT_EQ(results_in(work / "PreviousResults.tmp"), first);
+    const Results second{{"DISPLT.DAT", "second\n"}, {"THDIS.DAT", "second\n"}};
+
+    // Another project, the same data directory: its runner makes the status file anew.
+    const fs::path other = run.root() / "other";
+    zoltrun::copy_example("slab", other);
+    road.solver("echo other > ../DISPLT.DAT; " + writes_status("ZoltT3i", 1));
+    const testsupport::RunResult other_run = zolt_run(other / "slab.prj");
+    ASSERT_EQ(other_run.exit_status, 1) << other_run.err;
+    EXPECT_EQ(read_file(run.data_dir() / "ZOLTMS.DAT"), "1\n");
 
     road.solver("echo third > ../DISPLT.DAT; " + writes_status("ZoltT3i", 1));
-    const testsupport::RunResult next = road.zolt_run();
+    const testsupport::RunResult next = zolt_run(road.project);
     EXPECT_EQ(next.exit_status, 1) << next.err;
-    EXPECT_NE(next.err.find(kEndedWell + ": its result files stay (DISPLT.DAT, THDIS.DAT), and those of the run "
-                                         "before it are removed (CONTSS.DAT, DISPLT.DAT)\n"),
-              std::string::npos)
-        << next.err;
     EXPECT_EQ(lines_on_the_last_run(next.err), 1U) << next.err;
-    EXPECT_EQ(results_in(run.project()), (Results{{"DISPLT.DAT", "second\n"}, {"THDIS.DAT", "second\n"}}));
-    for (const char* folder : {"PreviousResults.tmp", "PreviousResults.drop", "UnfinishedResults"})
+    if (tie_holds_whatever_runs_later(GetParam().place)) {
+        EXPECT_NE(next.err.find(kEndedWell + ": its result files stay (DISPLT.DAT, THDIS.DAT), and those of the run "
+                                             "before it are removed (CONTSS.DAT, DISPLT.DAT)\n"),
+                  std::string::npos)
+            << next.err;
+        EXPECT_EQ(results_in(run.project()), second);
+    } else {
+        EXPECT_NE(next.err.find(kStopped + ": the result files of the run before it are put back"), std::string::npos)
+            << next.err;
+        EXPECT_EQ(results_in(run.project()), first);
+        EXPECT_EQ(results_in(work / "UnfinishedResults"), second);
+    }
+    for (const char* folder : {"PreviousResults.tmp", "PreviousResults.drop"})
         EXPECT_FALSE(fs::exists(work / folder)) << folder;
+    EXPECT_TRUE(zoltrun::left_in_data_directory(run).empty()) << testing::PrintToString(zoltrun::left_in_data_directory(run));
+
+    // A later run stopped while its solver writes: the next start puts back what the project held.
+    const auto kept = results_in(run.project());
+    road.solver("echo cut > ../DISPLT.DAT; : > ../THSTR.DAT; exec sleep 60");
+    const pid_t stopped = start();
+    ASSERT_GT(stopped, 0);
+    ASSERT_TRUE(kill_group_while(stopped, "sleep", [] { return true; }));
+    road.solver(writes_status("ZoltT3i", 1));
+    const testsupport::RunResult after = zolt_run(road.project);
+    EXPECT_EQ(after.exit_status, 1) << after.err;
+    EXPECT_NE(after.err.find(kStopped + ": the result files of the run before it are put back"), std::string::npos)
+        << after.err;
+    EXPECT_EQ(results_in(run.project()), kept);
+    EXPECT_EQ(results_in(work / "UnfinishedResults"), (Results{{"DISPLT.DAT", "cut\n"}, {"THSTR.DAT", ""}}));
+    EXPECT_TRUE(zoltrun::left_in_data_directory(run).empty());
 }
 
 // zolt killed alone while its solver runs: the solver goes on and ends well,
-// and the next start keeps its results.  The solver's status file is tied to
-// the set by a link beside the project; with the data directory on another
-// file system (tmpfs under /dev/shm), by the record of which file it is.  A
-// run of another project with the same data directory makes the status file
-// anew: the link still holds this run's status, the record no longer names
-// it, and the next start then puts back the results before, keeping the
-// killed run's in UnfinishedResults, as for a run stopped with its solver.
-struct KilledAloneCase {
-    const char* name;
-    bool data_elsewhere;  // the data directory on another file system than the project
-};
-void PrintTo(const KilledAloneCase& c, std::ostream* os) { *os << c.name; }
-
-class ZoltKilledAlone : public ::testing::TestWithParam<KilledAloneCase> {};
-
-// A folder of the test's under /dev/shm, removed with it.
-struct ShmFolder {
-    fs::path path = fs::path("/dev/shm") / ("zolt-test-" + std::to_string(::getpid()));
-    ~ShmFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-TEST_P(ZoltKilledAlone, TheSolverGoesOnAndItsResultsStay) {
-    const KilledAloneCase& c = GetParam();
+// and the next start keeps its results.  The solver's status file is linked
+// into the set where the data directory shares the project's file system,
+// given a second name beside it where it does not, and recorded (which file
+// it is) where no link can be made.  Then the same once more, with a run of
+// another project between: its runner makes the status file anew, and the
+// tie holds all the same but where it is only a record.
+TEST_P(ZoltStatusTie, KilledAloneWhileTheSolverGoesOnAndEndsWell) {
+    const zoltrun::DataPlace where = GetParam().place;
     TempRun run;
-    ShmFolder shm;
-    if (c.data_elsewhere) {
-        struct stat project_disk {}, shm_disk {};
-        if (::stat("/dev/shm", &shm_disk) != 0 || ::stat(run.project().c_str(), &project_disk) != 0 ||
-            shm_disk.st_dev == project_disk.st_dev)
-            GTEST_SKIP() << "no /dev/shm on another file system than " << run.project();
-        fs::remove_all(run.home() / "QV");
-        fs::create_directories(shm.path / "QV" / "QVDATA");
-        fs::create_directory_symlink(shm.path / "QV", run.home() / "QV");
-    }
+    const zoltrun::DataDirectoryPlace place(run, where);
+    if (!place.refusal().empty()) GTEST_SKIP() << place.refusal();
     // The solver writes the run's label once the test says go.
     const std::string waits = "while [ ! -e ../go ]; do sleep 0.01; done; cat ../label > ../DISPLT.DAT; "
                               "cat ../label > ../THDIS.DAT; " + ends_well("ZoltT3i");
@@ -359,21 +384,29 @@ TEST_P(ZoltKilledAlone, TheSolverGoesOnAndItsResultsStay) {
     const auto labelled = [&](const std::string& label) {
         return Results{{"DISPLT.DAT", label + "\n"}, {"THDIS.DAT", label + "\n"}};
     };
-    const auto zolt_run = [&](const std::string& label) {
-        run.write(run.project() / "label", label + "\n");
-        run.write(run.project() / "go", "");
-        return zoltrun::run_zolt(run, "run '" + project.string() + "'", zolt);
+    const auto zolt_run = [&](const fs::path& project_file) {
+        return zoltrun::run_shell(run, zoltrun::zolt_run_line(zolt, project_file, place.environment()));
     };
     // The run `label`, zolt killed alone while its solver waits.
     const auto killed_alone = [&](const std::string& label) {
         run.write(run.project() / "label", label + "\n");
         fs::remove(run.project() / "go");
-        const pid_t killed = zoltrun::start_zolt(run, zolt, project);
-        return killed > 0 && kill_zolt_alone_while(killed, "ZoltT3i", run.project(), [&] {
-                   EXPECT_EQ(fs::exists(aside / "ZOLTMS.DAT"), !c.data_elsewhere);
-                   EXPECT_EQ(fs::exists(aside / "SolverStatus.txt"), c.data_elsewhere);
-                   if (!c.data_elsewhere) {
-                       EXPECT_TRUE(fs::equivalent(aside / "ZOLTMS.DAT", run.data_dir() / "ZOLTMS.DAT"));
+        const pid_t killed = zoltrun::start_zolt(run, zolt, project, 0, place.environment());
+        return killed > 0 && kill_zolt_alone_while(killed, "ZoltT3i", run.data_dir(), [&] {
+                   const fs::path status = run.data_dir() / "ZOLTMS.DAT";
+                   const std::string record = read_file(aside / "SolverStatus.txt");
+                   EXPECT_FALSE(fs::is_symlink(status));
+                   if (where == zoltrun::DataPlace::BesideTheProject) {
+                       EXPECT_TRUE(fs::equivalent(aside / "ZOLTMS.DAT", status));
+                       EXPECT_EQ(record, "");
+                   } else if (where == zoltrun::DataPlace::WithoutLinks) {
+                       EXPECT_FALSE(fs::exists(aside / "ZOLTMS.DAT"));
+                       EXPECT_TRUE(record.starts_with(status.string() + "\n")) << record;
+                   } else {
+                       EXPECT_FALSE(fs::exists(aside / "ZOLTMS.DAT"));
+                       const std::string second = record.substr(0, record.find('\n'));
+                       EXPECT_TRUE(second.starts_with(status.string() + ".")) << record;
+                       EXPECT_TRUE(fs::exists(second) && fs::equivalent(second, status)) << record;
                    }
                    run.write(run.project() / "go", "");
                });
@@ -386,17 +419,20 @@ TEST_P(ZoltKilledAlone, TheSolverGoesOnAndItsResultsStay) {
     const std::string kept = kEndedWell + ": its result files stay (DISPLT.DAT, THDIS.DAT), and those of the run "
                                           "before it are removed (DISPLT.DAT, THDIS.DAT)\n";
 
-    ASSERT_EQ(zolt_run("A").exit_status, 0);
+    run.write(run.project() / "label", "A\n");
+    run.write(run.project() / "go", "");
+    ASSERT_EQ(zolt_run(project).exit_status, 0);
     ASSERT_TRUE(killed_alone("B")) << read_file(run.root() / "zolt.err");
     EXPECT_EQ(results_in(run.project()), labelled("B"));
     EXPECT_EQ(results_in(aside), labelled("A"));
     EXPECT_EQ(read_file(run.data_dir() / "ZOLTMS.DAT"), "0\n");
     reader(false);
-    const testsupport::RunResult after_b = zoltrun::run_zolt(run, "run '" + project.string() + "'", zolt);
+    const testsupport::RunResult after_b = zolt_run(project);
     EXPECT_EQ(after_b.exit_status, 1) << after_b.err;
     EXPECT_NE(after_b.err.find(kept), std::string::npos) << after_b.err;
     EXPECT_EQ(results_in(run.project()), labelled("B"));
     EXPECT_FALSE(fs::exists(aside));
+    EXPECT_TRUE(zoltrun::left_in_data_directory(run).empty());
 
     reader(true);
     ASSERT_TRUE(killed_alone("C")) << read_file(run.root() / "zolt.err");
@@ -404,13 +440,13 @@ TEST_P(ZoltKilledAlone, TheSolverGoesOnAndItsResultsStay) {
     zoltrun::copy_example("slab", other);
     run.write(other / "label", "other\n");
     run.write(other / "go", "");
-    const testsupport::RunResult other_run = zoltrun::run_zolt(run, "run '" + (other / "slab.prj").string() + "'", zolt);
+    const testsupport::RunResult other_run = zolt_run(other / "slab.prj");
     ASSERT_EQ(other_run.exit_status, 0) << other_run.err;
     reader(false);
-    const testsupport::RunResult after_c = zoltrun::run_zolt(run, "run '" + project.string() + "'", zolt);
+    const testsupport::RunResult after_c = zolt_run(project);
     EXPECT_EQ(after_c.exit_status, 1) << after_c.err;
     EXPECT_EQ(lines_on_the_last_run(after_c.err), 1U) << after_c.err;
-    if (!c.data_elsewhere) {
+    if (tie_holds_whatever_runs_later(where)) {
         EXPECT_NE(after_c.err.find(kept), std::string::npos) << after_c.err;
         EXPECT_EQ(results_in(run.project()), labelled("C"));
         EXPECT_FALSE(fs::exists(work / "UnfinishedResults"));
@@ -424,11 +460,10 @@ TEST_P(ZoltKilledAlone, TheSolverGoesOnAndItsResultsStay) {
         EXPECT_EQ(results_in(work / "UnfinishedResults"), labelled("C"));
     }
     EXPECT_FALSE(fs::exists(aside));
+    EXPECT_TRUE(zoltrun::left_in_data_directory(run).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(StatusFiles, ZoltKilledAlone,
-                         ::testing::Values(KilledAloneCase{"DataBesideTheProject", false},
-                                           KilledAloneCase{"DataOnAnotherFileSystem", true}),
+INSTANTIATE_TEST_SUITE_P(DataDirectories, ZoltStatusTie, ::testing::ValuesIn(zoltrun::kDataPlaces),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Every state a stopped runner can leave ---------------------------------------------
