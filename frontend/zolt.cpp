@@ -96,10 +96,10 @@ const char* const kUsage =
     "them instead, and says so.\n"
     "\n"
     "Ctrl-C stops the running program and the run; the programs after it are not\n"
-    "started, and zolt exits with status 130 (once the solver has ended well, the\n"
-    "run's results stay).  A zolt started in the background of a non-interactive\n"
-    "script inherits Ctrl-C as ignored; SIGTERM stops it the same way (status\n"
-    "143), and so does a closed terminal's SIGHUP (129).\n"
+    "started, and zolt exits with status 130 (once the solver has written its\n"
+    "status 0, the run's results stay).  A zolt started in the background of a\n"
+    "non-interactive script inherits Ctrl-C as ignored; SIGTERM stops it the same\n"
+    "way (status 143), and so does a closed terminal's SIGHUP (129).\n"
     "\n"
     "One run at a time uses a project folder, and one at a time a data directory:\n"
     "a second zolt run is refused while another run, or a program it started,\n"
@@ -327,14 +327,20 @@ ProgramEnd run_program(const fs::path& exe, const fs::path& workdir) {
 
 using runner::EndStatus;
 
+// The signal that ended a program, as the runner's lines name it:
+// "signal 9 (Killed)".
+std::string signal_named(int signal_number) {
+    const char* name = ::strsignal(signal_number);
+    return "signal " + std::to_string(signal_number) + (name ? std::string(" (") + name + ")" : std::string());
+}
+
 // How a program ended, as the failure line says it: the exit status (with
 // the stop code when the status could not carry it) or the signal, and what
 // it left in its status file.
 std::string describe_end(const ProgramEnd& end, const EndStatus& status, const char* status_file) {
     std::string text;
     if (end.signal != 0) {
-        const char* name = ::strsignal(end.signal);
-        text = "ended by signal " + std::to_string(end.signal) + (name ? std::string(" (") + name + ")" : std::string());
+        text = "ended by " + signal_named(end.signal);
     } else if (end.stop_code != end.exit_status) {
         text = "stop code " + std::to_string(end.stop_code) + " (exit status " + std::to_string(end.exit_status) + ")";
     } else {
@@ -549,12 +555,17 @@ enum class Verdict { EndedWell, MeshListing, Failed };
 // A program ended well when it exited with status 0 and wrote status 0 this
 // run.  A program that exits non-zero or is ended by a signal has failed,
 // whatever its status file says (a status 0 written before a file could not
-// be completed).  The one other orderly end is the preprocessor's mesh
-// listing only: status 2 and stop code 1.
-Verdict judge(const ProgramEnd& end, const EndStatus& status, bool preprocessor) {
-    if (!end.started || end.signal != 0 || status.kind != EndStatus::Kind::Value) return Verdict::Failed;
+// be completed), with one exception: the solver writes its status 0 only
+// after it has closed every other file, so a solver ended by a signal after
+// its status 0 (killed alone, or stopped with its group in the moment before
+// its exit) leaves complete results, and has ended well.  The one other
+// orderly end is the preprocessor's mesh listing only: status 2 and stop
+// code 1.
+Verdict judge(const ProgramEnd& end, const EndStatus& status, const Step& step, const Step (&steps)[3]) {
+    if (!end.started || status.kind != EndStatus::Kind::Value) return Verdict::Failed;
+    if (end.signal != 0) return &step == &steps[2] && status.value == 0 ? Verdict::EndedWell : Verdict::Failed;
     if (end.exit_status == 0 && status.value == 0) return Verdict::EndedWell;
-    if (preprocessor && end.exit_status == 1 && status.value == 2) return Verdict::MeshListing;
+    if (&step == &steps[1] && end.exit_status == 1 && status.value == 2) return Verdict::MeshListing;
     return Verdict::Failed;
 }
 
@@ -774,7 +785,7 @@ int run_model(const fs::path& project_file_arg, const Edition* asked) {
         const EndStatus status = runner::read_status(status_file, status_made);
         // A solver that wrote no status leaves none, as if the runner had made no file.
         if (status_made && status.kind == EndStatus::Kind::None) fs::remove(status_file, ec);
-        const Verdict verdict = judge(end, status, &step == &steps[1]);
+        const Verdict verdict = judge(end, status, step, steps);
         g_program_failed = verdict == Verdict::Failed && end.started;
         runner::PutBack back;
         if (solver && verdict == Verdict::EndedWell) {
@@ -785,6 +796,12 @@ int run_model(const fs::path& project_file_arg, const Edition* asked) {
                 std::cerr << "zolt: interrupted after the solver ended well: its results stay in "
                           << project_dir.string() << '\n';
                 return 128 + g_interrupted;
+            }
+            if (end.signal != 0) {
+                std::cerr << "zolt: the solver " << step.program << " ended well (status 0 in " << step.status_file
+                          << ", written after it had closed every result file) and was then ended by "
+                          << signal_named(end.signal) << ": its results are complete and stay in "
+                          << project_dir.string() << '\n';
             }
         } else if (solver) {
             back = runner::put_back(folders, moved);
