@@ -1,6 +1,7 @@
 #include "reader/card_places.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <fstream>
@@ -76,11 +77,22 @@ std::string group_before(int IU, std::uint64_t offset) {
     return line ? line->group_before : std::string();
 }
 
+// The card groups of the model and mesh files that both editions read.
+constexpr std::array<std::string_view, 25> SHARED_CARD_GROUPS{
+    "2.1",     "3.1",       "3.2",     "3.2.1",  "3.2.2-1", "3.3",       "3.3.1",  "3.4",    "4.3",
+    "5.1",     "5.2.1",     "5.2.2.2", "5.3",    "9.1.1",   "9.1.2.2",   "9.2.1",  "9.2.2.2-1",
+    "9.3.1",   "9.3.2.2-1", "9.4.1",   "9.5.1",  "10.1",    "10.2.1",    "10.3.1", "10.4.1"};
+
+std::span<const std::string_view>& own_card_groups() {
+    static std::span<const std::string_view> own;
+    return own;
+}
+
 // Whether a comment before a line of the promised list names a card group
 // other than the list's own and its count card's: the user began that card
 // there.
 bool names_a_later_card(const PromisedList& list, const std::string& group) {
-    return !group.empty() && group != list.label && group != list.count_label;
+    return !group.empty() && group != list.label && group != list.count_label && is_card_group(group);
 }
 
 // The line of a file read directly (a table file) that starts at `offset`;
@@ -121,6 +133,15 @@ std::string COMMENT_CARD_GROUP(std::string_view comment) {
     if (parts == 0) return {};
     if (k < word.size() && word[k] == '-' && digit(k + 1, '1', '2')) k += 2;
     return k == word.size() ? std::string(word) : std::string();
+}
+
+void note_card_groups(std::span<const std::string_view> own) { own_card_groups() = own; }
+
+bool is_card_group(std::string_view label) {
+    const auto named = [&](std::span<const std::string_view> groups) {
+        return std::find(groups.begin(), groups.end(), label) != groups.end();
+    };
+    return named(SHARED_CARD_GROUPS) || named(own_card_groups());
 }
 
 void NOTE_COPY(int COPY, std::string_view user_file, std::vector<CopiedLine> lines) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,6 +45,14 @@ struct CopiedLine {
 // points, with an optional "-1" or "-2" ("9.4.1", "10.2.1", "9.3.2.2-1",
 // "12.13.5-1"); empty when it names none.
 std::string COMMENT_CARD_GROUP(std::string_view comment);
+
+// The card groups whose label, as the first word of a comment, shows that
+// the user began that card there: every card of the model and mesh files
+// that both editions read, and the edition's own (`own`), noted at the
+// start of a run.  Any other number of the card groups' form ("* 2.5 m
+// from the end", "* 7.85 g per cm3") is a unit or a value, no card.
+void note_card_groups(std::span<const std::string_view> own);
+bool is_card_group(std::string_view label);
 
 // Notes that the records of channel COPY come, in order, from the lines
 // `lines` of `user_file`.  Called by CKCOMT for every copy it makes.
@@ -182,9 +191,9 @@ std::vector<std::string> count_hint(std::string_view card, bool at_end);
 // promised and how far the list ran, "CARD 10.3.1 AT LINE 35 GIVES 3 NODES,
 // RAN ON TO LINE 38", once the list shows that it ran on:
 // - a blank line stood between two of its lines, or a comment naming
-//   another card group (COMMENT_CARD_GROUP: where the user began that
-//   card) stood between them or between the card before it and its first
-//   line;
+//   another of the edition's card groups (COMMENT_CARD_GROUP,
+//   is_card_group: where the user began that card) stood between them or
+//   between the card before it and its first line;
 // - a line of text stood among its lines (a heading it ran into: a line
 //   whose values mostly do not begin like numbers, reads_as_text), which
 //   is never counted as values;

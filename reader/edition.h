@@ -82,6 +82,9 @@ struct ReaderEdition {
     // NPTYPE alone written as one.
     int plot_head_fields;
     kurvo::DimensionLayout keydim;  // the records of KEYDIM.TMP
+    // The card groups of the model and mesh files that only this edition
+    // reads (3D: the surface multipliers; 2D: the node count and the scale).
+    std::span<const std::string_view> own_card_groups;
 };
 
 }  // namespace rzolt

@@ -23,6 +23,7 @@ void START_RUN(const ReaderEdition& edition) {
     // The stops first: sizing the reader's tables may already be refused.
     INSTALL_ERROR_HOOK();
     RESET_READER_STATE();
+    note_card_groups(edition.own_card_groups);
     PASSCTL.capture = true;
     PLOTFL.IDEFXY = 0;
     OPEN_DEBUG_FILE(edition);

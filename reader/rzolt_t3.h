@@ -2,7 +2,9 @@
 // of run.h with the 3D model's own cards.
 #pragma once
 
+#include <array>
 #include <span>
+#include <string_view>
 
 #include "reader/edition.h"
 #include "solver/core/element_faces.h"
@@ -35,6 +37,8 @@ void CHECK_CORNER_ORDER(int element, std::span<const int> slots, int material);
 // Refused at the surface's element list.
 void CHECK_SURFACE_FACE(int element, int face);
 
+inline constexpr std::array<std::string_view, 1> CARD_GROUPS_T3{"9.3.2.2-2"};
+
 inline constexpr ReaderEdition EDITION_T3{
     "C:\\ZOLT\\QV\\QVDATA\\DEBUG\\Rzolt_T3.dat",
     "Rzolt_T3.deb",
@@ -54,6 +58,7 @@ inline constexpr ReaderEdition EDITION_T3{
     READ_CONVECTION_SURFACES,
     3,
     kurvo::kKeydim3D,
+    CARD_GROUPS_T3,
 };
 
 // The whole run of the 3D input reader.

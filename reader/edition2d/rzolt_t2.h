@@ -4,8 +4,10 @@
 // run.h with the 2D card forms.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "reader/edition.h"
 
@@ -60,6 +62,8 @@ void READ_BOUNDARY_CHAINS();
 // nothing to judge a chain by, and a node given twice in a row no segment.
 void CHECK_CHAIN_SEGMENT(int from, int to, bool surface_only);
 
+inline constexpr std::array<std::string_view, 2> CARD_GROUPS_T2{"4.1", "4.2"};
+
 inline constexpr ReaderEdition EDITION_T2{
     "C:\\ZOLT\\QV\\QVDATA\\DEBUG\\Rzolt_T2.dat",
     "Rzolt_T2.deb",
@@ -83,6 +87,7 @@ inline constexpr ReaderEdition EDITION_T2{
     READ_BOUNDARY_CHAINS,
     1,
     kurvo::kKeydim2D,
+    CARD_GROUPS_T2,
 };
 
 // The whole run of the 2D input reader.

@@ -701,7 +701,27 @@ INSTANTIATE_TEST_SUITE_P(
                 "  CARD GROUP 9.5.1: A LIST IS LIMITED TO 5000 VALUES", "  IN ..\\slab.mod, LINE 26", &SLAB_3D,
                 "  CARD 9.4.1 AT LINE 24 GIVES 1 ROWS, LINE 26 READS AS A ROW"},
         Mistake{"slab_temperature_functions_beyond_a_row", {{"slab.mod", 28, "100000 1"}}, 100,
-                "  CARD GROUP 9.5.1: A LIST IS LIMITED TO 5000 VALUES", "  IN ..\\slab.mod, LINE 28", &SLAB_3D}),
+                "  CARD GROUP 9.5.1: A LIST IS LIMITED TO 5000 VALUES", "  IN ..\\slab.mod, LINE 28", &SLAB_3D},
+        // A comment whose first word only looks like a card group (a unit, a
+        // value) is no card the list ran into; nor is a card group the
+        // edition does not have.
+        Mistake{"block_unit_comment_before_a_mistyped_element",
+                {{"block.mod", 60, "* 2.5 m from the end\n91 92 93 94 9G 96"}}, 100,
+                "  CARD GROUP 9.3.2.2-2: A VALUE OF THE LIST IS NOT A NUMBER", "  IN ..\\block.mod, LINE 61",
+                &BLOCK_3D},
+        Mistake{"block_value_comment_before_a_mistyped_element",
+                {{"block.mod", 60, "* 7.85 g per cm3\n91 92 93 94 9G 96"}}, 100,
+                "  CARD GROUP 9.3.2.2-2: A VALUE OF THE LIST IS NOT A NUMBER", "  IN ..\\block.mod, LINE 61",
+                &BLOCK_3D},
+        Mistake{"plate_unit_comment_before_an_element_out_of_range",
+                {{"plate.mod", 34, "* 2.5 mm gap above the plate\n29 30 31 33"}}, 100,
+                "  CARD GROUP 9.3.2.2-2: ELEMENT 33 NOT IN 1 TO 32", "  IN ..\\plate.mod, LINE 35", &PLATE_3D},
+        Mistake{"quench_3d_card_group_comment_before_a_chain_node_out_of_range",
+                {{"quench.mod", 30, "* 9.3.2.2-2  multipliers\n21 43"}}, 100,
+                "  CARD GROUP 9.3.2.2-1: NODE 43 NOT IN 1 TO 42", "  IN ..\\quench.mod, LINE 31", &QUENCH_2D},
+        Mistake{"wall_unit_comment_before_a_chain_node_out_of_range",
+                {{"wall.mod", 40, "* 2.5 cm of render\n76 77 99"}}, 100,
+                "  CARD GROUP 9.3.2.2-1: NODE 99 NOT IN 1 TO 78", "  IN ..\\wall.mod, LINE 41", &WALL_2D}),
     [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
 
 // What MESSAGE.INP shows of a list whose count promised more than the user
