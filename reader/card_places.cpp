@@ -485,16 +485,36 @@ bool reads_as_numbers(std::string_view line) {
     return platform::read_list_from(once, std::span<float>(values)) == platform::IoStatus::Ok;
 }
 
-bool reads_as_text(std::string_view line) {
+namespace {
+
+// Whether a value of a line looks like a number: it begins like one (a
+// digit, or a sign or a point before one), or it is one with a character
+// mistyped ("l.0", "O.0", "x1", "l800.0"): it holds a digit, and with one of
+// its characters written as a digit it reads as a number.  A word of a
+// heading holds no digit, or more than one character that is none.
+bool looks_like_number(std::string_view value) {
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    std::size_t like_numbers = 0;
-    const std::vector<std::string> values = line_values(line);
-    for (const std::string& value : values) {
-        std::size_t at = 0;
-        if (at < value.size() && (value[at] == '+' || value[at] == '-')) ++at;
-        if (at < value.size() && value[at] == '.') ++at;
-        if (at < value.size() && digit(value[at])) ++like_numbers;
+    std::size_t at = 0;
+    if (at < value.size() && (value[at] == '+' || value[at] == '-')) ++at;
+    if (at < value.size() && value[at] == '.') ++at;
+    if (at < value.size() && digit(value[at])) return true;
+    if (std::none_of(value.begin(), value.end(), digit)) return false;
+    std::string mended(value);
+    float number = 0.0f;
+    for (std::size_t k = 0; k < mended.size(); ++k) {
+        if (digit(value[k])) continue;
+        mended[k] = '1';
+        if (platform::read_list_from(mended, number) == platform::IoStatus::Ok) return true;
+        mended[k] = value[k];
     }
+    return false;
+}
+
+}  // namespace
+
+bool reads_as_text(std::string_view line) {
+    const std::vector<std::string> values = line_values(line);
+    const auto like_numbers = static_cast<std::size_t>(std::count_if(values.begin(), values.end(), looks_like_number));
     // A line of numbers is told by the shape of its values first: only a
     // line that looks like text is read to see whether it reads as numbers.
     return 2 * like_numbers <= values.size() && !reads_as_numbers(line);

@@ -195,13 +195,14 @@ std::vector<std::string> count_hint(std::string_view card, bool at_end);
 //   is_card_group: where the user began that card) stood between them or
 //   between the card before it and its first line;
 // - a line of text stood among its lines (a heading it ran into: a line
-//   whose values mostly do not begin like numbers, reads_as_text), which
+//   whose values mostly do not look like numbers, reads_as_text), which
 //   is never counted as values;
 // - the file ended within it;
 // - the card after it failed its field count where the list's last line
 //   would have passed as that card.
-// A line of numbers with a mistyped one ("61 7G") and more values than the
-// count on its own lines are mistakes of the list itself, no such sign.
+// A line of numbers with a mistyped one ("61 7G", "1.0E9 l.0") and more
+// values than the count on its own lines are mistakes of the list itself,
+// no such sign.
 // A table whose count of rows is too low leaves rows over: where the card
 // after it is refused and holds just as many values as a row, the block
 // ends with the count's card and "LINE 26 READS AS A ROW" instead.
@@ -278,9 +279,11 @@ bool reads_as_numbers(std::string_view line);
 
 // Whether a line that does not read as numbers is text (a heading, a title)
 // rather than a line of numbers with a mistyped one: no more than half of
-// its values begin like a number (a digit, or a sign or a point before
-// one).  "Top: convection to air, h = 10" is text; "91 92 93 94 9G 96" and
-// "300.0 6OO.0" are numbers mistyped.
+// its values look like numbers, by beginning like one (a digit, or a sign
+// or a point before one) or by reading as one with a single character
+// written as a digit.  "Top: convection to air, h = 10" is text; "91 92 93
+// 94 9G 96", "300.0 6OO.0", "1.0E9 l.0", "O.0 1.0", "1 x1" and "l800.0" are
+// numbers mistyped.
 bool reads_as_text(std::string_view line);
 
 // How many values a free-format read takes from one line: blanks, tabs and
