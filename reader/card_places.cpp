@@ -345,8 +345,10 @@ bool LIST_READ_STARTS(int IU, std::string_view label, int values) {
     if (list.promise.empty() || list.label != label) return false;
     const CardPlace start = NEXT_PLACE(IU);
     if (start.file != list.file || start.offset != list.next) return false;
+    ++list.reads;
     list.last_read_lines = 0;
     list.last_read_values = values;
+    list.overfull = false;
     return true;
 }
 
@@ -354,12 +356,15 @@ void NOTE_LIST_LINE(int IU, const CardPlace& place, const std::string& record, b
     PromisedList& list = PROMISED_LIST;
     // A blank line, or a comment naming another card group, lay between.
     if (list.lines > 0 && (blank || names_a_later_card(list, group_before(IU, place.offset)))) list.broken = true;
+    if (list.last_read_lines == 0) list.last_read_first = place;
     ++list.lines;
     ++list.last_read_lines;
     list.last = place;
     list.last_record = record;
     list.next = platform::record_position(IU);
 }
+
+void NOTE_LIST_OVERFULL() { PROMISED_LIST.overfull = true; }
 
 void NOTE_LIST_RAN_ON(bool at_end) {
     PROMISED_LIST.ran_on = true;
@@ -368,12 +373,12 @@ void NOTE_LIST_RAN_ON(bool at_end) {
 
 // The promise and what follows it, on one line where it fits the dialog's
 // 60 columns, else on two where `room` allows, else the promise alone.
-std::vector<std::string> promise_lines(const PromisedList& list, std::string_view what, std::string_view second,
+std::vector<std::string> promise_lines(std::string_view promise, std::string_view what, std::string_view second,
                                        int room) {
-    const std::string one = "  " + list.promise + ", " + std::string(what);
+    const std::string one = "  " + std::string(promise) + ", " + std::string(what);
     if (one.size() <= kurvo::kDialogColumns) return {one};
-    if (room < 2) return {"  " + list.promise};
-    return {"  " + list.promise + ",", "  " + std::string(second)};
+    if (room < 2) return {"  " + std::string(promise)};
+    return {"  " + std::string(promise) + ",", "  " + std::string(second)};
 }
 
 std::vector<std::string> run_on_hint(const CardPlace& place, int room, int NMIN, int NMAX) {
@@ -396,7 +401,7 @@ std::vector<std::string> run_on_hint(const CardPlace& place, int room, int NMIN,
     }
     if (ran_on) {
         const std::string end = list.at_end ? "THE END" : "LINE " + std::to_string(line_of(list.last));
-        return promise_lines(list, "RAN ON TO " + end, "ITS LIST RAN ON TO " + end, room);
+        return promise_lines(list.promise, "RAN ON TO " + end, "ITS LIST RAN ON TO " + end, room);
     }
     // A table's row left over by its count, read as the card after it: as
     // many fields as a row, right below the last row (no comment between,
@@ -405,7 +410,21 @@ std::vector<std::string> run_on_hint(const CardPlace& place, int room, int NMIN,
         CURRENT_CARD.place.offset == place.offset && CURRENT_CARD.place.file == place.file && place.counted &&
         list.last.counted && place.line == list.last.line + 1) {
         const std::string line = "LINE " + std::to_string(line_of(place));
-        return promise_lines(list, line + " READS AS A ROW", line + " READS AS A ROW OF IT", room);
+        return promise_lines(list.promise, line + " READS AS A ROW", line + " READS AS A ROW OF IT", room);
+    }
+    // Its last read took two lines or more and their values are more than
+    // the read takes: the count is too low, or the last line is the next
+    // card's (of a table, the row is short and took the next row's line).
+    if (!after && list.overfull && list.last_read_lines >= 2) {
+        const std::string count_card = "CARD " + list.count_label + " AT LINE " + std::to_string(line_of(list.count_place));
+        if (list.rows) {
+            const std::string why = "TOO FEW, OR ROW " + std::to_string(list.reads) + " AT LINE " +
+                                    std::to_string(line_of(list.last_read_first)) + " IS SHORT";
+            return promise_lines(count_card + " GIVES ROWS OF " + std::to_string(list.last_read_values) + " VALUES",
+                                 why, why, room);
+        }
+        const std::string why = "TOO FEW, OR LINE " + std::to_string(line_of(list.last)) + " IS THE NEXT CARD'S";
+        return promise_lines(list.promise, why, why, room);
     }
     return {};
 }

@@ -205,7 +205,12 @@ std::vector<std::string> count_hint(std::string_view card, bool at_end);
 // no such sign.
 // A table whose count of rows is too low leaves rows over: where the card
 // after it is refused and holds just as many values as a row, the block
-// ends with the count's card and "LINE 26 READS AS A ROW" instead.
+// ends with the count's card and "LINE 26 READS AS A ROW" instead.  A
+// read whose two or more lines hold more values than it takes, with no
+// such sign, cannot tell a count too low from a list that took the next
+// card's line, and says both: "CARD 9.3.2.2-1 AT LINE 16 GIVES 3 NODES,
+// TOO FEW, OR LINE 18 IS THE NEXT CARD'S" (a table's row: "CARD 9.4.1 AT
+// LINE 36 GIVES ROWS OF 2 VALUES, TOO FEW, OR ROW 1 AT LINE 37 IS SHORT").
 struct PromisedList {
     std::string label;        // the card group its reads are labelled with
     std::string promise;      // "CARD 10.3.1 AT LINE 35 GIVES 3 NODES"; empty: none
@@ -218,8 +223,11 @@ struct PromisedList {
     int lines = 0;            // lines its reads took
     CardPlace last;           // its last line
     std::string last_record;  // the text of its last line
+    int reads = 0;            // reads begun (of a table, rows)
+    CardPlace last_read_first; // the first line of its last read
     int last_read_lines = 0;  // lines its last read took (of a table, its last row)
     int last_read_values = 0; // values its last read took (of a table, a row's)
+    bool overfull = false;    // the lines of its last read hold more values than it takes
     bool broken = false;      // a blank line or a card's comment stood among its lines
     bool ran_on = false;      // a read failed past its first line
     bool at_end = false;      // a read met the end of the file
@@ -238,6 +246,8 @@ void PROMISE_LIST(int IU, std::string_view label, std::string_view count_card, c
 bool LIST_READ_STARTS(int IU, std::string_view label, int values);
 void NOTE_LIST_LINE(int IU, const CardPlace& place, const std::string& record, bool blank);
 void NOTE_LIST_RAN_ON(bool at_end);
+// The lines of the read in hand hold more values than it takes.
+void NOTE_LIST_OVERFULL();
 
 // The line (two where `room` allows and one would pass the dialog's 60
 // columns) saying how far the promised list ran, for an error block at

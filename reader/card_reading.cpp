@@ -286,10 +286,13 @@ void READ_VALUE_LIST(int IU, std::string_view LABEL, int N, platform::View1<floa
     if (N < 0 && seen > 0)
         CARD_ERROR(" COUNT " + std::to_string(N) + " LISTS NO VALUES, THE LINE HOLDS " + std::to_string(seen));
     if (N == 0 && seen > 0) CARD_ERROR(" 0 VALUES LISTED, THE LINE HOLDS " + std::to_string(seen));
-    // More values than the count on the list's own lines: the count is too
-    // low, or the list ran on, which only its other signs can tell.
-    if (N > 0 && seen > N)
+    // More values than the count on the list's lines: the count is too low,
+    // or the list took the next card's line, which only its other signs can
+    // tell; the block names the count.
+    if (N > 0 && seen > N) {
+        if (promised) NOTE_LIST_OVERFULL();
         CARD_ERROR(" " + std::to_string(N) + " VALUES LISTED, THE LINES HOLD " + std::to_string(seen));
+    }
     for (std::size_t line = 0; line < records.size(); ++line) platform::backspace_channel(IU);
     START_CARD(IU, LABEL);
     const std::span<float> list = VALUES.span(1, std::max(N, 0));

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,13 @@ const UserProject SLAB_3D{"../../examples/slab", {"slab.prj", "slab.msh", "slab.
 const UserProject WALL_2D{"../../examples/wall", {"wall.prj", "wall.msh", "wall.mod", "wall.plt"}, "RzoltT2"};
 const UserProject QUENCH_2D{"../../examples/quench", {"quench.prj", "quench.msh", "quench.mod", "quench.plt"},
                             "RzoltT2"};
+
+// The edits that remove the lines `lines` of `file` (its comments, say),
+// with the edits `more`; each line as numbered in the file as it stands.
+std::vector<LineEdit> removing(const char* file, std::initializer_list<int> lines, std::vector<LineEdit> more) {
+    for (const int line : lines) more.push_back({file, line, "", true});
+    return more;
+}
 
 struct Mistake {
     const char* name;
@@ -275,7 +283,8 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"table_row_with_an_extra_value", {{"bar.mod", 25, "0.0 1.0 1.0"}}, 100,
                 "  CARD GROUP 9.4.1: 2 VALUES LISTED, THE LINES HOLD 3", "  IN ..\\bar.mod, LINE 25"},
         Mistake{"short_table_row", {{"bar.mod", 25, "0.0"}}, 100,
-                "  CARD GROUP 9.4.1: 2 VALUES LISTED, THE LINES HOLD 3", "  IN ..\\bar.mod, LINE 26"},
+                "  CARD GROUP 9.4.1: 2 VALUES LISTED, THE LINES HOLD 3", "  IN ..\\bar.mod, LINE 26", &BAR_3D,
+                "  TOO FEW, OR ROW 1 AT LINE 25 IS SHORT"},
         Mistake{"number_across_column_132", {{"bar.mod", 39, past_column_132()}}, 100,
                 "  CARD GROUP 10.4.1: THE LINE RUNS PAST COLUMN 132", "  IN ..\\bar.mod, LINE 39"},
         Mistake{"repeat_count_on_a_card", {{"bar.mod", 5, "20 1 3*1 0.001"}}, 100,
@@ -328,7 +337,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"bar.mod", 28, "1 2\n* T  conductivity  capacity\n20.0 50.0 3.9E6\n30.0 -50.0 3.9E6"}}, 100,
                 "  CARD GROUP 9.5.1: TABLE VALUE -5.00000E+01 BELOW 0", "  IN ..\\bar.mod, LINE 31"},
         Mistake{"list_count_below_the_values_of_its_lines", {{"bar.mod", 36, "5\n17 9"}}, 100,
-                "  CARD GROUP 10.3.1: 2 VALUES LISTED, THE LINES HOLD 3", "  IN ..\\bar.mod, LINE 37"},
+                "  CARD GROUP 10.3.1: 2 VALUES LISTED, THE LINES HOLD 3", "  IN ..\\bar.mod, LINE 37", &BAR_3D,
+                "  CARD 10.3.1 AT LINE 35 GIVES 2 NODES,"},
         Mistake{"surface_list_left_out", {{"bar.mod", 22, "1\nEnd face\n1 1 0 5 1\n10.0 20.0"}}, 100,
                 "  CARD GROUP 9.3.2.2-2: 1 VALUES LISTED, THE LINES HOLD 2", "  IN ..\\bar.mod, LINE 27", &BAR_3D,
                 "  ITS LIST RAN ON TO LINE 27"},
@@ -679,7 +689,7 @@ INSTANTIATE_TEST_SUITE_P(
                 &BLOCK_3D},
         Mistake{"block_surface_count_too_low", {{"block.mod", 33, "1 1 1 3 23"}}, 100,
                 "  CARD GROUP 9.3.2.2-2: 23 VALUES LISTED, THE LINES HOLD 24", "  IN ..\\block.mod, LINE 38",
-                &BLOCK_3D},
+                &BLOCK_3D, "  CARD 9.3.2.2-1 AT LINE 33 GIVES 23 ELEMENTS,"},
         Mistake{"block_fluid_sets_1e8", {{"block.mod", 19, "1e8"}}, 100,
                 "  CARD GROUP 9.1.1: COUNT 100000000 NOT IN 0 TO 20", "  IN ..\\block.mod, LINE 19", &BLOCK_3D,
                 "  THE REST OF THE FILE HOLDS AT MOST 20 FLUID SETS"},
@@ -740,6 +750,25 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"wall_output_time_alone_with_a_letter", {{"wall.mod", 61, "21600.0 43200.0 86400.0\nl72800.0"}},
                 100, "  CARD GROUP 10.4.1: A VALUE OF THE LIST IS NOT A NUMBER", "  IN ..\\wall.mod, LINE 62",
                 &WALL_2D},
+        // Lines of a list that hold more values than its count: the count
+        // is too low, or the list took the next card's line (a table's row
+        // is short); the block names the count's card and line.
+        Mistake{"plate_surface_count_above_its_list_without_comments",
+                removing("plate.mod", {2, 4, 6, 8, 10, 12, 15, 17, 19, 21, 24, 26, 30, 32, 35},
+                         {{"plate.mod", 31, "1 1 1 5 5"}}),
+                100, "  CARD GROUP 9.3.2.2-2: 5 VALUES LISTED, THE LINES HOLD 6", "  IN ..\\plate.mod, LINE 21",
+                &PLATE_3D, "  CARD 9.3.2.2-1 AT LINE 18 GIVES 5 ELEMENTS,"},
+        Mistake{"plate_time_row_short", {{"plate.mod", 37, "0.0"}}, 100,
+                "  CARD GROUP 9.4.1: 2 VALUES LISTED, THE LINES HOLD 3", "  IN ..\\plate.mod, LINE 38", &PLATE_3D,
+                "  TOO FEW, OR ROW 1 AT LINE 37 IS SHORT"},
+        Mistake{"quench_chain_count_above_its_list_without_comments",
+                removing("quench.mod", {2, 4, 6, 8, 10, 12, 14, 16, 19, 21, 23, 25, 28, 31},
+                         {{"quench.mod", 29, "1 1 1 3 1000.0 20.0"}}),
+                100, "  CARD GROUP 9.3.2.2-1: 3 VALUES LISTED, THE LINES HOLD 4", "  IN ..\\quench.mod, LINE 18",
+                &QUENCH_2D, "  CARD 9.3.2.2-1 AT LINE 16 GIVES 3 NODES,"},
+        Mistake{"quench_time_row_short", {{"quench.mod", 33, "0.0"}}, 100,
+                "  CARD GROUP 9.4.1: 2 VALUES LISTED, THE LINES HOLD 3", "  IN ..\\quench.mod, LINE 34", &QUENCH_2D,
+                "  TOO FEW, OR ROW 1 AT LINE 33 IS SHORT"},
         Mistake{"wall_unit_comment_before_a_chain_node_out_of_range",
                 {{"wall.mod", 40, "* 2.5 cm of render\n76 77 99"}}, 100,
                 "  CARD GROUP 9.3.2.2-1: NODE 99 NOT IN 1 TO 78", "  IN ..\\wall.mod, LINE 41", &WALL_2D}),
@@ -794,6 +823,16 @@ INSTANTIATE_TEST_SUITE_P(
                    {" ************* ERROR IN THE USER INPUT **************",
                     "  CARD GROUP 9.3.2.2-2: A VALUE OF THE LIST IS NOT A NUMBER", "  IN ..\\bar.mod, LINE 26",
                     "  CARD 9.3.2.2-1 AT LINE 24 GIVES 1 ELEMENTS,", "  ITS LIST RAN ON TO LINE 26"}},
+        RunOnBlock{"lines_holding_more_than_the_count",
+                   {{"bar.mod", 36, "5\n17 9"}},
+                   {" ************* ERROR IN THE USER INPUT **************",
+                    "  CARD GROUP 10.3.1: 2 VALUES LISTED, THE LINES HOLD 3", "  IN ..\\bar.mod, LINE 37",
+                    "  CARD 10.3.1 AT LINE 35 GIVES 2 NODES,", "  TOO FEW, OR LINE 37 IS THE NEXT CARD'S"}},
+        RunOnBlock{"a_short_row_that_took_the_next",
+                   {{"bar.mod", 25, "0.0"}},
+                   {" ************* ERROR IN THE USER INPUT **************",
+                    "  CARD GROUP 9.4.1: 2 VALUES LISTED, THE LINES HOLD 3", "  IN ..\\bar.mod, LINE 26",
+                    "  CARD 9.4.1 AT LINE 24 GIVES ROWS OF 2 VALUES,", "  TOO FEW, OR ROW 1 AT LINE 25 IS SHORT"}},
         RunOnBlock{"a_row_left_over_read_as_the_next_card",
                    {{"bar.mod", 24, "1 1"}},
                    {" ************* ERROR IN THE USER INPUT **************",
