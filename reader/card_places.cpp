@@ -206,6 +206,11 @@ std::string SHOWN_VALUE(float value) {
     return first == std::string::npos ? shown : shown.substr(first);
 }
 
+std::string deck_digits_line(double held) {
+    const std::string digits = platform::format_line("(ES11.4)", held);
+    return "  THE DECKS HOLD IT IN FIVE DIGITS, AS " + digits.substr(digits.find_first_not_of(' '));
+}
+
 void CHECK_POSITIVE(std::string_view what, float value) {
     if (!(value > 0.0f)) CARD_ERROR(" " + std::string(what) + " " + SHOWN_VALUE(value) + " NOT ABOVE 0");
 }
@@ -220,10 +225,7 @@ void CHECK_BETWEEN(std::string_view what, float value, int lowest, int highest) 
     // A card value inside the bounds that the decks' five digits take onto
     // one of them: the line after the place says so.
     std::vector<std::string> more;
-    if (value > static_cast<float>(lowest) && value < static_cast<float>(highest)) {
-        const std::string digits = platform::format_line("(ES11.4)", held);
-        more.push_back("  THE DECKS HOLD IT IN FIVE DIGITS, AS " + digits.substr(digits.find_first_not_of(' ')));
-    }
+    if (value > static_cast<float>(lowest) && value < static_cast<float>(highest)) more.push_back(deck_digits_line(held));
     CARD_ERROR(" " + std::string(what) + " " + SHOWN_VALUE(value) + " NOT ABOVE " + std::to_string(lowest) +
                    " AND BELOW " + std::to_string(highest),
                more);

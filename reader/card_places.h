@@ -87,6 +87,10 @@ std::string PLACE_LINE(const CardPlace& place);
 
 // A real value of the card being read as the messages show it ("1.00000E+01").
 std::string SHOWN_VALUE(float value);
+// The line after a refusal of a value that the decks' five digits (`held`,
+// as the solver reads it) take onto a bound or onto another value: "  THE
+// DECKS HOLD IT IN FIVE DIGITS, AS 2.0000E+00".
+std::string deck_digits_line(double held);
 // Ends the run with CARD_ERROR unless the value is above 0 (a time step, a
 // value something is divided by) or, for the second, not below 0.
 void CHECK_POSITIVE(std::string_view what, float value);

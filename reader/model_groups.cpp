@@ -214,10 +214,11 @@ int read_output_list(std::string_view label, std::string_view unit, DeckRecord c
 // meets holds back every later one.  The step times are known before the
 // run unless a time-step list is read at time-step events of steps that may
 // iterate.  The first time not met is refused at the line of card 10.4.1's
-// list that holds it: as met by no step where a step passes it, and where
-// the run's last step comes before it, as past the run's end, with the label
-// of that step (the time the solver writes its last records under).  The
-// list is the card being read.
+// list that holds it: where the run's last step comes before it, as past the
+// run's end, with the label of that step (the time the solver writes its
+// last records under); where the step that met the time before it meets it
+// too (the solver writes one block a step), as listed twice or as sharing
+// that step; else as met by no step.  The list is the card being read.
 void check_output_times_met(float start) {
     if (OUTLST.NLTIME <= 0) return;
     const bool list_read = STEPS.IDT == 1 || STEPS.IDT < 0;
@@ -235,9 +236,13 @@ void check_output_times_met(float start) {
     double dt = solver_value(STEPS.DT);
     std::size_t next = 0, next_dt = 0;
     int events = 0;
+    double met_at = 0.0;  // the time of the step that met the last time met
     for (long long step = 1; step <= steps && next < order.size(); ++step) {
         now += dt;
-        if (below * time(order[next]) <= now && now <= above * time(order[next])) ++next;
+        if (below * time(order[next]) <= now && now <= above * time(order[next])) {
+            ++next;
+            met_at = now;
+        }
         if (next < order.size() && now > above * time(order[next]) && now > below * time(order[next])) break;
         // The time-step event that ends the step's single pass.
         if (STEPS.IDT == 1 || (STEPS.IDT < 0 && ++events == 100)) {
@@ -255,6 +260,17 @@ void check_output_times_met(float start) {
         const std::string label = platform::format_line("(ES12.5)", now);
         CARD_ERROR(" TIME " + shown + ": THE RUN ENDS FIRST",
                    {"  THE RUN'S LAST STEP IS LABELLED " + label.substr(label.find_first_not_of(' '))});
+    }
+    // A step writes one block: the time before it in ascending order took
+    // the step that meets it, listed twice (equal as the decks hold them)
+    // or within the same step's 0.01 %.
+    if (next > 0 && below * time(missed) <= met_at && met_at <= above * time(missed)) {
+        const float before = OUTLST.LTIME[static_cast<std::size_t>(order[next - 1])];
+        if (time(missed) != time(order[next - 1]))
+            CARD_ERROR(" TIME " + shown + " SHARES A STEP", {"  WITH TIME " + SHOWN_VALUE(before) + ": ONE BLOCK A STEP"});
+        std::vector<std::string> more;
+        if (before != OUTLST.LTIME[static_cast<std::size_t>(missed)]) more.push_back(deck_digits_line(time(missed)));
+        CARD_ERROR(" TIME " + shown + " LISTED TWICE", more);
     }
     CARD_ERROR(" TIME " + shown + " MET BY NO STEP");
 }

@@ -406,9 +406,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "  CARD GROUP 10.4.1: TIME 2.15000E+02: THE RUN ENDS FIRST", "  IN ..\\bar.mod, LINE 39", &BAR_3D,
                 "  THE RUN'S LAST STEP IS LABELLED 2.10000E+02"},
         Mistake{"output_time_at_the_last_label_given_twice", {{"bar.mod", 38, "3"}, {"bar.mod", 39, "100.0 210.0 210.0"}},
-                100, "  CARD GROUP 10.4.1: TIME 2.10000E+02 MET BY NO STEP", "  IN ..\\bar.mod, LINE 39"},
+                100, "  CARD GROUP 10.4.1: TIME 2.10000E+02 LISTED TWICE", "  IN ..\\bar.mod, LINE 39"},
         Mistake{"output_time_given_twice", {{"bar.mod", 39, "100.0 100.0"}}, 100,
-                "  CARD GROUP 10.4.1: TIME 1.00000E+02 MET BY NO STEP", "  IN ..\\bar.mod, LINE 39"},
+                "  CARD GROUP 10.4.1: TIME 1.00000E+02 LISTED TWICE", "  IN ..\\bar.mod, LINE 39"},
+        Mistake{"output_time_given_twice_as_the_decks_hold_it", {{"bar.mod", 39, "100.0\n100.001"}}, 100,
+                "  CARD GROUP 10.4.1: TIME 1.00001E+02 LISTED TWICE", "  IN ..\\bar.mod, LINE 40", &BAR_3D,
+                "  THE DECKS HOLD IT IN FIVE DIGITS, AS 1.0000E+02"},
+        Mistake{"output_time_sharing_the_step_of_the_time_before", {{"bar.mod", 39, "100.0 100.01"}}, 100,
+                "  CARD GROUP 10.4.1: TIME 1.00010E+02 SHARES A STEP", "  IN ..\\bar.mod, LINE 39", &BAR_3D,
+                "  WITH TIME 1.00000E+02: ONE BLOCK A STEP"},
         Mistake{"temperature_functions_without_rows", {{"bar.mod", 28, "1 0"}}, 100,
                 "  CARD GROUP 9.5.1: 1 TEMPERATURE FUNCTIONS WITHOUT ROWS", "  IN ..\\bar.mod, LINE 28"},
         Mistake{"negative_temperature_function_count", {{"bar.mod", 28, "-1 0"}}, 100,
@@ -750,6 +756,11 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"wall_output_time_alone_with_a_letter", {{"wall.mod", 61, "21600.0 43200.0 86400.0\nl72800.0"}},
                 100, "  CARD GROUP 10.4.1: A VALUE OF THE LIST IS NOT A NUMBER", "  IN ..\\wall.mod, LINE 62",
                 &WALL_2D},
+        // An output time listed twice: the step that meets it met the first.
+        Mistake{"plate_output_time_listed_twice", {{"plate.mod", 51, "600.0 1800.0 600.0"}}, 100,
+                "  CARD GROUP 10.4.1: TIME 6.00000E+02 LISTED TWICE", "  IN ..\\plate.mod, LINE 51", &PLATE_3D},
+        Mistake{"quench_output_time_listed_twice", {{"quench.mod", 46, "5"}, {"quench.mod", 47, "60.0 120.0 300.0 600.0\n120.0"}},
+                100, "  CARD GROUP 10.4.1: TIME 1.20000E+02 LISTED TWICE", "  IN ..\\quench.mod, LINE 48", &QUENCH_2D},
         // Lines of a list that hold more values than its count: the count
         // is too low, or the list took the next card's line (a table's row
         // is short); the block names the count's card and line.
