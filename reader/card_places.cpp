@@ -190,6 +190,13 @@ void CARD_ERROR_AT(std::string_view label, const CardPlace& place, std::string_v
     REPORTED_ERROR_STOP(3 + static_cast<int>(lines.size()), stop);
 }
 
+void SIZE_LIMIT_STOP_AT(const CardPlace& place, std::string_view message) {
+    platform::write_list(CH_DECK, ERROR_HEADER);
+    platform::write_list(CH_DECK, message);
+    platform::write_list(CH_DECK, PLACE_LINE(place));
+    REPORTED_ERROR_STOP(3, 100);
+}
+
 void CARD_ERROR(std::string_view what, const std::vector<std::string>& more, int stop) {
     CARD_ERROR_AT(CURRENT_CARD.label, CURRENT_CARD.place, what, more, stop);
 }

@@ -82,6 +82,11 @@ std::string PLACE_LINE(const CardPlace& place);
 // code `stop` (100 unless a card's own code fits better).  `what` starts
 // with a blank.
 [[noreturn]] void CARD_ERROR(std::string_view what, const std::vector<std::string>& more = {}, int stop = 100);
+// A size limit of the reader exceeded by the count at `place`: the error
+// header, `message` as the limit says it (" MAX. NUMBER OF NODES IS LIMITED
+// TO 99990") and the place line go to the card deck, the dialog shows them,
+// status 1, stop code 100.
+[[noreturn]] void SIZE_LIMIT_STOP_AT(const CardPlace& place, std::string_view message);
 [[noreturn]] void CARD_ERROR_AT(std::string_view label, const CardPlace& place, std::string_view what,
                                 const std::vector<std::string>& more = {}, int stop = 100);
 

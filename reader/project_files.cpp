@@ -123,6 +123,7 @@ void READ_MESH_HEADER(int IU) {
     // The four counts, read free-format; a count that is not a whole number
     // (a heading line too many or too few, a letter) is refused as a card.
     START_CARD(IU, "MESH HEADER");
+    MESHHD.place = CURRENT_CARD.place;
     std::string first_line;
     if (platform::try_read_record(IU, first_line) != platform::IoStatus::Ok)
         CARD_ERROR(" THE FILE ENDS BEFORE ITS COUNTS", {std::string(MESH_HEADER_FORM)});

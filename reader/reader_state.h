@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/view.h"
+#include "reader/card_places.h"
 
 namespace rzolt {
 
@@ -71,6 +72,7 @@ extern PassState PASSCTL;
 struct MeshHeader {
     int NUMNP = 0;
     std::array<int, 3> unused{};
+    CardPlace place;  // where its counts begin
 };
 extern MeshHeader MESHHD;
 

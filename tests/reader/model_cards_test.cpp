@@ -181,7 +181,7 @@ void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 class StopTest : public ModelTest, public ::testing::WithParamInterface<StopCase> {};
 
-TEST_P(StopTest, EndsWithTheTwoLineBlockAndStop100) {
+TEST_P(StopTest, EndsWithTheBlockAndItsPlaceAndStop100) {
     const StopCase& c = GetParam();
     set_status(0);
     Model model;
@@ -197,7 +197,8 @@ std::string list_of(int count) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StopTest,
                          ::testing::Values(StopCase{"node_count_99991", 99991, CUBE_NODES, CUBE_ELEMENT, "",
-                                                    " MAX. NUMBER OF NODES IS LIMITED TO 99990"},
+                                                    " MAX. NUMBER OF NODES IS LIMITED TO 99990",
+                                                    " IN ..\\mesh.dat, LINE 3"},
                                            StopCase{"marking_card_names_node_100000",
                                                     8,
                                                     CUBE_NODES,

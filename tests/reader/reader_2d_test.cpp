@@ -326,9 +326,10 @@ TEST_F(Reader2D, NinetyNineThousandNineHundredNinetyOneNodesStopAtCard41) {
     EXPECT_EQ(result.exit_status, 100) << result.err;
     EXPECT_EQ(status(), 1);
     const std::vector<std::string> lines = deck();
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], " ************* ERROR IN THE USER INPUT **************");
-    EXPECT_EQ(lines.back(), "  MAX. NUMBER OF NODES IS LIMITED TO 99990");
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], " ************* ERROR IN THE USER INPUT **************");
+    EXPECT_EQ(lines[lines.size() - 2], "  MAX. NUMBER OF NODES IS LIMITED TO 99990");
+    EXPECT_EQ(lines.back(), "  IN ..\\strip.mod, LINE 11");
     EXPECT_FALSE(deck_holds(" 0.10000E+01  0.00000E+00"));  // no scale record, no node card read
 }
 
