@@ -178,23 +178,28 @@ std::string PLACE_LINE(const CardPlace& place) {
 
 void CARD_ERROR_AT(std::string_view label, const CardPlace& place, std::string_view what,
                    const std::vector<std::string>& more, int stop) {
-    // A list that ran on into this card is named last, within the eight
-    // lines the dialog shows.
-    std::vector<std::string> lines = more;
-    for (const std::string& line : run_on_hint(place, kurvo::kDialogLines - 3 - static_cast<int>(more.size())))
-        lines.push_back(line);
+    // The refusal and the lines after its place whole, each in as many of
+    // the dialog's lines as it needs; a list that ran on into this card is
+    // named last, within the eight lines the dialog shows.
+    const std::vector<std::string> refusal =
+        dialog_lines("  CARD GROUP " + std::string(label) + ":" + std::string(what));
+    std::vector<std::string> lines;
+    for (const std::string& line : more)
+        for (std::string& record : dialog_lines(line)) lines.push_back(std::move(record));
+    const int room = kurvo::kDialogLines - 2 - static_cast<int>(refusal.size() + lines.size());
+    for (const std::string& line : run_on_hint(place, room)) lines.push_back(line);
     platform::write_list(CH_DECK, ERROR_HEADER);
-    platform::write_list(CH_DECK, " CARD GROUP " + std::string(label) + ":" + std::string(what));
+    for (const std::string& record : refusal) platform::write_fmt(CH_DECK, "(A)", record);
     platform::write_list(CH_DECK, PLACE_LINE(place));
     for (const std::string& line : lines) platform::write_fmt(CH_DECK, "(A)", line);
-    REPORTED_ERROR_STOP(3 + static_cast<int>(lines.size()), stop);
+    REPORTED_ERROR_STOP(2 + static_cast<int>(refusal.size() + lines.size()), stop);
 }
 
 void SIZE_LIMIT_STOP_AT(const CardPlace& place, std::string_view message) {
     platform::write_list(CH_DECK, ERROR_HEADER);
-    platform::write_list(CH_DECK, message);
+    const int lines = WRITE_DIALOG_LINE(" " + std::string(message));
     platform::write_list(CH_DECK, PLACE_LINE(place));
-    REPORTED_ERROR_STOP(3, 100);
+    REPORTED_ERROR_STOP(2 + lines, 100);
 }
 
 void CARD_ERROR(std::string_view what, const std::vector<std::string>& more, int stop) {

@@ -55,10 +55,37 @@ void REPORTED_ERROR_STOP(int nlines, int stop_code) {
     platform::stop_with_code(stop_code);
 }
 
+std::vector<std::string> dialog_lines(std::string_view line) {
+    std::vector<std::string> records;
+    std::string rest(line);
+    while (rest.size() > kurvo::kDialogColumns) {
+        // At the last blank within the columns after the line's leading
+        // blanks; a word wider than the columns is cut where they end.
+        const std::size_t text = rest.find_first_not_of(' ');
+        std::size_t cut = rest.rfind(' ', kurvo::kDialogColumns);
+        const bool at_blank = cut != std::string::npos && text != std::string::npos && cut > text;
+        if (!at_blank) cut = kurvo::kDialogColumns;
+        std::string head = rest.substr(0, cut);
+        head.erase(head.find_last_not_of(' ') + 1);
+        records.push_back(std::move(head));
+        const std::size_t next = at_blank ? rest.find_first_not_of(' ', cut) : cut;
+        if (next == std::string::npos) return records;
+        rest = "  " + rest.substr(next);
+    }
+    records.push_back(std::move(rest));
+    return records;
+}
+
+int WRITE_DIALOG_LINE(std::string_view line) {
+    const std::vector<std::string> records = dialog_lines(line);
+    for (const std::string& record : records) platform::write_fmt(CH_DECK, "(A)", record);
+    return static_cast<int>(records.size());
+}
+
 void SIZE_LIMIT_STOP(std::string_view message) {
     platform::write_list(CH_DECK, ERROR_HEADER);
-    platform::write_list(CH_DECK, message);
-    REPORTED_ERROR_STOP(2, 100);
+    const int lines = WRITE_DIALOG_LINE(" " + std::string(message));
+    REPORTED_ERROR_STOP(1 + lines, 100);
 }
 
 void refuse_card_value(std::string_view label, std::string_view what) {

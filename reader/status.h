@@ -3,7 +3,9 @@
 // RZOLT.DAT, so that no failed run shows the previous run's success.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace rzolt {
 
@@ -23,6 +25,14 @@ void INSTALL_ERROR_HOOK();
 // The common end of a reported error: the dialog showing the last `nlines`
 // lines of the card deck, status 1, and the stop with `stop_code`.
 [[noreturn]] void REPORTED_ERROR_STOP(int nlines, int stop_code);
+
+// The records of one line of an error block as the dialog shows them, in
+// its 60 columns: a line wider than that is carried on at a blank to further
+// records, each after two blanks, so that nothing of it is cut.  `line` is
+// the record as written, its leading blanks included.
+std::vector<std::string> dialog_lines(std::string_view line);
+// Writes the line to the card deck in those records; returns how many.
+int WRITE_DIALOG_LINE(std::string_view line);
 
 // A capacity of the reader exceeded, or a card value outside what its
 // table holds: the error header and `message` written free-format to the

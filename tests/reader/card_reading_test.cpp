@@ -244,6 +244,23 @@ TEST(CommentCardGroupTest, TakesTheFirstWordWhenItIsACardGroupNumber) {
     for (const auto& [comment, group] : cases) EXPECT_EQ(rzolt::COMMENT_CARD_GROUP(comment), group) << comment;
 }
 
+// A line of an error block wider than the dialog's 60 columns is carried on
+// at a blank, each further record after two blanks; a word wider than the
+// columns is cut where they end; a line of 60 columns stays one.
+TEST(DialogLinesTest, CarryOnAtABlankWithinSixtyColumns) {
+    const std::string sixty = "  " + std::string(58, 'A');
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"  CARD GROUP 4.1: FIELD 1 VALUE 2.14748E+09 BEYOND THE INTEGER RANGE",
+         {"  CARD GROUP 4.1: FIELD 1 VALUE 2.14748E+09 BEYOND THE", "  INTEGER RANGE"}},
+        {sixty, {sixty}},
+        {sixty + " B", {sixty, "  B"}},
+        {"  " + std::string(70, 'C'), {"  " + std::string(58, 'C'), "  " + std::string(12, 'C')}},
+        {"  " + std::string(50, 'D') + " " + std::string(50, 'E') + " " + std::string(50, 'F'),
+         {"  " + std::string(50, 'D'), "  " + std::string(50, 'E'), "  " + std::string(50, 'F')}},
+    };
+    for (const auto& [line, records] : cases) EXPECT_EQ(rzolt::dialog_lines(line), records) << line;
+}
+
 TEST(DblankTest, MeasuresTheLastWordUpToColumn80) {
     struct Case {
         std::string line;
