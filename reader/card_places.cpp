@@ -208,7 +208,7 @@ void CARD_ERROR(std::string_view what, const std::vector<std::string>& more, int
 
 void CHECK_CARD_RANGE(std::string_view what, long long value, long long lowest, long long highest) {
     if (lowest <= value && value <= highest) return;
-    CARD_ERROR(" " + std::string(what) + " " + std::to_string(value) + " NOT IN " + std::to_string(lowest) + " TO " +
+    CARD_ERROR(" " + std::string(what) + " " + shown_integer(value) + " NOT IN " + std::to_string(lowest) + " TO " +
                std::to_string(highest));
 }
 
@@ -216,6 +216,12 @@ std::string SHOWN_VALUE(float value) {
     const std::string shown = platform::format_line("(ES12.5)", value);
     const std::size_t first = shown.find_first_not_of(' ');
     return first == std::string::npos ? shown : shown.substr(first);
+}
+
+std::string shown_integer(long long value) {
+    if (value >= INT_MAX) return "ABOVE " + std::to_string(INT_MAX);
+    if (value <= INT_MIN) return "BELOW " + std::to_string(-INT_MAX);
+    return std::to_string(value);
 }
 
 std::string deck_digits_line(double held) {
@@ -258,15 +264,17 @@ void check_count_room(int IU, int count, int lines_each, std::string_view cards)
     const auto next = first_line_from(copy->second, platform::record_position(IU));
     const long long room = static_cast<long long>(copy->second.lines.end() - next) / lines_each;
     if (count <= room) return;
-    CARD_ERROR(" COUNT " + std::to_string(count) + " NOT IN 0 TO " + std::to_string(room),
+    CARD_ERROR(" COUNT " + shown_integer(count) + " NOT IN 0 TO " + std::to_string(room),
                {"  THE REST OF THE FILE HOLDS AT MOST " + std::to_string(room) + " " + std::string(cards)});
 }
 
 void CHECK_LATER(LaterBound bound, std::string_view what, long long value, long long lowest) {
     // The low end is known now.  Of the rest only a number above every one
     // kept before can be the first to pass the bound, so only those are kept.
+    // A value written below the 32-bit range says so itself.
     if (value < lowest)
-        CARD_ERROR(" " + std::string(what) + " " + std::to_string(value) + " BELOW " + std::to_string(lowest));
+        CARD_ERROR(" " + std::string(what) + " " + shown_integer(value) +
+                   (value <= INT_MIN ? std::string() : " BELOW " + std::to_string(lowest)));
     for (const LaterNumber& kept : later_numbers())
         if (kept.bound == bound && kept.value >= value) return;
     later_numbers().push_back(
@@ -277,7 +285,7 @@ void CHECK_LATER_NUMBERS(LaterBound bound, long long highest, std::string_view r
     std::vector<LaterNumber>& kept = later_numbers();
     for (const LaterNumber& number : kept) {
         if (number.bound != bound || (number.lowest <= number.value && number.value <= highest)) continue;
-        const std::string what = " " + number.what + " " + std::to_string(number.value);
+        const std::string what = " " + number.what + " " + shown_integer(number.value);
         if (!reason.empty()) CARD_ERROR_AT(number.label, number.place, what + std::string(reason));
         if (number.lowest == LLONG_MIN)
             CARD_ERROR_AT(number.label, number.place, what + " ABOVE THE " + std::to_string(highest) + " AT HAND");

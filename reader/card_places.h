@@ -92,6 +92,10 @@ std::string PLACE_LINE(const CardPlace& place);
 
 // A real value of the card being read as the messages show it ("1.00000E+01").
 std::string SHOWN_VALUE(float value);
+// An integer of a card as the messages show it: a value written beyond the
+// 32-bit range reaches the checks as the range's end it passed, and is
+// shown as "ABOVE 2147483647" or "BELOW -2147483647", never as that end.
+std::string shown_integer(long long value);
 // The line after a refusal of a value that the decks' five digits (`held`,
 // as the solver reads it) take onto a bound or onto another value: "  THE
 // DECKS HOLD IT IN FIVE DIGITS, AS 2.0000E+00".

@@ -279,12 +279,12 @@ void READ_VALUE_LIST(int IU, std::string_view LABEL, int N, platform::View1<floa
         // A heading the list ran into.
         if (promised) NOTE_LIST_RAN_ON(false);
         CURRENT_CARD.place = not_numbers();
-        if (N < 0) CARD_ERROR(" COUNT " + std::to_string(N) + " LISTS NO VALUES, THE LINE HOLDS TEXT");
+        if (N < 0) CARD_ERROR(" COUNT " + shown_integer(N) + " LISTS NO VALUES, THE LINE HOLDS TEXT");
         if (N == 0) CARD_ERROR(" 0 VALUES LISTED, THE LINE HOLDS TEXT");
         CARD_ERROR(" A VALUE OF THE LIST IS NOT A NUMBER");
     }
     if (N < 0 && seen > 0)
-        CARD_ERROR(" COUNT " + std::to_string(N) + " LISTS NO VALUES, THE LINE HOLDS " + std::to_string(seen));
+        CARD_ERROR(" COUNT " + shown_integer(N) + " LISTS NO VALUES, THE LINE HOLDS " + std::to_string(seen));
     if (N == 0 && seen > 0) CARD_ERROR(" 0 VALUES LISTED, THE LINE HOLDS " + std::to_string(seen));
     // More values than the count on the list's lines: the count is too low,
     // or the list took the next card's line, which only its other signs can

@@ -125,7 +125,7 @@ TableRows read_function_table(const TableCard& table, int& functions, int& rows,
     // functions without rows, as a user's table that was left out.
     CHECK_COUNT(table.label, functions);
     if (table.temperatures && functions > 0 && rows == 0)
-        CARD_ERROR(" " + std::to_string(functions) + " TEMPERATURE FUNCTIONS WITHOUT ROWS");
+        CARD_ERROR(" " + shown_integer(functions) + " TEMPERATURE FUNCTIONS WITHOUT ROWS");
     if (functions == 0 || rows == 0) {
         WDEBUG(table.reset_checkpoint, 2);
         functions = 0;

@@ -96,7 +96,7 @@ void refuse_card_value(std::string_view label, std::string_view what) {
 
 void CHECK_RANGE(std::string_view label, std::string_view what, int value, int lowest, int highest) {
     if (lowest <= value && value <= highest) return;
-    const std::string refusal = " " + std::string(what) + " " + std::to_string(value) + " NOT IN " +
+    const std::string refusal = " " + std::string(what) + " " + shown_integer(value) + " NOT IN " +
                                 std::to_string(lowest) + " TO " + std::to_string(highest);
     refuse_card_value(label, refusal);
 }
