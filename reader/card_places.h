@@ -73,6 +73,8 @@ struct CardInRead {
 extern CardInRead CURRENT_CARD;
 void START_CARD(int IU, std::string_view label);
 
+// The line of a place, 0 at the end of its file.
+long line_of(const CardPlace& place);
 // The line that names a place: " IN <file>, LINE <n>".
 std::string PLACE_LINE(const CardPlace& place);
 

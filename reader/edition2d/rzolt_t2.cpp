@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,16 +84,24 @@ void READ_SCALE_CARD() {
     if (CARD_REAL(1) == 0.0f) CARD_ERROR(" SCALE FACTOR IS 0");
     PLANE.scale = deck_value(CARD_REAL(1));
     PLANE.x_offset = deck_value(CARD_REAL(2));
+    PLANE.scale_place = CURRENT_CARD.place;
     // The node cards follow.
     axis_nodes = AxisNodes{};
 }
 
 void CHECK_RADIUS(int node, std::span<const float> coordinates) {
-    if (PLANE.IPLANE != 0) return;
     // In single precision, as the preprocessor places the node; then as the
     // solver reads the preprocessor's deck, five significant digits.
     const float x = PLANE.scale * (deck_value(coordinates[0]) + PLANE.x_offset);
     const float y = PLANE.scale * deck_value(coordinates[1]);
+    const std::string scale_card = " OF CARD 4.2 AT LINE " + std::to_string(line_of(PLANE.scale_place));
+    if (!std::isfinite(x))
+        CARD_ERROR(" NODE " + std::to_string(node) + ": SCALED X BEYOND SINGLE PRECISION",
+                   {"  X = (x + OFFSET) x SCALE" + scale_card});
+    if (!std::isfinite(y))
+        CARD_ERROR(" NODE " + std::to_string(node) + ": SCALED Y BEYOND SINGLE PRECISION",
+                   {"  Y = y x SCALE" + scale_card});
+    if (PLANE.IPLANE != 0) return;
     const double radius = solver_value(x);
     axis_nodes.extent.take(radius, solver_value(y));
     if (radius < 0.0) axis_nodes.below_zero.push_back(RadiusBelowZero{node, x, radius, CURRENT_CARD.place});

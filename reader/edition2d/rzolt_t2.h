@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "reader/card_places.h"
 #include "reader/edition.h"
 
 namespace rzolt::edition2d {
@@ -28,6 +29,7 @@ struct PlaneGeometry {
     int IPLANE = 1;
     float scale = 1.0f;
     float x_offset = 0.0f;
+    CardPlace scale_place;  // where card 4.2 stands
 };
 extern PlaneGeometry PLANE;
 
@@ -38,11 +40,14 @@ void CHECK_PLANE_SWITCH();
 // node coordinates, written as the deck's scale record.
 void READ_SCALE_CARD();
 
-// A node card of an axisymmetric model: its x as the preprocessor places it,
-// (x + offset) x scale, is a radius and may not lie below 0 (the axis).  The
-// node's coordinates are kept as the solver will read them from its deck:
-// a radius below 0 is judged against the model's size once every node card
-// is read (CHECK_RADII), by the rule the 2D solver judges its deck by
+// A node card: its coordinates as the preprocessor places the node in single
+// precision, X = (x + offset) x scale and Y = y x scale, must stay within
+// single precision, or the solver deck would hold an infinity; such a node
+// is refused at its card, naming card 4.2.  In an axisymmetric model X is a
+// radius and may not lie below 0 (the axis).  The node's coordinates are
+// kept as the solver will read them from its deck: a radius below 0 is
+// judged against the model's size once every node card is read
+// (CHECK_RADII), by the rule the 2D solver judges its deck by
 // (solver/edition2d/axis_rule.h): rounding noise about the axis lies on it.
 void CHECK_RADIUS(int node, std::span<const float> coordinates);
 // After the last node card: the first node card, in file order, whose

@@ -557,6 +557,11 @@ INSTANTIATE_TEST_SUITE_P(
                 " Card Group No: 4.2         requires     2 data entry", " IN ..\\strip.mod, LINE 13", STRIP},
         Mistake{"scale_factor_0", {{"strip.mod", 13, "0.0 0.0"}}, 100, "  CARD GROUP 4.2: SCALE FACTOR IS 0",
                 "  IN ..\\strip.mod, LINE 13", STRIP},
+        // A scale or offset that takes a node past single precision would
+        // give the solver deck an infinity.
+        Mistake{"offset_takes_a_node_beyond_single_precision", {{"strip.mod", 13, "1.0E38 10.0"}}, 100,
+                "  CARD GROUP 4.3: NODE 1: SCALED X BEYOND SINGLE PRECISION", "  IN ..\\strip.msh, LINE 7", STRIP,
+                "  X = (x + OFFSET) x SCALE OF CARD 4.2 AT LINE 13"},
         Mistake{"negative_node_count", {{"strip.mod", 11, "-1"}}, 100,
                 "  CARD GROUP 4.1: COUNT -1 NOT IN 0 TO 2147483647", "  IN ..\\strip.mod, LINE 11", STRIP},
         Mistake{"node_count_beyond_the_integer_range", {{"strip.mod", 11, "2147483648"}}, 100,
@@ -815,6 +820,9 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"quench_time_row_short", {{"quench.mod", 33, "0.0"}}, 100,
                 "  CARD GROUP 9.4.1: 2 VALUES LISTED, THE LINES HOLD 3", "  IN ..\\quench.mod, LINE 34", &QUENCH_2D,
                 "  TOO FEW, OR ROW 1 AT LINE 33 IS SHORT"},
+        Mistake{"wall_scale_beyond_single_precision", {{"wall.mod", 13, "1.0E37 0.0"}}, 100,
+                "  CARD GROUP 4.3: NODE 2: SCALED Y BEYOND SINGLE PRECISION", "  IN ..\\wall.msh, LINE 8", &WALL_2D,
+                "  Y = y x SCALE OF CARD 4.2 AT LINE 13"},
         Mistake{"wall_unit_comment_before_a_chain_node_out_of_range",
                 {{"wall.mod", 40, "* 2.5 cm of render\n76 77 99"}}, 100,
                 "  CARD GROUP 9.3.2.2-1: NODE 99 NOT IN 1 TO 78", "  IN ..\\wall.mod, LINE 41", &WALL_2D}),
