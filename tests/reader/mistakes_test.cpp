@@ -113,60 +113,94 @@ TEST_F(BarProject, AChainOfNoNodesRunsThrough) {
     EXPECT_EQ(status(), 0);
 }
 
-// Boundary cards that lie where they should: a chain or face on the surface,
-// one next to an inactive element (which is outside the body), a heat-flux
-// chain or face inside the body (a heating cable, a foil), a chain closing
-// round the whole strip.
-struct OnTheSurface {
+// Valid models that must run through the reader, edited as users write
+// them: boundary cards that lie where they should, and the layouts the card
+// rules allow.
+struct ValidModel {
     const char* name;
     std::vector<LineEdit> edits;
     const UserProject* project;
+    bool crlf = false;  // every line of its files ends in CR LF
 };
-void PrintTo(const OnTheSurface& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ValidModel& c, std::ostream* os) { *os << c.name; }
 
-class OnTheSurfaceTest : public BarProject, public ::testing::WithParamInterface<OnTheSurface> {};
+class ValidModelTest : public BarProject, public ::testing::WithParamInterface<ValidModel> {};
 
-TEST_P(OnTheSurfaceTest, RunsThroughTheReader) {
+TEST_P(ValidModelTest, RunsThroughTheReader) {
     set_status(1);
     write_project(GetParam().edits, *GetParam().project);
+    if (GetParam().crlf) {
+        for (const std::string& name : GetParam().project->files) {
+            std::string text;
+            for (const std::string& line : testsupport::lines_of(testsupport::read_file(run.project() / name)))
+                text += line + "\r\n";
+            run.write(run.project() / name, text);
+        }
+    }
     const testsupport::RunResult result = run_reader();
     EXPECT_EQ(result.exit_status, 0) << result.err << testsupport::read_file(run.work() / "MESSAGE.INP");
     EXPECT_EQ(status(), 0);
 }
 
+// A chain or face on the surface, one next to an inactive element (which is
+// outside the body), a heat-flux chain or face inside the body (a heating
+// cable, a foil), a chain closing round the whole strip.
 INSTANTIATE_TEST_SUITE_P(
-    BoundaryCards, OnTheSurfaceTest,
+    BoundaryCards, ValidModelTest,
     ::testing::Values(
-        OnTheSurface{"convection_on_the_end_face", {{"bar.mod", 22, "1\nEnd face\n1 1 0 5 1\n10.0 20.0\n4"}}, &BAR_3D},
-        OnTheSurface{"radiation_along_a_side",
+        ValidModel{"convection_on_the_end_face", {{"bar.mod", 22, "1\nEnd face\n1 1 0 5 1\n10.0 20.0\n4"}}, &BAR_3D},
+        ValidModel{"radiation_along_a_side",
                      {{"bar.mod", 22, "1\nSide\n-1 1 1 3 4\n5.67E-8 20.0\n1 2 3 4"}},
                      &BAR_3D},
-        OnTheSurface{"heat_flux_on_an_inner_face", {{"bar.mod", 22, "1\nFoil\n0 1 0 6 1\n100.0 0.0\n4"}}, &BAR_3D},
-        OnTheSurface{"convection_next_to_an_inactive_element",
+        ValidModel{"heat_flux_on_an_inner_face", {{"bar.mod", 22, "1\nFoil\n0 1 0 6 1\n100.0 0.0\n4"}}, &BAR_3D},
+        ValidModel{"convection_next_to_an_inactive_element",
                      {{"bar.msh", 31, "-3 13 14 15 16 9 10 11 12 1 0"},
                       {"bar.mod", 22, "1\nCut face\n1 1 0 6 1\n10.0 20.0\n4"}},
                      &BAR_3D},
-        OnTheSurface{"convection_next_to_an_element_without_material",
+        ValidModel{"convection_next_to_an_element_without_material",
                      {{"bar.msh", 31, "3 13 14 15 16 9 10 11 12 0 0"},
                       {"bar.mod", 22, "1\nCut face\n1 1 0 6 1\n10.0 20.0\n4"}},
                      &BAR_3D},
-        OnTheSurface{"chain_round_the_strip",
+        ValidModel{"chain_round_the_strip",
                      {{"strip.mod", 28, "1 1 1 11 10.0 20.0"}, {"strip.mod", 29, "1 2 3 4 5 10 9 8 7 6 1"}},
                      &STRIP_2D},
-        OnTheSurface{"chain_either_way_along_an_edge", {{"strip.mod", 29, "10 5"}}, &STRIP_2D},
-        OnTheSurface{"chain_with_a_node_twice_in_a_row",
+        ValidModel{"chain_either_way_along_an_edge", {{"strip.mod", 29, "10 5"}}, &STRIP_2D},
+        ValidModel{"chain_with_a_node_twice_in_a_row",
                      {{"strip.mod", 28, "1 1 1 3 10.0 20.0"}, {"strip.mod", 29, "10 5 5"}},
                      &STRIP_2D},
-        OnTheSurface{"heat_flux_chain_inside", {{"strip.mod", 28, "0 1 1 2 10.0 20.0"}, {"strip.mod", 29, "3 8"}},
+        ValidModel{"heat_flux_chain_inside", {{"strip.mod", 28, "0 1 1 2 10.0 20.0"}, {"strip.mod", 29, "3 8"}},
                      &STRIP_2D},
-        OnTheSurface{"convection_chain_next_to_an_inactive_element",
+        ValidModel{"convection_chain_next_to_an_inactive_element",
                      {{"strip.msh", 21, "-3 3 4 9 8 1 0"}, {"strip.mod", 29, "3 8"}},
                      &STRIP_2D},
-        OnTheSurface{"chain_on_a_triangle",
+        ValidModel{"chain_on_a_triangle",
                      {{"strip.msh", 22, "4 4 5 10 0 1 0"}, {"strip.mod", 28, "1 1 1 3 10.0 20.0"},
                       {"strip.mod", 29, "4 10 5"}},
                      &STRIP_2D}),
-    [](const ::testing::TestParamInfo<OnTheSurface>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ValidModel>& info) { return std::string(info.param.name); });
+
+// The layouts the card rules allow: comments of units and values among a
+// list's lines, a table's row over two lines, tabs between values, blank
+// lines among a list's lines, lines ending in CR LF.
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ValidModelTest,
+    ::testing::Values(
+        ValidModel{"unit_comments_among_list_lines",
+                   {{"plate.mod", 34, "* 2.5 mm gap above the plate\n29 30 31 32"},
+                    {"plate.mod", 48, "* 7.85 g per cm3\n5 77"}},
+                   &PLATE_3D},
+        ValidModel{"rows_over_two_lines", {{"plate.mod", 37, "0.0\n1.0"}, {"plate.mod", 38, "1.0E9\n1.0"}}, &PLATE_3D},
+        ValidModel{"tabs_between_values", {{"plate.mod", 51, "600.0\t1800.0\t3600.0"}, {"plate.mod", 37, "0.0\t1.0"}},
+                   &PLATE_3D},
+        ValidModel{"blank_lines_among_list_lines", {{"plate.mod", 45, "1\n\n29"}, {"plate.mod", 51, "600.0\n\n1800.0 3600.0"}},
+                   &PLATE_3D},
+        ValidModel{"crlf_line_ends", {}, &PLATE_3D, true},
+        ValidModel{"unit_comments_among_chain_nodes", {{"quench.mod", 30, "* 2.5 cm from the end\n21\n* 9.81 m/s2\n42"}},
+                   &QUENCH_2D},
+        ValidModel{"rows_over_two_lines_2d", {{"quench.mod", 33, "0.0\n1.0"}}, &QUENCH_2D},
+        ValidModel{"tabs_and_blank_lines_2d", {{"quench.mod", 47, "60.0\t120.0\n\n300.0\t600.0"}}, &QUENCH_2D},
+        ValidModel{"crlf_line_ends_2d", {}, &WALL_2D, true}),
+    [](const ::testing::TestParamInfo<ValidModel>& info) { return std::string(info.param.name); });
 
 // Elements in mirrored order that the solver forms no matrices for (an
 // inactive one, one without a material), and one collapsed so that its
