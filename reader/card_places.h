@@ -271,7 +271,10 @@ void NOTE_LIST_OVERFULL();
 // gives its bounds NMIN..NMAX: its failing where the list's last line would
 // have passed as the card is such a sign.  For a card after a table that
 // holds as many fields as a row (CURRENT_CARD.fields), the line says that
-// it reads as a row the count left over.
+// it reads as a row the count left over.  For the list's own refusal of a
+// read whose two or more lines hold more values than it takes
+// (NOTE_LIST_OVERFULL), with no such sign, the lines name the count's card
+// and both readings.
 std::vector<std::string> run_on_hint(const CardPlace& place, int room, int NMIN = 1, int NMAX = 0);
 
 // The lines of the list last read (READ_VALUE_LIST): where each stands and
