@@ -78,7 +78,7 @@ std::string group_before(int IU, std::uint64_t offset) {
 }
 
 // The card groups of the model and mesh files that both editions read.
-constexpr std::array<std::string_view, 25> SHARED_CARD_GROUPS{
+constexpr std::array<std::string_view, 25> kSharedCardGroups{
     "2.1",     "3.1",       "3.2",     "3.2.1",  "3.2.2-1", "3.3",       "3.3.1",  "3.4",    "4.3",
     "5.1",     "5.2.1",     "5.2.2.2", "5.3",    "9.1.1",   "9.1.2.2",   "9.2.1",  "9.2.2.2-1",
     "9.3.1",   "9.3.2.2-1", "9.4.1",   "9.5.1",  "10.1",    "10.2.1",    "10.3.1", "10.4.1"};
@@ -141,7 +141,7 @@ bool is_card_group(std::string_view label) {
     const auto named = [&](std::span<const std::string_view> groups) {
         return std::find(groups.begin(), groups.end(), label) != groups.end();
     };
-    return named(SHARED_CARD_GROUPS) || named(own_card_groups());
+    return named(kSharedCardGroups) || named(own_card_groups());
 }
 
 void NOTE_COPY(int COPY, std::string_view user_file, std::vector<CopiedLine> lines) {
@@ -195,9 +195,9 @@ void CARD_ERROR_AT(std::string_view label, const CardPlace& place, std::string_v
     REPORTED_ERROR_STOP(2 + static_cast<int>(refusal.size() + lines.size()), stop);
 }
 
-void SIZE_LIMIT_STOP_AT(const CardPlace& place, std::string_view message) {
+void size_limit_stop_at(const CardPlace& place, std::string_view message) {
     platform::write_list(CH_DECK, ERROR_HEADER);
-    const int lines = WRITE_DIALOG_LINE(" " + std::string(message));
+    const int lines = write_dialog_line(" " + std::string(message));
     platform::write_list(CH_DECK, PLACE_LINE(place));
     REPORTED_ERROR_STOP(2 + lines, 100);
 }
@@ -386,7 +386,7 @@ void NOTE_LIST_LINE(int IU, const CardPlace& place, const std::string& record, b
     list.next = platform::record_position(IU);
 }
 
-void NOTE_LIST_OVERFULL() { PROMISED_LIST.overfull = true; }
+void note_list_overfull() { PROMISED_LIST.overfull = true; }
 
 void NOTE_LIST_RAN_ON(bool at_end) {
     PROMISED_LIST.ran_on = true;

@@ -88,7 +88,7 @@ std::string PLACE_LINE(const CardPlace& place);
 // header, `message` as the limit says it (" MAX. NUMBER OF NODES IS LIMITED
 // TO 99990") and the place line go to the card deck, the dialog shows them,
 // status 1, stop code 100.
-[[noreturn]] void SIZE_LIMIT_STOP_AT(const CardPlace& place, std::string_view message);
+[[noreturn]] void size_limit_stop_at(const CardPlace& place, std::string_view message);
 [[noreturn]] void CARD_ERROR_AT(std::string_view label, const CardPlace& place, std::string_view what,
                                 const std::vector<std::string>& more = {}, int stop = 100);
 
@@ -262,7 +262,7 @@ bool LIST_READ_STARTS(int IU, std::string_view label, int values);
 void NOTE_LIST_LINE(int IU, const CardPlace& place, const std::string& record, bool blank);
 void NOTE_LIST_RAN_ON(bool at_end);
 // The lines of the read in hand hold more values than it takes.
-void NOTE_LIST_OVERFULL();
+void note_list_overfull();
 
 // The line (two where `room` allows and one would pass the dialog's 60
 // columns) saying how far the promised list ran, for an error block at
@@ -273,7 +273,7 @@ void NOTE_LIST_OVERFULL();
 // holds as many fields as a row (CURRENT_CARD.fields), the line says that
 // it reads as a row the count left over.  For the list's own refusal of a
 // read whose two or more lines hold more values than it takes
-// (NOTE_LIST_OVERFULL), with no such sign, the lines name the count's card
+// (note_list_overfull), with no such sign, the lines name the count's card
 // and both readings.
 std::vector<std::string> run_on_hint(const CardPlace& place, int room, int NMIN = 1, int NMAX = 0);
 

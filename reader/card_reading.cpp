@@ -290,7 +290,7 @@ void READ_VALUE_LIST(int IU, std::string_view LABEL, int N, platform::View1<floa
     // or the list took the next card's line, which only its other signs can
     // tell; the block names the count.
     if (N > 0 && seen > N) {
-        if (promised) NOTE_LIST_OVERFULL();
+        if (promised) note_list_overfull();
         CARD_ERROR(" " + std::to_string(N) + " VALUES LISTED, THE LINES HOLD " + std::to_string(seen));
     }
     for (std::size_t line = 0; line < records.size(); ++line) platform::backspace_channel(IU);

@@ -405,7 +405,7 @@ ModelPassEnd READ_MODEL_PASS(const ReaderEdition& edition) {
     DECK(DeckRecord::NodeCount, COUNTS.NUMNP);
     WDEBUG(2.0f, 1);
     // The count, the mesh header's or card 4.1's, is the card being read.
-    if (COUNTS.NUMNP > MAXNODE) SIZE_LIMIT_STOP_AT(CURRENT_CARD.place, " MAX. NUMBER OF NODES IS LIMITED TO 99990");
+    if (COUNTS.NUMNP > MAXNODE) size_limit_stop_at(CURRENT_CARD.place, " MAX. NUMBER OF NODES IS LIMITED TO 99990");
     CHECK_COUNT(edition.node_count_label, COUNTS.NUMNP);
     CHECK_LATER_NUMBERS(LaterBound::Nodes, COUNTS.NUMNP);
     if (PASSCTL.IPASS == 0) {
@@ -434,7 +434,7 @@ ModelPassEnd READ_MODEL_PASS(const ReaderEdition& edition) {
     WDEBUG(5.01f, 2);
     if (COUNTS.NCONT > MAXNODE) {
         WDEBUG(5.02f, 2);
-        SIZE_LIMIT_STOP_AT(CURRENT_CARD.place, " MAX. CONTINUUM ELEMENTS ARE LIMITED TO 99990");
+        size_limit_stop_at(CURRENT_CARD.place, " MAX. CONTINUUM ELEMENTS ARE LIMITED TO 99990");
     }
 
     read_materials();

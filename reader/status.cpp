@@ -76,7 +76,7 @@ std::vector<std::string> dialog_lines(std::string_view line) {
     return records;
 }
 
-int WRITE_DIALOG_LINE(std::string_view line) {
+int write_dialog_line(std::string_view line) {
     const std::vector<std::string> records = dialog_lines(line);
     for (const std::string& record : records) platform::write_fmt(CH_DECK, "(A)", record);
     return static_cast<int>(records.size());
@@ -84,7 +84,7 @@ int WRITE_DIALOG_LINE(std::string_view line) {
 
 void SIZE_LIMIT_STOP(std::string_view message) {
     platform::write_list(CH_DECK, ERROR_HEADER);
-    const int lines = WRITE_DIALOG_LINE(" " + std::string(message));
+    const int lines = write_dialog_line(" " + std::string(message));
     REPORTED_ERROR_STOP(1 + lines, 100);
 }
 

@@ -32,11 +32,12 @@ void INSTALL_ERROR_HOOK();
 // the record as written, its leading blanks included.
 std::vector<std::string> dialog_lines(std::string_view line);
 // Writes the line to the card deck in those records; returns how many.
-int WRITE_DIALOG_LINE(std::string_view line);
+int write_dialog_line(std::string_view line);
 
 // A capacity of the reader exceeded, or a card value outside what its
-// table holds: the error header and `message` written free-format to the
-// card deck, the dialog of those two lines, status 1, stop code 100.
+// table holds: the error header and `message` (in as many of the dialog's
+// lines as it needs) written to the card deck, the dialog of those lines,
+// status 1, stop code 100.
 [[noreturn]] void SIZE_LIMIT_STOP(std::string_view message);
 
 // Refuses `what` (starting with a blank) of card group LABEL: at its place
