@@ -196,10 +196,7 @@ void CARD_ERROR_AT(std::string_view label, const CardPlace& place, std::string_v
 }
 
 void size_limit_stop_at(const CardPlace& place, std::string_view message) {
-    platform::write_list(CH_DECK, ERROR_HEADER);
-    const int lines = write_dialog_line(" " + std::string(message));
-    platform::write_list(CH_DECK, PLACE_LINE(place));
-    REPORTED_ERROR_STOP(2 + lines, 100);
+    SIZE_LIMIT_STOP(message, PLACE_LINE(place));
 }
 
 void CARD_ERROR(std::string_view what, const std::vector<std::string>& more, int stop) {

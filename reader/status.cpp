@@ -82,10 +82,14 @@ int write_dialog_line(std::string_view line) {
     return static_cast<int>(records.size());
 }
 
-void SIZE_LIMIT_STOP(std::string_view message) {
+void SIZE_LIMIT_STOP(std::string_view message, std::string_view place_line) {
     platform::write_list(CH_DECK, ERROR_HEADER);
-    const int lines = write_dialog_line(" " + std::string(message));
-    REPORTED_ERROR_STOP(1 + lines, 100);
+    int lines = 1 + write_dialog_line(" " + std::string(message));
+    if (!place_line.empty()) {
+        platform::write_list(CH_DECK, place_line);
+        ++lines;
+    }
+    REPORTED_ERROR_STOP(lines, 100);
 }
 
 void refuse_card_value(std::string_view label, std::string_view what) {

@@ -35,10 +35,10 @@ std::vector<std::string> dialog_lines(std::string_view line);
 int write_dialog_line(std::string_view line);
 
 // A capacity of the reader exceeded, or a card value outside what its
-// table holds: the error header and `message` (in as many of the dialog's
-// lines as it needs) written to the card deck, the dialog of those lines,
-// status 1, stop code 100.
-[[noreturn]] void SIZE_LIMIT_STOP(std::string_view message);
+// table holds: the error header, `message` (in as many of the dialog's
+// lines as it needs) and `place_line` where one is given, written to the
+// card deck, the dialog of those lines, status 1, stop code 100.
+[[noreturn]] void SIZE_LIMIT_STOP(std::string_view message, std::string_view place_line = {});
 
 // Refuses `what` (starting with a blank) of card group LABEL: at its place
 // in the user's file (CARD_ERROR) when LABEL is the card being read, else
