@@ -68,13 +68,13 @@ const CopiedLine* copied_line(const Copy& copy, std::uint64_t offset) {
     return at != copy.lines.end() && at->offset == offset ? &*at : nullptr;
 }
 
-// The card group that a comment line right before the record of channel
-// IU's copy that starts at `offset` names; empty when none does.
-std::string group_before(int IU, std::uint64_t offset) {
+// The card groups that the comment lines right before the record of
+// channel IU's copy that starts at `offset` name; none when none does.
+std::span<const std::string> groups_before(int IU, std::uint64_t offset) {
     const auto copy = copies().find(platform::channel_name(IU));
     if (copy == copies().end()) return {};
     const CopiedLine* line = copied_line(copy->second, offset);
-    return line ? line->group_before : std::string();
+    return line ? std::span<const std::string>(line->groups_before) : std::span<const std::string>();
 }
 
 // The card groups of the model and mesh files that both editions read.
@@ -89,10 +89,12 @@ std::span<const std::string_view>& own_card_groups() {
 }
 
 // Whether a comment before a line of the promised list names a card group
-// other than the list's own and its count card's: the user began that card
-// there.
-bool names_a_later_card(const PromisedList& list, const std::string& group) {
-    return !group.empty() && group != list.label && group != list.count_label && is_card_group(group);
+// other than the list's own and its count card's, whatever comments stand
+// before it: the user began that card there.
+bool names_a_later_card(const PromisedList& list, std::span<const std::string> groups) {
+    return std::any_of(groups.begin(), groups.end(), [&](const std::string& group) {
+        return group != list.label && group != list.count_label && is_card_group(group);
+    });
 }
 
 // The line of a file read directly (a table file) that starts at `offset`;
@@ -356,7 +358,7 @@ void PROMISE_LIST(int IU, std::string_view label, std::string_view count_card, c
     // A comment naming another card group between the card before it and
     // its first line: the user began that card there, and the list has no
     // line of its own.
-    PROMISED_LIST.broken = names_a_later_card(PROMISED_LIST, group_before(IU, start.offset));
+    PROMISED_LIST.broken = names_a_later_card(PROMISED_LIST, groups_before(IU, start.offset));
 }
 
 bool LIST_READ_STARTS(int IU, std::string_view label, int values) {
@@ -374,7 +376,7 @@ bool LIST_READ_STARTS(int IU, std::string_view label, int values) {
 void NOTE_LIST_LINE(int IU, const CardPlace& place, const std::string& record, bool blank) {
     PromisedList& list = PROMISED_LIST;
     // A blank line, or a comment naming another card group, lay between.
-    if (list.lines > 0 && (blank || names_a_later_card(list, group_before(IU, place.offset)))) list.broken = true;
+    if (list.lines > 0 && (blank || names_a_later_card(list, groups_before(IU, place.offset)))) list.broken = true;
     if (list.last_read_lines == 0) list.last_read_first = place;
     ++list.lines;
     ++list.last_read_lines;

@@ -31,13 +31,13 @@ struct CardPlace {
 
 // One record of a comment-free copy: the line of the user's file it came
 // from, whether that line ran on past the card's 132 columns, and the card
-// group that a comment line right before it names, as the examples head
-// their cards ("* 9.4.1  time functions").
+// groups that the comment lines right before it name, as the examples head
+// their cards ("* 9.4.1  time functions"), in their order.
 struct CopiedLine {
     std::uint64_t offset = 0;  // where the record starts in the copy
     long line = 0;
     bool overlong = false;
-    std::string group_before;  // empty: no comment before it names a card group
+    std::vector<std::string> groups_before;  // empty: no comment before it names a card group
 };
 
 // The card group a comment line names with its first word: a number of the

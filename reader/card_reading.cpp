@@ -111,11 +111,13 @@ void READ_CARD_COLUMNS_OR_FAIL(int IU, CardColumns& card) {
 void CKCOMT(int IN, int OUT) {
     std::vector<CopiedLine> copied;
     std::string record;
-    std::string group_before;  // named by a comment line since the last copied record
+    std::vector<std::string> groups_before;  // named by the comment lines since the last copied record
     for (long line = 1; platform::try_read_record(IN, record) == platform::IoStatus::Ok; ++line) {
         if (!record.empty() && record.back() == '\r') record.pop_back();
         if (!record.empty() && record[0] == '*') {
-            if (group_before.empty()) group_before = COMMENT_CARD_GROUP(record);
+            // Every comment counts: a unit's number ("* 2.5 m") may stand
+            // before the comment that heads the next card.
+            if (std::string group = COMMENT_CARD_GROUP(record); !group.empty()) groups_before.push_back(std::move(group));
             continue;
         }
         // A tab is a blank; what stands past column 132 is not part of the
@@ -126,8 +128,8 @@ void CKCOMT(int IN, int OUT) {
         CardColumns card;
         card.fill(' ');
         std::copy_n(record.begin(), std::min<std::size_t>(record.size(), CARD_COLUMNS), card.begin());
-        copied.push_back(CopiedLine{platform::record_position(OUT), line, overlong, std::move(group_before)});
-        group_before.clear();
+        copied.push_back(CopiedLine{platform::record_position(OUT), line, overlong, std::move(groups_before)});
+        groups_before.clear();
         platform::write_fmt(OUT, "(132A1)", std::span<const char>(card));
     }
     platform::rewind_channel(OUT);

@@ -806,6 +806,16 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"block.mod", 60, "* 7.85 g per cm3\n91 92 93 94 9G 96"}}, 100,
                 "  CARD GROUP 9.3.2.2-2: A VALUE OF THE LIST IS NOT A NUMBER", "  IN ..\\block.mod, LINE 61",
                 &BLOCK_3D},
+        // A comment of units before the comment that heads the next card:
+        // the heading is seen all the same.
+        Mistake{"plate_unit_comment_before_a_card_comment_in_a_run_on_table",
+                {{"plate.mod", 36, "1 3"}, {"plate.mod", 39, "* 2.5 m above the plate\n* 9.5.1  temperature functions  rows"}},
+                100, "  CARD GROUP 9.4.1: ROW 3 TIME 0.00000E+00 BELOW ROW 2", "  IN ..\\plate.mod, LINE 41", &PLATE_3D,
+                "  CARD 9.4.1 AT LINE 36 GIVES 3 ROWS, RAN ON TO LINE 41"},
+        Mistake{"quench_value_comment_before_a_card_comment_in_a_run_on_table",
+                {{"quench.mod", 32, "1 3"}, {"quench.mod", 35, "* 7.85 g per cm3\n* 9.5.1  temperature functions  rows"}},
+                100, "  CARD GROUP 9.4.1: ROW 3 TIME 0.00000E+00 BELOW ROW 2", "  IN ..\\quench.mod, LINE 37",
+                &QUENCH_2D, "  CARD 9.4.1 AT LINE 32 GIVES 3 ROWS, RAN ON TO LINE 37"},
         Mistake{"plate_unit_comment_before_an_element_out_of_range",
                 {{"plate.mod", 34, "* 2.5 mm gap above the plate\n29 30 31 33"}}, 100,
                 "  CARD GROUP 9.3.2.2-2: ELEMENT 33 NOT IN 1 TO 32", "  IN ..\\plate.mod, LINE 35", &PLATE_3D},
