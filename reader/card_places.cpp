@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <fstream>
 #include <map>
 
@@ -41,6 +42,7 @@ struct LaterNumber {
     std::string what;
     long long value;
     long long lowest;
+    std::optional<WrittenInteger> written;  // as the user wrote it, where its card told
 };
 std::vector<LaterNumber>& later_numbers() {
     static std::vector<LaterNumber> kept;
@@ -165,6 +167,14 @@ void START_CARD(int IU, std::string_view label) {
     CURRENT_CARD.label = label;
     CURRENT_CARD.place = NEXT_PLACE(IU, &CURRENT_CARD.overlong);
     CURRENT_CARD.fields = -1;
+    CURRENT_CARD.lines.clear();
+    CURRENT_CARD.values = 0;
+    CURRENT_CARD.integer_taken = 0;
+}
+
+void NOTE_CARD_READ(std::vector<std::string> lines, long long values) {
+    CURRENT_CARD.lines = std::move(lines);
+    CURRENT_CARD.values = values;
 }
 
 // The line of a place, 0 at the end of its file.
@@ -185,16 +195,16 @@ void CARD_ERROR_AT(std::string_view label, const CardPlace& place, std::string_v
     // named last, within the eight lines the dialog shows.
     const std::vector<std::string> refusal =
         dialog_lines("  CARD GROUP " + std::string(label) + ":" + std::string(what));
+    const std::vector<std::string> place_lines = dialog_lines(" " + PLACE_LINE(place));
     std::vector<std::string> lines;
     for (const std::string& line : more)
         for (std::string& record : dialog_lines(line)) lines.push_back(std::move(record));
-    const int room = kurvo::kDialogLines - 2 - static_cast<int>(refusal.size() + lines.size());
-    for (const std::string& line : run_on_hint(place, room)) lines.push_back(line);
+    const int shown = 1 + static_cast<int>(refusal.size() + place_lines.size() + lines.size());
+    for (const std::string& line : run_on_hint(place, kurvo::kDialogLines - shown)) lines.push_back(line);
     platform::write_list(CH_DECK, ERROR_HEADER);
-    for (const std::string& record : refusal) platform::write_fmt(CH_DECK, "(A)", record);
-    platform::write_list(CH_DECK, PLACE_LINE(place));
-    for (const std::string& line : lines) platform::write_fmt(CH_DECK, "(A)", line);
-    REPORTED_ERROR_STOP(2 + static_cast<int>(refusal.size() + lines.size()), stop);
+    for (const std::vector<std::string>& block : {refusal, place_lines, lines})
+        for (const std::string& record : block) platform::write_fmt(CH_DECK, "(A)", record);
+    REPORTED_ERROR_STOP(1 + static_cast<int>(refusal.size() + place_lines.size() + lines.size()), stop);
 }
 
 void size_limit_stop_at(const CardPlace& place, std::string_view message) {
@@ -217,10 +227,120 @@ std::string SHOWN_VALUE(float value) {
     return first == std::string::npos ? shown : shown.substr(first);
 }
 
-std::string shown_integer(long long value) {
+namespace {
+
+// The largest whole number below which single precision holds every whole
+// number exactly.
+constexpr long long kWholeInSingle = 16777216;
+constexpr long long kWholeHeld = 1000000000000000000LL;
+
+// A number the user wrote, in words that are true of it: its digits within
+// the 32-bit range, "ABOVE 2147483647" or "BELOW -2147483647" beyond.
+std::string integer_words(long long written) {
+    if (written > INT_MAX) return "ABOVE " + std::to_string(INT_MAX);
+    if (written < -INT_MAX) return "BELOW " + std::to_string(-INT_MAX);
+    return std::to_string(written);
+}
+
+// The integer that `text` stands for when a check took it as `value`: none
+// where the text does not read as that very value.
+std::optional<WrittenInteger> written_as(const std::string& text, long long value) {
+    float held = 0.0f;
+    if (text.empty() || platform::read_list_from(text, held) != platform::IoStatus::Ok || !std::isfinite(held) ||
+        truncate_to_int(held) != value)
+        return std::nullopt;
+    const std::optional<long long> written = whole_part(text);
+    if (!written) return std::nullopt;
+    return WrittenInteger{*written, held};
+}
+
+// The line that says how the reader holds a whole number the user wrote
+// within a bound and single precision took past it.
+std::string single_precision_line(float held) {
+    return "  THE READER HOLDS IT IN SINGLE PRECISION, AS " +
+           std::to_string(static_cast<long long>(static_cast<double>(held)));
+}
+
+}  // namespace
+
+std::optional<long long> whole_part(std::string_view text) {
+    std::size_t at = 0;
+    const auto sign_at = [&](std::size_t k) { return k < text.size() && (text[k] == '+' || text[k] == '-'); };
+    const auto digit_at = [&](std::size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+    const bool negative = sign_at(at) && text[at] == '-';
+    if (sign_at(at)) ++at;
+    // The digits of the mantissa, and how many of them stand before its point.
+    std::string digits;
+    std::optional<std::size_t> point;
+    for (; digit_at(at) || (at < text.size() && text[at] == '.' && !point); ++at) {
+        if (text[at] == '.') {
+            point = digits.size();
+        } else {
+            digits += text[at];
+        }
+    }
+    if (digits.empty()) return std::nullopt;
+    // The exponent: a letter E, D or Q and a signed number, or only the sign.
+    long long exponent = 0;
+    if (at < text.size()) {
+        if (std::string_view("eEdDqQ").find(text[at]) != std::string_view::npos) ++at;
+        const bool down = sign_at(at) && text[at] == '-';
+        if (sign_at(at)) ++at;
+        if (!digit_at(at)) return std::nullopt;
+        for (; digit_at(at); ++at) exponent = std::min(exponent * 10 + (text[at] - '0'), 1000000LL);
+        if (at != text.size()) return std::nullopt;
+        if (down) exponent = -exponent;
+    }
+    // The whole part: the digits before the point moved by the exponent.
+    const long long whole_digits = static_cast<long long>(point.value_or(digits.size())) + exponent;
+    long long whole = 0;
+    for (long long k = 0; k < whole_digits; ++k) {
+        if (whole == 0 && k >= static_cast<long long>(digits.size())) break;  // zeros only from here
+        const int digit = k < static_cast<long long>(digits.size()) ? digits[static_cast<std::size_t>(k)] - '0' : 0;
+        if (whole > (kWholeHeld - digit) / 10) {
+            whole = kWholeHeld;
+            break;
+        }
+        whole = whole * 10 + digit;
+    }
+    return negative ? -whole : whole;
+}
+
+std::optional<WrittenInteger> written_integer(long long value) {
+    if (value > -kWholeInSingle && value < kWholeInSingle) return std::nullopt;
+    const std::vector<std::string> written = written_values(CURRENT_CARD.lines, CURRENT_CARD.values);
+    // The field CARD_INT took last is the one a check refuses right after it.
+    const int taken = CURRENT_CARD.integer_taken;
+    if (taken >= 1 && taken <= static_cast<int>(written.size()))
+        if (std::optional<WrittenInteger> found = written_as(written[static_cast<std::size_t>(taken - 1)], value))
+            return found;
+    // Else the number of the card that reads as the value, when the card
+    // holds one such number only.
+    std::optional<WrittenInteger> found;
+    for (const std::string& text : written) {
+        const std::optional<WrittenInteger> here = written_as(text, value);
+        if (!here) continue;
+        if (found && found->written != here->written) return std::nullopt;
+        found = here;
+    }
+    return found;
+}
+
+std::string shown_integer(long long value, bool card_in_read) {
+    if (card_in_read)
+        if (const std::optional<WrittenInteger> written = written_integer(value)) return integer_words(written->written);
+    // Without the user's text, a value at an end of the 32-bit range
+    // arrived there from beyond it, or near enough for single precision.
     if (value >= INT_MAX) return "ABOVE " + std::to_string(INT_MAX);
     if (value <= INT_MIN) return "BELOW " + std::to_string(-INT_MAX);
     return std::to_string(value);
+}
+
+std::vector<std::string> held_integer_line(long long value, long long lowest, long long highest) {
+    const std::optional<WrittenInteger> written = written_integer(value);
+    if (!written || written->written < lowest || written->written > highest || (lowest <= value && value <= highest))
+        return {};
+    return {single_precision_line(written->held)};
 }
 
 std::string deck_digits_line(double held) {
@@ -252,8 +372,18 @@ void CHECK_INTEGER_FIELDS(std::initializer_list<int> fields) {
     const platform::View1<float> VALUES = VALUES_VIEW();
     for (const int field : fields) {
         const float value = VALUES(field);
-        if (value >= 2147483648.0f || value < -2147483648.0f)
-            CARD_ERROR(" FIELD " + std::to_string(field) + " VALUE " + SHOWN_VALUE(value) + " BEYOND THE INTEGER RANGE");
+        if (value < 2147483648.0f && value >= -2147483648.0f) continue;
+        // A number written within the range that single precision took
+        // past its end (2147483600 and 2147483647 arrive as 2147483648).
+        std::vector<std::string> more;
+        const std::vector<std::string> written = written_values(CURRENT_CARD.lines, CURRENT_CARD.values);
+        if (field >= 1 && field <= static_cast<int>(written.size()))
+            if (const std::optional<WrittenInteger> number = written_as(written[static_cast<std::size_t>(field - 1)],
+                                                                        truncate_to_int(value));
+                number && number->written >= INT_MIN && number->written <= INT_MAX)
+                more.push_back(single_precision_line(value));
+        CARD_ERROR(" FIELD " + std::to_string(field) + " VALUE " + SHOWN_VALUE(value) + " BEYOND THE INTEGER RANGE",
+                   more);
     }
 }
 
@@ -271,20 +401,25 @@ void CHECK_LATER(LaterBound bound, std::string_view what, long long value, long 
     // The low end is known now.  Of the rest only a number above every one
     // kept before can be the first to pass the bound, so only those are kept.
     // A value written below the 32-bit range says so itself.
-    if (value < lowest)
-        CARD_ERROR(" " + std::string(what) + " " + shown_integer(value) +
-                   (value <= INT_MIN ? std::string() : " BELOW " + std::to_string(lowest)));
+    if (value < lowest) {
+        const std::string shown = shown_integer(value);
+        CARD_ERROR(" " + std::string(what) + " " + shown +
+                   (shown.starts_with("BELOW") ? std::string() : " BELOW " + std::to_string(lowest)));
+    }
     for (const LaterNumber& kept : later_numbers())
         if (kept.bound == bound && kept.value >= value) return;
-    later_numbers().push_back(
-        LaterNumber{bound, CURRENT_CARD.label, CURRENT_CARD.place, std::string(what), value, lowest});
+    later_numbers().push_back(LaterNumber{bound, CURRENT_CARD.label, CURRENT_CARD.place, std::string(what), value,
+                                          lowest, written_integer(value)});
 }
 
 void CHECK_LATER_NUMBERS(LaterBound bound, long long highest, std::string_view reason) {
     std::vector<LaterNumber>& kept = later_numbers();
     for (const LaterNumber& number : kept) {
         if (number.bound != bound || (number.lowest <= number.value && number.value <= highest)) continue;
-        const std::string what = " " + number.what + " " + shown_integer(number.value);
+        // Shown as its card gave it, which is no longer the card in read.
+        const std::string what = " " + number.what + " " +
+                                 (number.written ? integer_words(number.written->written)
+                                                 : shown_integer(number.value, false));
         if (!reason.empty()) CARD_ERROR_AT(number.label, number.place, what + std::string(reason));
         if (number.lowest == LLONG_MIN)
             CARD_ERROR_AT(number.label, number.place, what + " ABOVE THE " + std::to_string(highest) + " AT HAND");
@@ -314,17 +449,38 @@ void NumbersSeen::note(std::string_view what, int number) {
 }
 
 std::string count_promise(std::string_view counter, int count, std::string_view cards) {
-    return std::string(counter) + " GIVES " + std::to_string(count) + " " + std::string(cards);
+    return std::string(counter) + " GIVES " + shown_integer(count) + " " + std::string(cards);
 }
 
 CountedCards headed_cards(std::string_view count_card, int count, std::string_view cards) {
     return CountedCards{count_promise("CARD " + std::string(count_card), count, cards), "EACH AFTER A HEADING LINE"};
 }
 
+namespace {
+
+// A promise in fewer words: "CARD 9.3.1: 1000000000 SURFACES".
+std::string in_brief(const std::string& promise) {
+    constexpr std::string_view kGives = " GIVES ";
+    const std::size_t at = promise.find(kGives);
+    return at == std::string::npos ? promise : promise.substr(0, at) + ": " + promise.substr(at + kGives.size());
+}
+
+// The first of the wordings that fits one of the dialog's lines; the last
+// where none does.
+std::string first_that_fits(std::initializer_list<std::string> wordings) {
+    for (const std::string& wording : wordings)
+        if (wording.size() <= kurvo::kDialogColumns) return wording;
+    return *std::prev(wordings.end());
+}
+
+}  // namespace
+
 std::vector<std::string> count_hint(std::string_view card, bool at_end) {
     const CountedCards& cards = COUNTED_CARDS;
     if (cards.promise.empty()) return {};
-    if (cards.channel == 0) return {"  " + cards.promise + ", " + cards.each};
+    const std::string promise = "  " + cards.promise;
+    const std::string brief = "  " + in_brief(cards.promise);
+    if (cards.channel == 0) return {first_that_fits({promise + ", " + cards.each, brief + ", " + cards.each, promise})};
 
     // The cards of the block: those read, the lines taken as headings that
     // are cards, and from the card in hand on every line that reads as one.
@@ -336,8 +492,11 @@ std::vector<std::string> count_hint(std::string_view card, bool at_end) {
                       line.find_first_not_of(" \t\r") != std::string::npos && reads_as_numbers(line);)
             ++holds;
     }
-    if (holds != cards.promised) return {"  " + cards.promise + ", THE MESH FILE HOLDS " + std::to_string(holds)};
-    if (!at_end && !card_in_hand) return {"  " + cards.promise + " AFTER TWO HEADING LINES"};
+    if (holds != cards.promised) {
+        const std::string held = std::to_string(holds);
+        return {first_that_fits({promise + ", THE MESH FILE HOLDS " + held, brief + ", THE MESH FILE HOLDS " + held})};
+    }
+    if (!at_end && !card_in_hand) return {promise + " AFTER TWO HEADING LINES"};
     return {};
 }
 
@@ -560,9 +719,15 @@ bool reads_as_text(std::string_view line) {
     return 2 * like_numbers <= values.size() && !reads_as_numbers(line);
 }
 
-long long LIST_VALUE_COUNT(std::string_view line, bool& ends_read) {
-    ends_read = false;
-    long long count = 0;
+namespace {
+
+// Walks the values of one line of a free-format read: blanks, tabs and
+// commas separate them, two commas in a row hold an empty value between
+// them, "r*c" stands for r values c and "r*" for r empty ones, and a slash
+// ends the read.  Calls `value(repeat, text)` for each item in order (an
+// empty text for empty values); true when a slash ended the read.
+template <class Value>
+bool for_each_list_item(std::string_view line, Value&& value) {
     bool value_open = false;  // a value was read and no comma has ended it yet
     std::size_t i = 0;
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -571,28 +736,54 @@ long long LIST_VALUE_COUNT(std::string_view line, bool& ends_read) {
         if (blank(c)) {
             ++i;
         } else if (c == ',') {
-            if (!value_open) ++count;  // an empty value between two commas
+            if (!value_open) value(1, std::string_view());  // an empty value between two commas
             value_open = false;
             ++i;
         } else if (c == '/') {
-            ends_read = true;
-            return count;
+            return true;
         } else {
             std::size_t end = i;
             while (end < line.size() && !blank(line[end]) && line[end] != ',' && line[end] != '/') ++end;
-            const std::string_view field = line.substr(i, end - i);
+            std::string_view field = line.substr(i, end - i);
             const std::size_t star = field.find('*');
             int repeat = 1;
             if (star != std::string_view::npos) {
                 const auto [ptr, ec] = std::from_chars(field.data(), field.data() + star, repeat);
-                if (ec != std::errc() || ptr != field.data() + star || repeat < 1) repeat = 1;
+                if (ec != std::errc() || ptr != field.data() + star || repeat < 1) {
+                    repeat = 1;
+                } else {
+                    field.remove_prefix(star + 1);
+                }
             }
-            count += repeat;
+            value(repeat, field);
             value_open = true;
             i = end;
         }
     }
+    return false;
+}
+
+}  // namespace
+
+long long LIST_VALUE_COUNT(std::string_view line, bool& ends_read) {
+    long long count = 0;
+    ends_read = for_each_list_item(line, [&count](int repeat, std::string_view) { count += repeat; });
     return count;
+}
+
+std::vector<std::string> written_values(std::span<const std::string> lines, long long n) {
+    std::vector<std::string> texts;
+    const auto wanted = static_cast<std::size_t>(std::max(n, 0LL));
+    for (const std::string& line : lines) {
+        if (texts.size() >= wanted) break;
+        const bool ends_read = for_each_list_item(line, [&](int repeat, std::string_view text) {
+            for (; repeat > 0 && texts.size() < wanted; --repeat) texts.emplace_back(text);
+        });
+        if (ends_read) break;
+    }
+    // The values after a slash keep their presets.
+    texts.resize(wanted);
+    return texts;
 }
 
 }  // namespace rzolt

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -69,9 +70,24 @@ struct CardInRead {
     CardPlace place;
     bool overlong = false;  // its line runs past column 132
     int fields = -1;        // its field count, once CKNVAR has counted it
+    // The lines its read took and how many values it took from them, once
+    // read, so that a refusal can show a value as the user wrote it; and
+    // the value CARD_INT took last.
+    std::vector<std::string> lines{};
+    long long values = 0;
+    int integer_taken = 0;
 };
 extern CardInRead CURRENT_CARD;
 void START_CARD(int IU, std::string_view label);
+
+// Notes the lines that the read of the card in read took, and how many
+// values it took from them.
+void NOTE_CARD_READ(std::vector<std::string> lines, long long values);
+// The texts of the first `n` values that a free-format read takes from
+// `lines`, each as written: a repeat count r*c gives r texts c, an empty
+// value (two commas, r*) an empty text, and after a slash every value is
+// empty, as those values keep their presets.
+std::vector<std::string> written_values(std::span<const std::string> lines, long long n);
 
 // The line of a place, 0 at the end of its file.
 long line_of(const CardPlace& place);
@@ -94,10 +110,36 @@ std::string PLACE_LINE(const CardPlace& place);
 
 // A real value of the card being read as the messages show it ("1.00000E+01").
 std::string SHOWN_VALUE(float value);
-// An integer of a card as the messages show it: a value written beyond the
-// 32-bit range reaches the checks as the range's end it passed, and is
-// shown as "ABOVE 2147483647" or "BELOW -2147483647", never as that end.
-std::string shown_integer(long long value);
+
+// An integer of the card in read as the user wrote it.  The reader takes
+// every value through single precision, which holds whole numbers exactly
+// only up to 16777216: beyond, the checks see the nearest value it holds
+// (2147483600 and 2147483647 both arrive as 2147483648, and as the integer
+// range's end 2147483647), so a refusal must take the number from the
+// user's own text.  `held` is the value as the reader holds it.
+struct WrittenInteger {
+    long long written;  // toward zero, as the text says it; held at +-10^18
+    float held;
+};
+// The integer a check took as `value` from the card in read (the field
+// CARD_INT took last, else the only number of the card that reads as that
+// value); none where single precision holds `value` exactly, or where the
+// card's text cannot tell it.
+std::optional<WrittenInteger> written_integer(long long value);
+// The whole part of a decimal number as written ("2147483600",
+// "2.1474836E9", "-3E9"), toward zero and exact, held at +-10^18; none for
+// a text that is no decimal number.
+std::optional<long long> whole_part(std::string_view text);
+
+// An integer of a card as the messages show it: with the digits the user
+// wrote where the card in read tells them (`card_in_read`), and a number
+// beyond the 32-bit range as "ABOVE 2147483647" or "BELOW -2147483647",
+// which are true of it, never as the range's end it arrived as.
+std::string shown_integer(long long value, bool card_in_read = true);
+// The line after a refusal of an integer that the user wrote within
+// lowest..highest and that single precision took outside them: "  THE
+// READER HOLDS IT IN SINGLE PRECISION, AS 2147483648"; none otherwise.
+std::vector<std::string> held_integer_line(long long value, long long lowest, long long highest);
 // The line after a refusal of a value that the decks' five digits (`held`,
 // as the solver reads it) take onto a bound or onto another value: "  THE
 // DECKS HOLD IT IN FIVE DIGITS, AS 2.0000E+00".
@@ -181,7 +223,8 @@ public:
 };
 
 // What a count promised, as the line after an error block says it:
-// "CARD 4.1 GIVES 44 NODES" (`counter` "CARD 4.1", `cards` "NODES").
+// "CARD 4.1 GIVES 44 NODES" (`counter` "CARD 4.1", `cards` "NODES"), the
+// count as the card in read wrote it.
 std::string count_promise(std::string_view counter, int count, std::string_view cards);
 
 // A series of cards each after its heading line (materials, fluid sets,
@@ -194,7 +237,12 @@ CountedCards headed_cards(std::string_view count_card, int count, std::string_vi
 // cards.  A block of the mesh counts the lines that read as cards from its
 // headings on: a count above them shows as "CARD 4.1 GIVES 44 NODES, THE
 // MESH FILE HOLDS 42", a count that agrees, at a line of text, points at the
-// two heading lines.  Reads on in the block's channel: for an error end only.
+// two heading lines.  The line is one of the dialog's, whole: where the
+// sentence would pass its 60 columns it is said in fewer words ("CARD
+// 9.3.1: 1000000000 SURFACES, EACH AFTER A HEADING LINE"), or as the
+// promise alone, so that the field-count block above it keeps its lines in
+// the dialog.
+// Reads on in the block's channel: for an error end only.
 std::vector<std::string> count_hint(std::string_view card, bool at_end);
 
 // A list that a count promised (node or element numbers, times, the rows

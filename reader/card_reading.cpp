@@ -178,6 +178,7 @@ void CKNVAR(int IU, std::string_view LABEL, int NMIN, int NMAX, platform::View1<
         platform::backspace_channel(IU);
         if (platform::try_read_list(IU, VALUES.span(1, fields.count)) != platform::IoStatus::Ok)
             refuse_field_not_a_number(card, fields);
+        NOTE_CARD_READ({std::string(card.data(), card.size())}, fields.count);
         CHECK_CARD_VALUES(LABEL, VALUES.span(1, fields.count), &card);
         return;
     }
@@ -193,7 +194,7 @@ void CKNVAR(int IU, std::string_view LABEL, int NMIN, int NMAX, platform::View1<
                         "' But user input contains ',I5,' data ',/,"
                         "' Please check the following listing of input data   ')",
                         label_columns(LABEL), NMAX, fields.count);
-    platform::write_fmt(CH_DECK, "(A)", PLACE_LINE(CURRENT_CARD.place));
+    const int place_lines = write_dialog_line(PLACE_LINE(CURRENT_CARD.place));
     if (fields.count > 0) {
         for (const std::string& line : card_listing(card, fields)) platform::write_fmt(CH_DECK, "(A)", line);
     } else {
@@ -202,11 +203,16 @@ void CKNVAR(int IU, std::string_view LABEL, int NMIN, int NMAX, platform::View1<
         platform::write_list(CH_DECK, "------------");
     }
     // A list that ran on into this card says so in the one line left; it is
-    // the nearer cause than a count of the series the card belongs to.
-    std::vector<std::string> hint = run_on_hint(CURRENT_CARD.place, 1, NMIN, NMAX);
-    if (hint.empty()) hint = count_hint(std::string_view(card.data(), card.size()), false);
+    // the nearer cause than a count of the series the card belongs to.  A
+    // place carried on to a second line takes that line: the dialog keeps
+    // the block's own lines from "Card Group No:" on.
+    std::vector<std::string> hint;
+    if (place_lines == 1) {
+        hint = run_on_hint(CURRENT_CARD.place, 1, NMIN, NMAX);
+        if (hint.empty()) hint = count_hint(std::string_view(card.data(), card.size()), false);
+    }
     for (const std::string& line : hint) platform::write_fmt(CH_DECK, "(A)", line);
-    REPORTED_ERROR_STOP(8 + static_cast<int>(hint.size()), 300);
+    REPORTED_ERROR_STOP(7 + place_lines + static_cast<int>(hint.size()), 300);
 }
 
 int DBLANK(std::span<const char, CARD_COLUMNS> LINE) {
@@ -217,7 +223,12 @@ int DBLANK(std::span<const char, CARD_COLUMNS> LINE) {
     return std::min(word_end, 80);
 }
 
-int CARD_INT(int k) { return truncate_to_int(VALUES_VIEW()(k)); }
+int CARD_INT(int k) {
+    // A check right after it refuses this field: its message shows the
+    // number as the user wrote it.
+    CURRENT_CARD.integer_taken = k;
+    return truncate_to_int(VALUES_VIEW()(k));
+}
 float CARD_REAL(int k) { return VALUES_VIEW()(k); }
 
 void CHECK_CARD_VALUES(std::string_view LABEL, std::span<const float> values, const CardColumns* card) {
@@ -239,6 +250,8 @@ void READ_VALUE_LIST(int IU, std::string_view LABEL, int N, platform::View1<floa
     // A list a count promised notes its lines: whether it ran on past them.
     const bool promised = LIST_READ_STARTS(IU, LABEL, N);
     if (N > VALUES.size()) list_too_long(LABEL, VALUES.size());
+    // A count below 0 is shown as the card in read until now, which gave it, wrote it.
+    const std::string count_shown = N < 0 ? shown_integer(N) : std::string();
     START_CARD(IU, LABEL);
 
     // The lines the read will take: as many as it needs for N values, and
@@ -281,12 +294,12 @@ void READ_VALUE_LIST(int IU, std::string_view LABEL, int N, platform::View1<floa
         // A heading the list ran into.
         if (promised) NOTE_LIST_RAN_ON(false);
         CURRENT_CARD.place = not_numbers();
-        if (N < 0) CARD_ERROR(" COUNT " + shown_integer(N) + " LISTS NO VALUES, THE LINE HOLDS TEXT");
+        if (N < 0) CARD_ERROR(" COUNT " + count_shown + " LISTS NO VALUES, THE LINE HOLDS TEXT");
         if (N == 0) CARD_ERROR(" 0 VALUES LISTED, THE LINE HOLDS TEXT");
         CARD_ERROR(" A VALUE OF THE LIST IS NOT A NUMBER");
     }
     if (N < 0 && seen > 0)
-        CARD_ERROR(" COUNT " + shown_integer(N) + " LISTS NO VALUES, THE LINE HOLDS " + std::to_string(seen));
+        CARD_ERROR(" COUNT " + count_shown + " LISTS NO VALUES, THE LINE HOLDS " + std::to_string(seen));
     if (N == 0 && seen > 0) CARD_ERROR(" 0 VALUES LISTED, THE LINE HOLDS " + std::to_string(seen));
     // More values than the count on the list's lines: the count is too low,
     // or the list took the next card's line, which only its other signs can
@@ -307,6 +320,7 @@ void READ_VALUE_LIST(int IU, std::string_view LABEL, int N, platform::View1<floa
             CURRENT_CARD.place = not_numbers();
             CARD_ERROR(" A VALUE OF THE LIST IS NOT A NUMBER");
     }
+    NOTE_CARD_READ(std::move(records), N);
     note_list_lines(LABEL, std::move(lines));
     // A value no list may hold, refused at its line by its place in it.
     for (std::size_t k = 0; k < list.size(); ++k) {

@@ -1,5 +1,6 @@
 #include "reader/status.h"
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -34,8 +35,10 @@ void INSTALL_ERROR_HOOK() {
         platform::hook_step([] {
             // Where the reader stood: the card being read and its line.
             std::vector<std::string> where;
-            if (!CURRENT_CARD.label.empty())
-                where = {" AT CARD GROUP " + CURRENT_CARD.label, PLACE_LINE(CURRENT_CARD.place)};
+            if (!CURRENT_CARD.label.empty()) {
+                where = dialog_lines(PLACE_LINE(CURRENT_CARD.place));
+                where.insert(where.begin(), " AT CARD GROUP " + CURRENT_CARD.label);
+            }
             kurvo::SHOW_FILE_FAULT(where);
         });
     });
@@ -61,9 +64,16 @@ std::vector<std::string> dialog_lines(std::string_view line) {
     while (rest.size() > kurvo::kDialogColumns) {
         // At the last blank within the columns after the line's leading
         // blanks; a word wider than the columns is cut where they end.
+        // A word that no carried record holds either (a long file name) is
+        // cut where the columns end, not moved whole to the next record.
         const std::size_t text = rest.find_first_not_of(' ');
         std::size_t cut = rest.rfind(' ', kurvo::kDialogColumns);
-        const bool at_blank = cut != std::string::npos && text != std::string::npos && cut > text;
+        bool at_blank = cut != std::string::npos && text != std::string::npos && cut > text;
+        if (at_blank) {
+            const std::size_t word = rest.find_first_not_of(' ', cut);
+            const std::size_t word_end = std::min(rest.find(' ', word), rest.size());
+            if (word != std::string::npos && word_end - word > kurvo::kDialogColumns - 2) at_blank = false;
+        }
         if (!at_blank) cut = kurvo::kDialogColumns;
         std::string head = rest.substr(0, cut);
         head.erase(head.find_last_not_of(' ') + 1);
@@ -85,24 +95,24 @@ int write_dialog_line(std::string_view line) {
 void SIZE_LIMIT_STOP(std::string_view message, std::string_view place_line) {
     platform::write_list(CH_DECK, ERROR_HEADER);
     int lines = 1 + write_dialog_line(" " + std::string(message));
-    if (!place_line.empty()) {
-        platform::write_list(CH_DECK, place_line);
-        ++lines;
-    }
+    if (!place_line.empty()) lines += write_dialog_line(" " + std::string(place_line));
     REPORTED_ERROR_STOP(lines, 100);
 }
 
-void refuse_card_value(std::string_view label, std::string_view what) {
+void refuse_card_value(std::string_view label, std::string_view what, const std::vector<std::string>& more) {
     // The card being read is named with its place in the user's file.
-    if (label == CURRENT_CARD.label) CARD_ERROR(what);
+    if (label == CURRENT_CARD.label) CARD_ERROR(what, more);
     SIZE_LIMIT_STOP(" CARD GROUP " + std::string(label) + ":" + std::string(what));
 }
 
 void CHECK_RANGE(std::string_view label, std::string_view what, int value, int lowest, int highest) {
     if (lowest <= value && value <= highest) return;
-    const std::string refusal = " " + std::string(what) + " " + shown_integer(value) + " NOT IN " +
+    // The number as the user wrote it, where the card in read is its own.
+    const bool card_in_read = label == CURRENT_CARD.label;
+    const std::string refusal = " " + std::string(what) + " " + shown_integer(value, card_in_read) + " NOT IN " +
                                 std::to_string(lowest) + " TO " + std::to_string(highest);
-    refuse_card_value(label, refusal);
+    refuse_card_value(label, refusal, card_in_read ? held_integer_line(value, lowest, highest)
+                                                   : std::vector<std::string>());
 }
 
 void CHECK_COUNT(std::string_view label, int count) { CHECK_RANGE(label, "COUNT", count, 0, INT_MAX); }
@@ -111,8 +121,7 @@ void EARLY_END_STOP(std::string_view file, std::string_view what) {
     platform::console_line(" END OF FILE REACHED TOO EARLY IN " + std::string(file));
     platform::write_list(CH_DECK, ERROR_HEADER);
     platform::write_list(CH_DECK, what);
-    platform::write_list(CH_DECK, PLACE_LINE(CardPlace{std::string(file), 0}));
-    REPORTED_ERROR_STOP(3, 1111);
+    REPORTED_ERROR_STOP(2 + write_dialog_line(" " + PLACE_LINE(CardPlace{std::string(file), 0})), 1111);
 }
 
 }  // namespace rzolt

@@ -41,9 +41,10 @@ int write_dialog_line(std::string_view line);
 [[noreturn]] void SIZE_LIMIT_STOP(std::string_view message, std::string_view place_line = {});
 
 // Refuses `what` (starting with a blank) of card group LABEL: at its place
-// in the user's file (CARD_ERROR) when LABEL is the card being read, else
-// as the two lines of SIZE_LIMIT_STOP.
-[[noreturn]] void refuse_card_value(std::string_view label, std::string_view what);
+// in the user's file (CARD_ERROR, with the lines `more` after it) when LABEL
+// is the card being read, else as the two lines of SIZE_LIMIT_STOP.
+[[noreturn]] void refuse_card_value(std::string_view label, std::string_view what,
+                                    const std::vector<std::string>& more = {});
 
 // Ends the run unless lowest <= value <= highest, through refuse_card_value
 // with the card group's value and bounds.

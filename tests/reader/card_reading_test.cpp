@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -257,8 +258,69 @@ TEST(DialogLinesTest, CarryOnAtABlankWithinSixtyColumns) {
         {"  " + std::string(70, 'C'), {"  " + std::string(58, 'C'), "  " + std::string(12, 'C')}},
         {"  " + std::string(50, 'D') + " " + std::string(50, 'E') + " " + std::string(50, 'F'),
          {"  " + std::string(50, 'D'), "  " + std::string(50, 'E'), "  " + std::string(50, 'F')}},
+        // A word that no carried record holds either fills the record it
+        // begins in, rather than leave it nearly empty.
+        {"  IN ..\\" + std::string(70, 'G') + ", LINE 5",
+         {"  IN ..\\" + std::string(52, 'G'), "  " + std::string(18, 'G') + ", LINE 5"}},
+        {"  IN ..\\" + std::string(50, 'H') + ", LINE 5", {"  IN ..\\" + std::string(50, 'H') + ",", "  LINE 5"}},
     };
     for (const auto& [line, records] : cases) EXPECT_EQ(rzolt::dialog_lines(line), records) << line;
+}
+
+// The whole part of a number as the user wrote it, exact where single
+// precision is not: plain digits, E, D and sign-only exponents, held at
+// 10^18 beyond; none for what is no decimal number.
+TEST(WholePartTest, TheDigitsAsWritten) {
+    const std::vector<std::pair<std::string, std::optional<long long>>> cases = {
+        {"2147483647", 2147483647LL},
+        {"2147483600", 2147483600LL},
+        {"-2147483647", -2147483647LL},
+        {"2.1474836E9", 2147483600LL},
+        {"2.1474836e+9", 2147483600LL},
+        {"1.0D3", 1000LL},
+        {"1.0+5", 100000LL},
+        {"+7", 7LL},
+        {"2.9", 2LL},
+        {"-2.9", -2LL},
+        {".5", 0LL},
+        {"5.", 5LL},
+        {"21474836480", 21474836480LL},
+        {"1e38", 1000000000000000000LL},
+        {"-3E9", -3000000000LL},
+        {"0e999999999", 0LL},
+        {"1.5E-3", 0LL},
+        {"", std::nullopt},
+        {"+", std::nullopt},
+        {"1e", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"9G", std::nullopt},
+        {"Inf", std::nullopt},
+    };
+    for (const auto& [text, whole] : cases) EXPECT_EQ(rzolt::whole_part(text), whole) << text;
+}
+
+// The values a free-format read takes, each as written: repeat counts,
+// empty values between commas, a slash that leaves the rest at their
+// presets, lines read on.
+TEST(WrittenValuesTest, EachValueAsTheReadTakesIt) {
+    struct Case {
+        std::vector<std::string> lines;
+        long long n;
+        std::vector<std::string> texts;
+    };
+    const std::vector<Case> cases = {
+        {{"1 2 3"}, 3, {"1", "2", "3"}},
+        {{"1 2 3"}, 2, {"1", "2"}},
+        {{"1,,3"}, 3, {"1", "", "3"}},
+        {{"3*7 2"}, 4, {"7", "7", "7", "2"}},
+        {{"2* 4"}, 3, {"", "", "4"}},
+        {{"1 / 5"}, 3, {"1", "", ""}},
+        {{"1\t2\r"}, 2, {"1", "2"}},
+        {{"10 20", "30"}, 3, {"10", "20", "30"}},
+        {{"2147483600"}, 1, {"2147483600"}},
+        {{""}, 0, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(rzolt::written_values(c.lines, c.n), c.texts) << c.lines.front();
 }
 
 TEST(DblankTest, MeasuresTheLastWordUpToColumn80) {

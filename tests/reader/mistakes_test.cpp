@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/reader/reader_fixture.h"
@@ -20,11 +21,14 @@ using readertest::LineEdit;
 using readertest::padded;
 
 // A user project as the mistakes are made on it: its folder, its four
-// files, and the input reader of its edition.
+// files, and the input reader of its edition; `renamed`, files that the
+// user named otherwise, each with its new name, which the project file
+// then gives.
 struct UserProject {
     const char* folder;
     std::vector<std::string> files;
     const char* reader;
+    std::vector<std::pair<std::string, std::string>> renamed = {};
 };
 const UserProject BAR_3D{"mistakes", {"bar.prj", "bar.msh", "bar.mod", "bar.plt"}, "RzoltT3"};
 const UserProject STRIP_2D{"mistakes2d", {"strip.prj", "strip.msh", "strip.mod", "strip.plt"}, "RzoltT2"};
@@ -35,6 +39,18 @@ const UserProject SLAB_3D{"../../examples/slab", {"slab.prj", "slab.msh", "slab.
 const UserProject WALL_2D{"../../examples/wall", {"wall.prj", "wall.msh", "wall.mod", "wall.plt"}, "RzoltT2"};
 const UserProject QUENCH_2D{"../../examples/quench", {"quench.prj", "quench.msh", "quench.mod", "quench.plt"},
                             "RzoltT2"};
+// Files named at length, as a user names variants of a model: the place
+// line of a refusal passes the dialog's 60 columns.
+const std::string LONG_NAME = "bar_model_of_the_heated_steel_bar_second_variant_with_a_long_name";
+const UserProject BAR_LONG_NAMES{
+    "mistakes",
+    {"bar.prj", "bar.msh", "bar.mod", "bar.plt"},
+    "RzoltT3",
+    {{"bar.mod", LONG_NAME + ".mod"}, {"bar.msh", LONG_NAME + ".msh"}}};
+const UserProject STRIP_LONG_NAMES{"mistakes2d",
+                                   {"strip.prj", "strip.msh", "strip.mod", "strip.plt"},
+                                   "RzoltT2",
+                                   {{"strip.mod", "strip_" + LONG_NAME + ".mod"}}};
 
 // The edits that remove the lines `lines` of `file` (its comments, say),
 // with the edits `more`; each line as numbered in the file as it stands.
@@ -62,6 +78,13 @@ protected:
     void write_project(const std::vector<LineEdit>& edits, const UserProject& project = BAR_3D) {
         readertest::copy_project(run, std::filesystem::path(ZOLT_SOURCE_DIR) / "tests" / "reader" / project.folder,
                                  project.files, edits);
+        const std::filesystem::path project_file = run.project() / project.files.front();
+        for (const auto& [name, new_name] : project.renamed) {
+            std::filesystem::rename(run.project() / name, run.project() / new_name);
+            std::string text = testsupport::read_file(project_file);
+            text.replace(text.find("\n" + name + "\n") + 1, name.size(), new_name);
+            run.write(project_file, text);
+        }
         run.write("TFNAME.TMP", "..\\" + project.files.front() + "\n");
         reader_ = project.reader;
     }
@@ -308,6 +331,61 @@ INSTANTIATE_TEST_SUITE_P(
                 "  CARD GROUP 10.3.1: COUNT BELOW -2147483647 NOT IN 0 TO 500", "  IN ..\\bar.mod, LINE 35"},
         Mistake{"material_function_below_the_integer_range", {{"bar.mod", 16, "1 -3E9 50.0 500.0 7800.0 0.0 0.0 0.0"}},
                 100, "  CARD GROUP 5.2.2.2: MATFN BELOW -2147483647", "  IN ..\\bar.mod, LINE 16"},
+        // Single precision holds 2147483647 and 2147483600 as 2147483648,
+        // and -2147483647 as -2147483648: a refused integer is shown with the
+        // digits the user wrote, and one written within its bounds says how
+        // the reader holds it.
+        Mistake{"steps_at_the_integer_range_end", {{"bar.mod", 5, "2147483647 1 1 0 0.001 0 0 1.0"}}, 100,
+                "  CARD GROUP 3.1: NSTEP 2147483647 NOT IN 1 TO 2147483646", "  IN ..\\bar.mod, LINE 5"},
+        Mistake{"steps_that_single_precision_takes_past_the_bound", {{"bar.mod", 5, "2147483600 1 1 0 0.001 0 0 1.0"}},
+                100, "  CARD GROUP 3.1: NSTEP 2147483600 NOT IN 1 TO 2147483646", "  IN ..\\bar.mod, LINE 5", &BAR_3D,
+                "  THE READER HOLDS IT IN SINGLE PRECISION, AS 2147483648"},
+        Mistake{"history_element_count_near_the_integer_range_end", {{"bar.mod", 32, "2147483600"}}, 100,
+                "  CARD GROUP 10.2.1: COUNT 2147483600 NOT IN 0 TO 500", "  IN ..\\bar.mod, LINE 32"},
+        Mistake{"history_element_count_in_e_form_near_the_end", {{"bar.mod", 32, "2.1474836E9"}}, 100,
+                "  CARD GROUP 10.2.1: COUNT 2147483600 NOT IN 0 TO 500", "  IN ..\\bar.mod, LINE 32"},
+        Mistake{"fluid_set_count_at_the_low_end", {{"bar.mod", 18, "-2147483647"}}, 100,
+                "  CARD GROUP 9.1.1: COUNT -2147483647 NOT IN 0 TO 2147483647", "  IN ..\\bar.mod, LINE 18"},
+        Mistake{"material_function_at_the_low_end", {{"bar.mod", 16, "1 -2147483647 50.0 500.0 7800.0 0.0 0.0 0.0"}},
+                100, "  CARD GROUP 5.2.2.2: MATFN -2147483647 BELOW 0", "  IN ..\\bar.mod, LINE 16"},
+        Mistake{"history_node_near_the_integer_range_end", {{"bar.mod", 36, "5 2147483600"}}, 100,
+                "  CARD GROUP 10.3.1: NUMBER 2147483600 NOT IN 1 TO 20", "  IN ..\\bar.mod, LINE 36"},
+        Mistake{"heat_generation_function_that_single_precision_rounds",
+                {{"bar.msh", 29, "1 5 6 7 8 1 2 3 4 1 2147483000"}}, 100,
+                "  CARD GROUP 5.3: IDH 2147483000 ABOVE THE 1 AT HAND", "  IN ..\\bar.msh, LINE 29"},
+        Mistake{"heat_generation_function_that_single_precision_takes_past_the_range",
+                {{"bar.msh", 29, "1 5 6 7 8 1 2 3 4 1 2147483600"}}, 100,
+                "  CARD GROUP 5.3: FIELD 11 VALUE 2.14748E+09 BEYOND THE", "  IN ..\\bar.msh, LINE 29", &BAR_3D,
+                "  THE READER HOLDS IT IN SINGLE PRECISION, AS 2147483648"},
+        Mistake{"temperature_table_rows_beyond_the_integer_range", {{"bar.mod", 28, "1 1e38"}}, 100,
+                "  CARD GROUP 9.5.1: 3 VALUES LISTED, THE LINES HOLD 4", "  IN ..\\bar.mod, LINE 33", &BAR_3D,
+                "  CARD 9.5.1 AT LINE 28 GIVES ABOVE 2147483647 ROWS,"},
+        // The line after a field-count block saying what a count promised
+        // keeps to one of the dialog's lines, whole, in fewer words where it
+        // must, so that the block's "Card Group No:" line stays in view.
+        Mistake{"pipe_count_beyond_the_integer_range", {{"bar.mod", 20, "2147483648"}}, 300,
+                " Card Group No: 9.2.2.2-1   requires     5 data entry", " IN ..\\bar.mod, LINE 24", &BAR_3D,
+                "  CARD 9.2.1 GIVES ABOVE 2147483647 PIPES"},
+        Mistake{"pipe_count_at_the_integer_range_end", {{"bar.mod", 20, "2147483647"}}, 300,
+                " Card Group No: 9.2.2.2-1   requires     5 data entry", " IN ..\\bar.mod, LINE 24", &BAR_3D,
+                "  CARD 9.2.1: 2147483647 PIPES, EACH AFTER A HEADING LINE"},
+        Mistake{"surface_count_1e9", {{"bar.mod", 22, "1.0E9"}}, 300,
+                " Card Group No: 9.3.2.2-1   requires     5 data entry",  " IN ..\\bar.mod, LINE 25", &BAR_3D,
+                "  CARD 9.3.1: 1000000000 SURFACES, EACH AFTER A HEADING LINE"},
+        // A file name too long for the place line in the dialog's 60
+        // columns: the line is carried on, and the name and line reach it.
+        Mistake{"long_model_file_name", {{"bar.mod", 5, "20 1 1 0 0.00l 0 0 1.0"}}, 100,
+                "  CARD GROUP 3.1: FIELD 5 IS NOT A NUMBER",
+                "  IN ..\\bar_model_of_the_heated_steel_bar_second_variant_wit", &BAR_LONG_NAMES,
+                "  h_a_long_name.mod, LINE 5"},
+        Mistake{"long_model_file_name_in_a_field_count_block", {{"bar.mod", 5, "20 1 1 0 0.001 0 0 1.0 9"}}, 300,
+                " Card Group No: 3.1         requires     8 data entry",
+                " IN ..\\bar_model_of_the_heated_steel_bar_second_variant_with", &BAR_LONG_NAMES,
+                "  _a_long_name.mod, LINE 5"},
+        Mistake{"long_mesh_file_name_past_the_node_limit", {{"bar.msh", 4, "100000 4 0 0"}}, 100,
+                "  MAX. NUMBER OF NODES IS LIMITED TO 99990",
+                "  IN ..\\bar_model_of_the_heated_steel_bar_second_variant_wit", &BAR_LONG_NAMES,
+                "  h_a_long_name.msh, LINE 4"},
         Mistake{"node_count_beyond_the_limit", {{"bar.msh", 4, "100000 4 0 0"}}, 100,
                 "  MAX. NUMBER OF NODES IS LIMITED TO 99990", "  IN ..\\bar.msh, LINE 4"},
         Mistake{"node_count_below_0", {{"bar.msh", 4, "-3 4 0 0"}}, 100,
@@ -604,6 +682,17 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"chain_node_count_beyond_the_integer_range", {{"strip.mod", 28, "1 1 1 2147483648 10.0 20.0"}}, 100,
                 "  CARD GROUP 9.3.2.2-1: FIELD 4 VALUE 2.14748E+09 BEYOND THE", "  IN ..\\strip.mod, LINE 28",
                 STRIP, "  INTEGER RANGE"},
+        Mistake{"node_count_at_the_integer_range_end", {{"strip.mod", 11, "2147483647"}}, 100,
+                "  CARD GROUP 4.1: FIELD 1 VALUE 2.14748E+09 BEYOND THE", "  IN ..\\strip.mod, LINE 11", STRIP,
+                "  THE READER HOLDS IT IN SINGLE PRECISION, AS 2147483648"},
+        Mistake{"steps_at_the_integer_range_end", {{"strip.mod", 5, "2147483647 1 1 0 0.001 0 0 1.0"}}, 100,
+                "  CARD GROUP 3.1: NSTEP 2147483647 NOT IN 1 TO 2147483646", "  IN ..\\strip.mod, LINE 5", STRIP},
+        Mistake{"chain_count_1e9", {{"strip.mod", 26, "1.0E9"}}, 300,
+                " Card Group No: 9.3.2.2-1   requires     6 data entry", " IN ..\\strip.mod, LINE 32", STRIP,
+                "  CARD 9.3.1: 1000000000 CHAINS, EACH AFTER A HEADING LINE"},
+        Mistake{"long_model_file_name", {{"strip.mod", 3, "2 1 0 1 0"}}, 100, "  CARD GROUP 2.1: IPLANE 2 NOT IN 0 TO 1",
+                "  IN ..\\strip_bar_model_of_the_heated_steel_bar_second_varia", &STRIP_LONG_NAMES,
+                "  nt_with_a_long_name.mod, LINE 3"},
         Mistake{"history_element_count_beyond_the_integer_range", {{"strip.mod", 39, "21474836480"}}, 100,
                 "  CARD GROUP 10.2.1: COUNT ABOVE 2147483647 NOT IN 0 TO 500", "  IN ..\\strip.mod, LINE 39", STRIP},
         Mistake{"steps_beyond_the_integer_range", {{"strip.mod", 5, "3000000000 1 1 0 0.001 0 0 1.0"}}, 100,
@@ -973,6 +1062,7 @@ struct FileFault {
     std::vector<LineEdit> edits;
     std::vector<std::string> where;  // the lines after " FILE ERROR: RUN STOPPED"
     std::string file;                // the file the fault names
+    const UserProject* project = &BAR_3D;
 };
 void PrintTo(const FileFault& c, std::ostream* os) { *os << c.name; }
 
@@ -983,7 +1073,7 @@ protected:
 
 TEST_P(FileFaultTest, MessageInpNamesTheFileAndTheCard) {
     set_status(0);
-    write_project(fault().edits);
+    write_project(fault().edits, *fault().project);
     const testsupport::RunResult result = run_reader();
     EXPECT_EQ(result.exit_status, 2) << result.err;
     EXPECT_EQ(status(), 1);
@@ -1007,7 +1097,12 @@ INSTANTIATE_TEST_SUITE_P(
                       FileFault{"time_function_file_missing",
                                 {{"bar.mod", 24, "1 2 1"}, {"bar.mod", 25, "", true}, {"bar.mod", 26, "", true}},
                                 {" AT CARD GROUP 9.4.1", " IN ..\\bar.mod, LINE 24"},
-                                "TimeFunction.dat"}),
+                                "TimeFunction.dat"},
+                      FileFault{"time_function_file_missing_for_a_long_model_file_name",
+                                {{"bar.mod", 24, "1 2 1"}, {"bar.mod", 25, "", true}, {"bar.mod", 26, "", true}},
+                                {" AT CARD GROUP 9.4.1", " IN ..\\bar_model_of_the_heated_steel_bar_second_variant_with",
+                                 "  _a_long_name.mod, LINE 24"},
+                                "TimeFunction.dat", &BAR_LONG_NAMES}),
     [](const ::testing::TestParamInfo<FileFault>& info) { return std::string(info.param.name); });
 
 // A relaxation factor between 0 and 2, either side of the preset 1.0, runs
