@@ -689,8 +689,26 @@ __attribute__((init_priority(101))) const TerminateHandler g_terminate_handler;
 // The project file's name as TFNAME.TMP carries it, in its 132 columns.
 constexpr std::size_t kNameColumns = 132;
 
+// A relative ZOLT_HOME names a folder as seen from where zolt was started,
+// while the programs run in the working directory: the runner makes it
+// whole once, in its own environment, which the programs it starts inherit.
+// False, with the message given, when the folder zolt was started in cannot
+// be had.
+bool settle_zolt_home() {
+    const char* home = std::getenv("ZOLT_HOME");
+    if (home == nullptr || *home == '\0' || fs::path(home).is_absolute()) return true;
+    std::error_code ec;
+    const fs::path whole = fs::absolute(home, ec);
+    if (!ec && ::setenv("ZOLT_HOME", whole.c_str(), 1) != 0) ec.assign(errno, std::generic_category());
+    if (!ec) return true;
+    std::cerr << "zolt: ZOLT_HOME " << home << " is a relative folder, and the folder zolt was started in cannot "
+              << "be had (" << ec.message() << "); give ZOLT_HOME as an absolute folder\n";
+    return false;
+}
+
 int run_model(const fs::path& project_file_arg, const Edition* asked) {
     g_doing = {"reading the project and mesh files"};
+    if (!settle_zolt_home()) return 2;
     std::error_code ec;
     const fs::path project_file = fs::absolute(project_file_arg, ec);
     if (ec || !fs::is_regular_file(project_file)) {

@@ -5,7 +5,8 @@
 // a program that outlived its runner uses the data directory; it names the
 // data directory and how to run at the same time, and touches neither its
 // project nor the data directory.  With the real programs of both editions,
-// a solver held by the system shim where the test wants it.
+// a solver held by the system shim where the test wants it.  A relative
+// ZOLT_HOME names its folder as seen from where zolt starts.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -14,7 +15,9 @@
 
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/frontend/zolt_run.h"
@@ -200,5 +203,42 @@ TEST_P(ZoltOneDataDirectory, AnOrphanedSolverKeepsItAndAnotherProjectIsRefused) 
 
 INSTANTIATE_TEST_SUITE_P(Editions, ZoltOneDataDirectory, ::testing::ValuesIn(zoltrun::kEditionExamples),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A relative ZOLT_HOME, given to a zolt started in a folder that is not the
+// project's: the folder as seen from there, for the runner's lock, the
+// settings files it makes and every program it starts in the working
+// directory.
+struct RelativeHome {
+    const char* name;
+    const char* home;  // seen from the folder "started", where zolt starts: each is started/h2
+};
+void PrintTo(const RelativeHome& c, std::ostream* out) { *out << c.name; }
+const RelativeHome kRelativeHomes[] = {{"Plain", "h2"}, {"ThroughItsParent", "../started/./h2"}};
+
+class ZoltRelativeDataDirectory : public ::testing::TestWithParam<std::tuple<EditionExample, RelativeHome>> {};
+
+TEST_P(ZoltRelativeDataDirectory, IsTheFolderSeenFromWhereZoltStarts) {
+    const auto& [example, relative] = GetParam();
+    TempRun run;
+    zoltrun::copy_example(example.name, run.project());
+    const fs::path started = run.root() / "started";
+    fs::create_directories(started);
+    const testsupport::RunResult result = zoltrun::run_shell(
+        run, "cd '" + started.string() + "' || exit 99; " +
+                 zoltrun::zolt_run_line(zoltrun::zolt_exe(), run.project() / (std::string(example.name) + ".prj"),
+                                        {std::string("ZOLT_HOME=") + relative.home}));
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_FALSE(results_in(run.project()).empty());
+    for (const char* status : {"RZOLT.DAT", "KURVO.DAT", "ZOLTMS.DAT"})
+        EXPECT_EQ(testsupport::read_status(started / "h2" / "QV" / "QVDATA" / status), 0) << status;
+    EXPECT_FALSE(fs::exists(run.work() / relative.home));
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, ZoltRelativeDataDirectory,
+                         ::testing::Combine(::testing::ValuesIn(zoltrun::kEditionExamples),
+                                            ::testing::ValuesIn(kRelativeHomes)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
 
 }  // namespace
