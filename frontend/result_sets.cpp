@@ -83,6 +83,23 @@ bool identity_of(int fd, FileIdentity& id) {
     return true;
 }
 
+// Which project folder made a second name of the status file (below): its
+// device and its inode.  A copy of the project (cp -r) is another folder; a
+// project moved within its file system is the same one.
+struct FolderIdentity {
+    unsigned major = 0, minor = 0;
+    unsigned long long inode = 0;
+    bool operator==(const FolderIdentity&) const = default;
+};
+
+// The identity of `folder`; false when it cannot be had.
+bool identity_of_folder(const fs::path& folder, FolderIdentity& id) {
+    struct statx info {};
+    if (::statx(AT_FDCWD, folder.c_str(), 0, STATX_INO, &info) != 0 || !(info.stx_mask & STATX_INO)) return false;
+    id = {info.stx_dev_major, info.stx_dev_minor, info.stx_ino};
+    return true;
+}
+
 // A second name of the data directory's status file, beside it, for a set
 // on another file system: the status file's own name and a dot followed by
 // this many hexadecimal digits, drawn at random and never used twice in one
@@ -120,23 +137,31 @@ fs::path link_second_name(const fs::path& file) {
 // The record of a status file that could not be linked into the set, on
 // two lines: the path of the name the set reads it by (a second name where
 // one could be made), and, where that is the data directory's ZOLTMS.DAT
-// itself, the file's identity (written and read with this format).
+// itself, the file's identity (written and read with this format); where it
+// is a second name, the identity of the project folder that made it (with
+// the second format), so that a copy of the set in a copy of the project
+// never removes it.  A record of a second name without that line (a runner
+// that recorded no project folder, or could not have it): any start removes
+// that name.
 constexpr const char* kRecordLine = "%u %u %llu %lld %u";
+constexpr const char* kOwnerLine = "%u %u %llu";
 
-std::string status_record(const fs::path& file, const FileIdentity* id) {
+std::string status_record(const fs::path& file, const FileIdentity* id, const FolderIdentity* owner) {
     std::string record = file.string() + '\n';
+    char line[128] = "";
     if (id) {
-        char line[128];
         std::snprintf(line, sizeof line, kRecordLine, id->major, id->minor, id->inode, id->birth_seconds,
                       id->birth_nanoseconds);
-        record += std::string(line) + '\n';
+    } else if (owner) {
+        std::snprintf(line, sizeof line, kOwnerLine, owner->major, owner->minor, owner->inode);
     }
+    if (*line != '\0') record += std::string(line) + '\n';
     return record;
 }
 
 // The record's lines, read into `text` without memory of the runner's own:
-// the path and the identity line (empty when there is none); false when the
-// record cannot be read.
+// the path and the identity line, the file's or the project folder's (empty
+// when there is none); false when the record cannot be read.
 bool read_record(const fs::path& record, char (&text)[PATH_MAX + 128], char*& path, char*& identity) {
     const int fd = ::open(record.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -175,12 +200,24 @@ EndStatus status_through_record(const fs::path& record) {
     return status;
 }
 
+// True when the line `owner` of a second name's record names the project
+// folder `project` as the one that made the name, or names none.
+bool made_in(const char* owner, const fs::path& project) {
+    if (*owner == '\0') return true;
+    FolderIdentity recorded, here;
+    return std::sscanf(owner, kOwnerLine, &recorded.major, &recorded.minor, &recorded.inode) == 3 &&
+           identity_of_folder(project, here) && here == recorded;
+}
+
 // Removes the second name of the status file that the record of the set in
-// `folder` gives, if it gives one; false, with the fault given, when it stays.
-bool remove_second_name(const fs::path& folder, std::string& fault) {
+// `folder` gives, if it gives one that the project `f` made: a set copied
+// with its project leaves the name to the project that made it.  False,
+// with the fault given, when it stays.
+bool remove_second_name(const ResultFolders& f, const fs::path& folder, std::string& fault) {
     char text[PATH_MAX + 128];
-    char *path = nullptr, *identity = nullptr;
-    if (!read_record(folder / kStatusRecord, text, path, identity) || !is_second_name(path)) return true;
+    char *path = nullptr, *owner = nullptr;
+    if (!read_record(folder / kStatusRecord, text, path, owner) || !is_second_name(path) || !made_in(owner, f.project))
+        return true;
     std::error_code ec;
     fs::remove(path, ec);
     if (ec) fault = "cannot remove " + std::string(path) + ": " + ec.message();
@@ -189,9 +226,9 @@ bool remove_second_name(const fs::path& folder, std::string& fault) {
 
 // Removes a set's folder whole, with the second name of the status file
 // that its record gives.
-void remove_set_folder(const fs::path& folder, std::error_code& ec) {
+void remove_set_folder(const ResultFolders& f, const fs::path& folder, std::error_code& ec) {
     std::string fault;
-    remove_second_name(folder, fault);
+    remove_second_name(f, folder, fault);
     fs::remove_all(folder, ec);
 }
 
@@ -206,7 +243,7 @@ EndStatus status_of_set(const ResultFolders& f) {
 // Takes the set's tie to the solver's status out of it, the second name of
 // the status file first; false, with the fault given, when it stays.
 bool untie_solver_status(const ResultFolders& f, std::string& fault) {
-    if (!remove_second_name(f.aside, fault)) return false;
+    if (!remove_second_name(f, f.aside, fault)) return false;
     for (const fs::path* tie : {&f.status_link, &f.status_record}) {
         std::error_code ec;
         fs::remove(*tie, ec);
@@ -329,10 +366,10 @@ std::vector<std::string> files_in(const fs::path& folder) {
 // false, with the fault given, when it stays.
 bool remove_set(const ResultFolders& f, std::string& fault) {
     std::error_code ec;
-    remove_set_folder(f.dropped, ec);
+    remove_set_folder(f, f.dropped, ec);
     fs::rename(f.aside, f.dropped, ec);
     if (!ec) {
-        remove_set_folder(f.dropped, ec);  // a folder left here goes at the next start
+        remove_set_folder(f, f.dropped, ec);  // a folder left here goes at the next start
         return true;
     }
     // Without the rename, the files go one by one, then the list, then the
@@ -347,7 +384,7 @@ bool remove_set(const ResultFolders& f, std::string& fault) {
         left = left || present(f.aside / name);
     }
     if (!left) fs::remove(f.set_list, ec);
-    if (!left && !present(f.set_list)) remove_set_folder(f.aside, ec);
+    if (!left && !present(f.set_list)) remove_set_folder(f, f.aside, ec);
     return !present(f.aside);
 }
 
@@ -390,7 +427,7 @@ void say_where_the_set_stays(const ResultFolders& f, const std::vector<std::stri
 bool recover_stopped_run(const ResultFolders& f) {
     std::error_code ec;
     // A set on its way out after a good run: the project holds the newer files.
-    remove_set_folder(f.dropped, ec);
+    remove_set_folder(f, f.dropped, ec);
     if (!present(f.aside)) return true;
     std::vector<std::string> set;
     const bool complete = present(f.set_list);
@@ -435,7 +472,7 @@ bool recover_stopped_run(const ResultFolders& f) {
         for (const char* name : kResults)
             if (present(f.unfinished / name)) unfinished.emplace_back(name);
     }
-    remove_set_folder(f.aside, ec);
+    remove_set_folder(f, f.aside, ec);
     if (ec || present(f.aside)) {
         std::cerr << stopped << "; its previous result files are back in " << f.project.string()
                   << ", but the emptied folder " << f.aside.string() << " cannot be removed"
@@ -473,9 +510,12 @@ bool tie_solver_status(const ResultFolders& f, const fs::path& status_file) {
         std::string fault;
         if (!ec) {
             if (const fs::path second = link_second_name(where); !second.empty()) {
-                if (!write_file_whole(f.status_record, status_record(second, nullptr), fault)) fs::remove(second, ec);
+                FolderIdentity owner;
+                const bool owned = identity_of_folder(f.project, owner);
+                if (!write_file_whole(f.status_record, status_record(second, nullptr, owned ? &owner : nullptr), fault))
+                    fs::remove(second, ec);
             } else if (FileIdentity id; identity_of(fd, id)) {
-                write_file_whole(f.status_record, status_record(where, &id), fault);
+                write_file_whole(f.status_record, status_record(where, &id, nullptr), fault);
             }
         }
     }

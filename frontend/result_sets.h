@@ -14,12 +14,14 @@
 // the data directory lies on another file system, the status file gets a
 // second name beside it instead (ZOLTMS.DAT. and 16 hexadecimal digits,
 // drawn at random), which no other run ever takes, and the set records that
-// name (SolverStatus.txt); the second name goes with the set.  Only where
-// the data directory's file system makes no links at all does the set
-// record which file the status file is (its path, device, inode and birth
-// time), and that status counts only while the name still leads to that
-// very file; where none of these can be had, the set has no status.  The
-// data directory's status file stays a plain file throughout.
+// name and the project folder that made it (SolverStatus.txt); the second
+// name goes with the set, but not with a copy of the set in a copy of the
+// project (cp -r), which reads it too and leaves it to the project that made
+// it.  Only where the data directory's file system makes no links at all
+// does the set record which file the status file is (its path, device,
+// inode and birth time), and that status counts only while the name still
+// leads to that very file; where none of these can be had, the set has no
+// status.  The data directory's status file stays a plain file throughout.
 //
 // A solver that ends well makes the set superfluous: the folder is renamed
 // PreviousResults.drop, so that no later start can take it for a set to put

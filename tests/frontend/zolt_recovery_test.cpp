@@ -363,9 +363,11 @@ TEST_P(ZoltStatusTie, KilledWithItsGroupRightAfterTheSolversStatusZero) {
 // and the next start keeps its results.  The solver's status file is linked
 // into the set where the data directory shares the project's file system,
 // given a second name beside it where it does not, and recorded (which file
-// it is) where no link can be made.  Then the same once more, with a run of
-// another project between: its runner makes the status file anew, and the
-// tie holds all the same but where it is only a record.
+// it is) where no link can be made.  Then the same once more, with runs
+// between of another project, whose runner makes the status file anew, and
+// of a copy of the project made while the set was there (cp -r), which ends
+// with the results the project ends with: the tie holds all the same but
+// where it is only a record.
 TEST_P(ZoltStatusTie, KilledAloneWhileTheSolverGoesOnAndEndsWell) {
     const zoltrun::DataPlace where = GetParam().place;
     TempRun run;
@@ -443,6 +445,10 @@ TEST_P(ZoltStatusTie, KilledAloneWhileTheSolverGoesOnAndEndsWell) {
     const testsupport::RunResult other_run = zolt_run(other / "slab.prj");
     ASSERT_EQ(other_run.exit_status, 0) << other_run.err;
     reader(false);
+    const fs::path copied = run.root() / "copied";
+    fs::copy(run.project(), copied, fs::copy_options::recursive);
+    const testsupport::RunResult copied_run = zolt_run(copied / "slab.prj");
+    EXPECT_EQ(copied_run.exit_status, 1) << copied_run.err;
     const testsupport::RunResult after_c = zolt_run(project);
     EXPECT_EQ(after_c.exit_status, 1) << after_c.err;
     EXPECT_EQ(lines_on_the_last_run(after_c.err), 1U) << after_c.err;
@@ -459,6 +465,7 @@ TEST_P(ZoltStatusTie, KilledAloneWhileTheSolverGoesOnAndEndsWell) {
         EXPECT_EQ(results_in(run.project()), labelled("B"));
         EXPECT_EQ(results_in(work / "UnfinishedResults"), labelled("C"));
     }
+    EXPECT_EQ(results_in(copied), results_in(run.project()));
     EXPECT_FALSE(fs::exists(aside));
     EXPECT_TRUE(zoltrun::left_in_data_directory(run).empty());
 }
