@@ -28,10 +28,17 @@ namespace {
 constexpr int CH_INITIAL_TEMP = 67;
 constexpr std::string_view PROJECT_INITIAL_TEMP = "..\\InitialTemp.dat";
 
-// An element number: negative marks an inactive element.
+// An element number: negative marks an inactive element.  A number out of
+// range is shown as written, without that sign.
 void check_element(std::string_view label, int number) {
     const int magnitude = number == INT_MIN ? INT_MAX : (number < 0 ? -number : number);
-    CHECK_RANGE(label, "ELEMENT", magnitude, 1, COUNTS.NCONT);
+    if (number >= 0 || (1 <= magnitude && magnitude <= COUNTS.NCONT)) {
+        CHECK_RANGE(label, "ELEMENT", magnitude, 1, COUNTS.NCONT);
+        return;
+    }
+    std::string shown = shown_integer(number);
+    shown = shown.starts_with("BELOW") ? "ABOVE " + std::to_string(INT_MAX) : shown.substr(1);
+    refuse_card_value(label, " ELEMENT " + shown + " NOT IN 1 TO " + std::to_string(COUNTS.NCONT));
 }
 
 // Slot numbers as a message names them: "3", "4 AND 8", "2, 3 AND 4".
