@@ -388,6 +388,12 @@ INSTANTIATE_TEST_SUITE_P(
                 " Card Group No: 3.1         requires     8 data entry",
                 " IN ..\\bar_model_of_the_heated_steel_bar_second_variant_with", &BAR_LONG_NAMES,
                 "  _a_long_name.mod, LINE 5"},
+        // Carried on, the place takes the line that would say what the
+        // count promised: the block keeps its "Card Group No:" line.
+        Mistake{"long_model_file_name_in_a_field_count_block_of_a_counted_series",
+                {{"bar.mod", 20, "1\nPipe\n1 2"}}, 300, " Card Group No: 9.2.2.2-1   requires     5 data entry",
+                " IN ..\\bar_model_of_the_heated_steel_bar_second_variant_with", &BAR_LONG_NAMES,
+                "  _a_long_name.mod, LINE 22"},
         Mistake{"long_mesh_file_name_past_the_node_limit", {{"bar.msh", 4, "100000 4 0 0"}}, 100,
                 "  MAX. NUMBER OF NODES IS LIMITED TO 99990",
                 "  IN ..\\bar_model_of_the_heated_steel_bar_second_variant_wit", &BAR_LONG_NAMES,
