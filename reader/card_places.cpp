@@ -172,7 +172,7 @@ void START_CARD(int IU, std::string_view label) {
     CURRENT_CARD.integer_taken = 0;
 }
 
-void NOTE_CARD_READ(std::vector<std::string> lines, long long values) {
+void note_card_read(std::vector<std::string> lines, long long values) {
     CURRENT_CARD.lines = std::move(lines);
     CURRENT_CARD.values = values;
 }

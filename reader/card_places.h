@@ -82,7 +82,7 @@ void START_CARD(int IU, std::string_view label);
 
 // Notes the lines that the read of the card in read took, and how many
 // values it took from them.
-void NOTE_CARD_READ(std::vector<std::string> lines, long long values);
+void note_card_read(std::vector<std::string> lines, long long values);
 // The texts of the first `n` values that a free-format read takes from
 // `lines`, each as written: a repeat count r*c gives r texts c, an empty
 // value (two commas, r*) an empty text, and after a slash every value is

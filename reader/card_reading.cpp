@@ -178,7 +178,7 @@ void CKNVAR(int IU, std::string_view LABEL, int NMIN, int NMAX, platform::View1<
         platform::backspace_channel(IU);
         if (platform::try_read_list(IU, VALUES.span(1, fields.count)) != platform::IoStatus::Ok)
             refuse_field_not_a_number(card, fields);
-        NOTE_CARD_READ({std::string(card.data(), card.size())}, fields.count);
+        note_card_read({std::string(card.data(), card.size())}, fields.count);
         CHECK_CARD_VALUES(LABEL, VALUES.span(1, fields.count), &card);
         return;
     }
@@ -320,7 +320,7 @@ void READ_VALUE_LIST(int IU, std::string_view LABEL, int N, platform::View1<floa
             CURRENT_CARD.place = not_numbers();
             CARD_ERROR(" A VALUE OF THE LIST IS NOT A NUMBER");
     }
-    NOTE_CARD_READ(std::move(records), N);
+    note_card_read(std::move(records), N);
     note_list_lines(LABEL, std::move(lines));
     // A value no list may hold, refused at its line by its place in it.
     for (std::size_t k = 0; k < list.size(); ++k) {
