@@ -215,12 +215,6 @@ void CARD_ERROR(std::string_view what, const std::vector<std::string>& more, int
     CARD_ERROR_AT(CURRENT_CARD.label, CURRENT_CARD.place, what, more, stop);
 }
 
-void CHECK_CARD_RANGE(std::string_view what, long long value, long long lowest, long long highest) {
-    if (lowest <= value && value <= highest) return;
-    CARD_ERROR(" " + std::string(what) + " " + shown_integer(value) + " NOT IN " + std::to_string(lowest) + " TO " +
-               std::to_string(highest));
-}
-
 std::string SHOWN_VALUE(float value) {
     const std::string shown = platform::format_line("(ES12.5)", value);
     const std::size_t first = shown.find_first_not_of(' ');
