@@ -692,13 +692,22 @@ constexpr std::size_t kNameColumns = 132;
 // A relative ZOLT_HOME names a folder as seen from where zolt was started,
 // while the programs run in the working directory: the runner makes it
 // whole once, in its own environment, which the programs it starts inherit.
-// False, with the message given, when the folder zolt was started in cannot
-// be had.
+// It becomes the real path the folder has now (symbolic links and ".."
+// resolved as the system resolves them, as far as the folders exist), so
+// that nothing of the run, nor the record a stopped run leaves for the
+// next start, depends on the folder zolt was started in staying where it
+// is.  False, with the message given, when that folder cannot be had.
 bool settle_zolt_home() {
     const char* home = std::getenv("ZOLT_HOME");
     if (home == nullptr || *home == '\0' || fs::path(home).is_absolute()) return true;
     std::error_code ec;
-    const fs::path whole = fs::absolute(home, ec);
+    fs::path whole = fs::absolute(home, ec);
+    if (!ec) {
+        // A path the system cannot resolve (a folder on it not to be
+        // searched) stays as given: the programs then say what they meet.
+        std::error_code unresolved;
+        if (fs::path real = fs::weakly_canonical(whole, unresolved); !unresolved) whole = std::move(real);
+    }
     if (!ec && ::setenv("ZOLT_HOME", whole.c_str(), 1) != 0) ec.assign(errno, std::generic_category());
     if (!ec) return true;
     std::cerr << "zolt: ZOLT_HOME " << home << " is a relative folder, and the folder zolt was started in cannot "

@@ -10,11 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -51,6 +53,22 @@ std::map<std::string, std::string> files_under(const fs::path& folder) {
 }
 
 class ZoltOneDataDirectory : public ::testing::TestWithParam<EditionExample> {};
+
+#ifdef ZOLT_SYSTEM_SHIM
+// Kills zolt alone once its solver runs (held there by the system shim), as
+// a process monitor does: the solver goes on.  The solver; none, with
+// zolt's group stopped, when it never came.
+std::optional<pid_t> kill_zolt_alone_at_its_solver(pid_t zolt, const char* solver) {
+    const auto child = zoltrun::wait_for_child(zolt, solver);
+    if (!child) {
+        zoltrun::stop_group(zolt);
+        return std::nullopt;
+    }
+    ::kill(zolt, SIGKILL);
+    if (!zoltrun::wait_for_exit(zolt)) return std::nullopt;
+    return child;
+}
+#endif  // ZOLT_SYSTEM_SHIM
 
 // Two runs started at the same moment in one data directory, in two
 // projects whose models differ: each ends with its model's results, the
@@ -141,11 +159,7 @@ TEST_P(ZoltOneDataDirectory, AnOrphanedSolverKeepsItAndAnotherProjectIsRefused) 
     zoltrun::set_steps(example, p_dir, example.steps * 3);
     const pid_t b = zoltrun::start_zolt(run, zoltrun::zolt_exe(), p, 0, held);
     ASSERT_GT(b, 0);
-    const auto solver = zoltrun::wait_for_child(b, example.solver);
-    if (!solver) zoltrun::stop_group(b);
-    ASSERT_TRUE(solver) << read_file(run.root() / "zolt.err");
-    ::kill(b, SIGKILL);
-    ASSERT_TRUE(zoltrun::wait_for_exit(b));
+    ASSERT_TRUE(kill_zolt_alone_at_its_solver(b, example.solver)) << read_file(run.root() / "zolt.err");
 
     // Q meanwhile: refused, nothing touched.
     const auto q_files = files_under(q_dir);
@@ -240,5 +254,122 @@ INSTANTIATE_TEST_SUITE_P(Editions, ZoltRelativeDataDirectory,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
+
+#ifdef ZOLT_SYSTEM_SHIM
+
+// A relative ZOLT_HOME is the real folder it leads to when zolt starts:
+// nothing of the run, nor what a stopped run leaves for the next start,
+// depends on the folder zolt was started in staying there.
+class ZoltRelativeHomeOutlivesItsStartFolder : public ::testing::TestWithParam<EditionExample> {
+protected:
+    // Starts `zolt run project` in a process group of its own from `folder`,
+    // with `environment` (ZOLT_HOME among it) and the system shim preloaded.
+    static pid_t start_in(const TempRun& run, const fs::path& folder, const fs::path& project,
+                          std::vector<std::string> environment) {
+        const fs::path from_folder = run.root() / "zolt_from_folder";
+        run.write(from_folder, "#!/bin/sh\ncd \"$ZOLT_TEST_START_FOLDER\" || exit 99\nexec '" +
+                                   zoltrun::zolt_exe().string() + "' \"$@\"\n");
+        fs::permissions(from_folder, fs::perms::owner_all);
+        environment.push_back(std::string("LD_PRELOAD=") + ZOLT_SYSTEM_SHIM);
+        environment.push_back("ZOLT_TEST_START_FOLDER=" + folder.string());
+        return zoltrun::start_zolt(run, from_folder, project, 0, environment);
+    }
+    // Waits for zolt's end, however long its run takes; its exit status,
+    // or -1 when it did not exit.
+    static int exit_status_of(pid_t zolt) {
+        int status = 0;
+        if (::waitpid(zolt, &status, 0) != zolt || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    }
+};
+
+// The start folder removed while the solver runs: the programs find the
+// data directory all the same, and the run ends well.
+TEST_P(ZoltRelativeHomeOutlivesItsStartFolder, TheStartFolderRemovedWhileTheSolverRuns) {
+    const EditionExample& example = GetParam();
+    TempRun run;
+    zoltrun::copy_example(example.name, run.project());
+    const fs::path project = run.project() / (std::string(example.name) + ".prj");
+    const fs::path started = run.root() / "started";
+    fs::create_directories(started);
+    const fs::path go = run.root() / "go";
+    const pid_t zolt = start_in(run, started, project, {"ZOLT_HOME=../dh", "ZOLT_TEST_SOLVER_STARTS_WHEN=" + go.string()});
+    ASSERT_GT(zolt, 0);
+    const auto solver = zoltrun::wait_for_child(zolt, example.solver);
+    if (!solver) zoltrun::stop_group(zolt);
+    ASSERT_TRUE(solver) << read_file(run.root() / "zolt.err");
+    fs::remove_all(started);
+    run.write(go, "");
+    EXPECT_EQ(exit_status_of(zolt), 0) << read_file(run.root() / "zolt.err");
+    EXPECT_FALSE(results_in(run.project()).empty());
+    for (const char* status : {"RZOLT.DAT", "KURVO.DAT", "ZOLTMS.DAT"})
+        EXPECT_EQ(testsupport::read_status(run.root() / "dh" / "QV" / "QVDATA" / status), 0) << status;
+}
+
+// zolt killed alone while its solver is held, the data directory on another
+// file system than the project (a tmpfs), so that the solver's status is
+// tied to the set aside by a second name.  The solver then ends well, and
+// the folder zolt was started in is removed.  The next start, from another
+// folder, keeps the stopped run's results: the tie holds.
+TEST_P(ZoltRelativeHomeOutlivesItsStartFolder, TheStartFolderRemovedBeforeTheNextStart) {
+    const EditionExample& example = GetParam();
+    TempRun run;
+    struct RemovedAtEnd {
+        fs::path folder;
+        ~RemovedAtEnd() {
+            std::error_code ec;
+            fs::remove_all(folder, ec);
+        }
+    } const tmpfs{fs::path("/dev/shm") / ("zolt-" + run.root().filename().string())};
+    const fs::path& shm = tmpfs.folder;
+    std::error_code ec;
+    fs::create_directories(shm / "started", ec);
+    struct stat data_disk {}, project_disk {};
+    if (ec || ::stat(shm.c_str(), &data_disk) != 0 || ::stat(run.root().c_str(), &project_disk) != 0 ||
+        data_disk.st_dev == project_disk.st_dev)
+        GTEST_SKIP() << "no tmpfs apart from the project's file system at /dev/shm";
+    const fs::path project = zoltrun::copy_example_with_steps(example, run.project(), example.steps);
+    const fs::path go = run.root() / "go";
+    const std::vector<std::string> home = {"ZOLT_HOME=../dh"};
+
+    const pid_t a = start_in(run, shm / "started", project, home);
+    ASSERT_GT(a, 0);
+    ASSERT_EQ(exit_status_of(a), 0) << read_file(run.root() / "zolt.err");
+    const Results a_results = results_in(run.project());
+
+    // Run B, its solver held, zolt killed alone; then the solver ends well.
+    zoltrun::set_steps(example, run.project(), example.steps * 2);
+    const pid_t b = start_in(run, shm / "started", project, {home[0], "ZOLT_TEST_SOLVER_STARTS_WHEN=" + go.string()});
+    ASSERT_GT(b, 0);
+    const auto solver = kill_zolt_alone_at_its_solver(b, example.solver);
+    ASSERT_TRUE(solver) << read_file(run.root() / "zolt.err");
+    run.write(go, "");
+    ASSERT_TRUE(zoltrun::gone(*solver));
+    EXPECT_EQ(testsupport::read_status(shm / "dh" / "QV" / "QVDATA" / "ZOLTMS.DAT"), 0);
+    const Results b_results = results_in(run.project());
+    EXPECT_NE(b_results, a_results);
+
+    // The start folder goes; the next start, whose input reader finds no
+    // mesh file, keeps B's results.
+    fs::remove_all(shm / "started");
+    fs::create_directories(shm / "again");
+    const std::string mesh = std::string(example.name) + ".msh";
+    fs::rename(run.project() / mesh, run.project() / (mesh + ".away"));
+    const pid_t next = start_in(run, shm / "again", project, home);
+    ASSERT_GT(next, 0);
+    EXPECT_EQ(exit_status_of(next), 1);
+    const std::string said = read_file(run.root() / "zolt.err");
+    EXPECT_NE(said.find("zolt: the last run in this project was stopped, but its solver ended well: its result files "
+                        "stay ("),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(results_in(run.project()), b_results);
+    EXPECT_FALSE(fs::exists(run.project() / "work" / "UnfinishedResults"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, ZoltRelativeHomeOutlivesItsStartFolder, ::testing::ValuesIn(zoltrun::kEditionExamples),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+#endif  // ZOLT_SYSTEM_SHIM
 
 }  // namespace
