@@ -180,12 +180,39 @@ void note_card_read(std::vector<std::string> lines, long long values) {
 // The line of a place, 0 at the end of its file.
 long line_of(const CardPlace& place) { return place.counted ? place.line : line_of_file(place.file, place.offset); }
 
-std::string PLACE_LINE(const CardPlace& place) {
+namespace {
+
+// The file of a place as its line names it, and what follows the name.
+std::string place_file(const CardPlace& place) {
     const std::size_t end = place.file.find_last_not_of(' ');
-    const std::string file = end == std::string::npos ? std::string() : place.file.substr(0, end + 1);
+    return end == std::string::npos ? std::string() : place.file.substr(0, end + 1);
+}
+std::string place_end(const CardPlace& place) {
     const long line = line_of(place);
-    if (line <= 0) return " IN " + file + ", AT ITS END";
-    return " IN " + file + ", LINE " + std::to_string(line);
+    return line <= 0 ? ", AT ITS END" : ", LINE " + std::to_string(line);
+}
+
+// A byte that continues a character of a UTF-8 name: no cut falls before it.
+bool continues_character(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::string PLACE_LINE(const CardPlace& place) { return " IN " + place_file(place) + place_end(place); }
+
+std::string one_line_place(const CardPlace& place) {
+    const std::string file = place_file(place);
+    const std::string end = place_end(place);
+    constexpr std::string_view kIn = " IN ";
+    constexpr std::string_view kLeftOut = "...";
+    if (kIn.size() + file.size() + end.size() <= kurvo::kDialogColumns) return std::string(kIn) + file + end;
+    // The start of the name (its folder) and its end (the name proper and
+    // its extension), about as much of each.
+    const std::size_t room = kurvo::kDialogColumns - kIn.size() - end.size() - kLeftOut.size();
+    std::size_t head = room - room / 2;
+    std::size_t tail = file.size() - room / 2;
+    while (head > 0 && continues_character(file[head])) --head;
+    while (tail < file.size() && continues_character(file[tail])) ++tail;
+    return std::string(kIn) + file.substr(0, head) + std::string(kLeftOut) + file.substr(tail) + end;
 }
 
 void CARD_ERROR_AT(std::string_view label, const CardPlace& place, std::string_view what,
@@ -195,7 +222,7 @@ void CARD_ERROR_AT(std::string_view label, const CardPlace& place, std::string_v
     // named last, within the eight lines the dialog shows.
     const std::vector<std::string> refusal =
         dialog_lines("  CARD GROUP " + std::string(label) + ":" + std::string(what));
-    const std::vector<std::string> place_lines = dialog_lines(" " + PLACE_LINE(place));
+    const std::vector<std::string> place_lines = place_dialog_lines(" " + PLACE_LINE(place));
     std::vector<std::string> lines;
     for (const std::string& line : more)
         for (std::string& record : dialog_lines(line)) lines.push_back(std::move(record));

@@ -93,6 +93,12 @@ std::vector<std::string> written_values(std::span<const std::string> lines, long
 long line_of(const CardPlace& place);
 // The line that names a place: " IN <file>, LINE <n>".
 std::string PLACE_LINE(const CardPlace& place);
+// The same line within the dialog's 60 columns, for a block whose other
+// lines must stay in view (the field-count block): where the whole would
+// pass them, the file name loses its middle, keeping about as much of its
+// start as of its end (" IN ..\\slab_heated_at_one_...el_bar_100_degrees.mod,
+// LINE 39"), and never a part of a character.
+std::string one_line_place(const CardPlace& place);
 
 // A card value no run can use: the error header, " CARD GROUP <label>:
 // <what>", the place line and then the lines `more` (each with its own

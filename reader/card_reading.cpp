@@ -185,16 +185,17 @@ void CKNVAR(int IU, std::string_view LABEL, int NMIN, int NMAX, platform::View1<
 
     // The message names the largest accepted count whether the card had too
     // few fields or too many; the line after it names the user's file and
-    // the card's line in it.  A card of a counted series may get a line
-    // after the block saying what the count promised; the dialog then shows
-    // the last eight lines.
+    // the card's line in it, in one line whatever the file's name (a long
+    // name shortened in its middle).  A card of a counted series may get a
+    // line after the block saying what the count promised; the dialog then
+    // shows the last eight lines, from "Card Group No:" on.
     platform::write_list(CH_DECK, ERROR_HEADER);
     platform::write_fmt(CH_DECK,
                         "(' Card Group No: ',A11,' requires ',I5,' data entry',/,"
                         "' But user input contains ',I5,' data ',/,"
                         "' Please check the following listing of input data   ')",
                         label_columns(LABEL), NMAX, fields.count);
-    const int place_lines = write_dialog_line(PLACE_LINE(CURRENT_CARD.place));
+    platform::write_fmt(CH_DECK, "(A)", one_line_place(CURRENT_CARD.place));
     if (fields.count > 0) {
         for (const std::string& line : card_listing(card, fields)) platform::write_fmt(CH_DECK, "(A)", line);
     } else {
@@ -203,16 +204,11 @@ void CKNVAR(int IU, std::string_view LABEL, int NMIN, int NMAX, platform::View1<
         platform::write_list(CH_DECK, "------------");
     }
     // A list that ran on into this card says so in the one line left; it is
-    // the nearer cause than a count of the series the card belongs to.  A
-    // place carried on to a second line takes that line: the dialog keeps
-    // the block's own lines from "Card Group No:" on.
-    std::vector<std::string> hint;
-    if (place_lines == 1) {
-        hint = run_on_hint(CURRENT_CARD.place, 1, NMIN, NMAX);
-        if (hint.empty()) hint = count_hint(std::string_view(card.data(), card.size()), false);
-    }
+    // the nearer cause than a count of the series the card belongs to.
+    std::vector<std::string> hint = run_on_hint(CURRENT_CARD.place, 1, NMIN, NMAX);
+    if (hint.empty()) hint = count_hint(std::string_view(card.data(), card.size()), false);
     for (const std::string& line : hint) platform::write_fmt(CH_DECK, "(A)", line);
-    REPORTED_ERROR_STOP(7 + place_lines + static_cast<int>(hint.size()), 300);
+    REPORTED_ERROR_STOP(8 + static_cast<int>(hint.size()), 300);
 }
 
 int DBLANK(std::span<const char, CARD_COLUMNS> LINE) {

@@ -36,7 +36,7 @@ void INSTALL_ERROR_HOOK() {
             // Where the reader stood: the card being read and its line.
             std::vector<std::string> where;
             if (!CURRENT_CARD.label.empty()) {
-                where = dialog_lines(PLACE_LINE(CURRENT_CARD.place));
+                where = place_dialog_lines(PLACE_LINE(CURRENT_CARD.place));
                 where.insert(where.begin(), " AT CARD GROUP " + CURRENT_CARD.label);
             }
             kurvo::SHOW_FILE_FAULT(where);
@@ -58,7 +58,7 @@ void REPORTED_ERROR_STOP(int nlines, int stop_code) {
     platform::stop_with_code(stop_code);
 }
 
-std::vector<std::string> dialog_lines(std::string_view line) {
+std::vector<std::string> dialog_lines(std::string_view line, std::size_t first_cut_from) {
     std::vector<std::string> records;
     std::string rest(line);
     while (rest.size() > kurvo::kDialogColumns) {
@@ -68,13 +68,15 @@ std::vector<std::string> dialog_lines(std::string_view line) {
         // cut where the columns end, not moved whole to the next record.
         const std::size_t text = rest.find_first_not_of(' ');
         std::size_t cut = rest.rfind(' ', kurvo::kDialogColumns);
-        bool at_blank = cut != std::string::npos && text != std::string::npos && cut > text;
+        bool at_blank = cut != std::string::npos && text != std::string::npos && cut > text &&
+                        (!records.empty() || cut >= first_cut_from);
         if (at_blank) {
             const std::size_t word = rest.find_first_not_of(' ', cut);
             const std::size_t word_end = std::min(rest.find(' ', word), rest.size());
             if (word != std::string::npos && word_end - word > kurvo::kDialogColumns - 2) at_blank = false;
         }
-        if (!at_blank) cut = kurvo::kDialogColumns;
+        // A cut inside a word leaves no comma to begin the next record.
+        if (!at_blank) cut = rest[kurvo::kDialogColumns] == ',' ? kurvo::kDialogColumns - 1 : kurvo::kDialogColumns;
         std::string head = rest.substr(0, cut);
         head.erase(head.find_last_not_of(' ') + 1);
         records.push_back(std::move(head));
@@ -86,16 +88,30 @@ std::vector<std::string> dialog_lines(std::string_view line) {
     return records;
 }
 
-int write_dialog_line(std::string_view line) {
-    const std::vector<std::string> records = dialog_lines(line);
+namespace {
+
+int write_records(const std::vector<std::string>& records) {
     for (const std::string& record : records) platform::write_fmt(CH_DECK, "(A)", record);
     return static_cast<int>(records.size());
 }
 
+}  // namespace
+
+int write_dialog_line(std::string_view line) { return write_records(dialog_lines(line)); }
+
+std::vector<std::string> place_dialog_lines(std::string_view place_line) {
+    // The file name is the first word after "IN".
+    const std::size_t in = place_line.find_first_not_of(' ');
+    const std::size_t name = in == std::string_view::npos ? 0 : place_line.find_first_not_of(' ', in + 2);
+    return dialog_lines(place_line, name == std::string_view::npos ? 0 : name);
+}
+
+int write_place_line(std::string_view place_line) { return write_records(place_dialog_lines(place_line)); }
+
 void SIZE_LIMIT_STOP(std::string_view message, std::string_view place_line) {
     platform::write_list(CH_DECK, ERROR_HEADER);
     int lines = 1 + write_dialog_line(" " + std::string(message));
-    if (!place_line.empty()) lines += write_dialog_line(" " + std::string(place_line));
+    if (!place_line.empty()) lines += write_place_line(" " + std::string(place_line));
     REPORTED_ERROR_STOP(lines, 100);
 }
 
@@ -121,7 +137,7 @@ void EARLY_END_STOP(std::string_view file, std::string_view what) {
     platform::console_line(" END OF FILE REACHED TOO EARLY IN " + std::string(file));
     platform::write_list(CH_DECK, ERROR_HEADER);
     platform::write_list(CH_DECK, what);
-    REPORTED_ERROR_STOP(2 + write_dialog_line(" " + PLACE_LINE(CardPlace{std::string(file), 0})), 1111);
+    REPORTED_ERROR_STOP(2 + write_place_line(" " + PLACE_LINE(CardPlace{std::string(file), 0})), 1111);
 }
 
 }  // namespace rzolt

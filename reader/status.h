@@ -3,6 +3,7 @@
 // RZOLT.DAT, so that no failed run shows the previous run's success.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,10 +30,18 @@ void INSTALL_ERROR_HOOK();
 // The records of one line of an error block as the dialog shows them, in
 // its 60 columns: a line wider than that is carried on at a blank to further
 // records, each after two blanks, so that nothing of it is cut.  `line` is
-// the record as written, its leading blanks included.
-std::vector<std::string> dialog_lines(std::string_view line);
+// the record as written, its leading blanks included.  The first record is
+// cut at no blank before position `first_cut_from` (from 0): what stands
+// there begins on it.
+std::vector<std::string> dialog_lines(std::string_view line, std::size_t first_cut_from = 0);
 // Writes the line to the card deck in those records; returns how many.
 int write_dialog_line(std::string_view line);
+// The records of a line naming a place in a user file ("IN <file>, LINE
+// <n>" after its leading blanks), carried on as any line, but with the file
+// name starting on the record of "IN": no record holds "IN" alone.
+std::vector<std::string> place_dialog_lines(std::string_view place_line);
+// Writes the place line to the card deck in those records; returns how many.
+int write_place_line(std::string_view place_line);
 
 // A capacity of the reader exceeded, or a card value outside what its
 // table holds: the error header, `message` (in as many of the dialog's

@@ -267,6 +267,47 @@ TEST(DialogLinesTest, CarryOnAtABlankWithinSixtyColumns) {
     for (const auto& [line, records] : cases) EXPECT_EQ(rzolt::dialog_lines(line), records) << line;
 }
 
+// A line naming a place is carried on as any line, but its file name
+// starts on the line of "IN", whether or not the name would fit a carried
+// line of its own; a forced cut leaves no comma to begin the next line.
+TEST(DialogLinesTest, APlaceLineStartsItsFileNameOnTheLineOfIn) {
+    const std::string name_53 = "bar_heated_at_one_end_of_the_steel_bar_second_try.mod";
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"  IN ..\\bar.mod, LINE 5", {"  IN ..\\bar.mod, LINE 5"}},
+        {"  IN ..\\" + std::string(50, 'H') + ", LINE 5", {"  IN ..\\" + std::string(50, 'H') + ",", "  LINE 5"}},
+        {"  IN ..\\" + name_53 + ", LINE 5",
+         {"  IN ..\\bar_heated_at_one_end_of_the_steel_bar_second_try.mo", "  d, LINE 5"}},
+        {" IN ..\\" + name_53 + ", LINE 24",
+         {" IN ..\\bar_heated_at_one_end_of_the_steel_bar_second_try.mo", "  d, LINE 24"}},
+        {"  IN ..\\" + std::string(120, 'G') + ", AT ITS END",
+         {"  IN ..\\" + std::string(52, 'G'), "  " + std::string(58, 'G'), "  " + std::string(10, 'G') + ", AT ITS END"}},
+    };
+    for (const auto& [line, records] : cases) EXPECT_EQ(rzolt::place_dialog_lines(line), records) << line;
+}
+
+// The place line of a block that must keep its other lines in view stays
+// within the dialog's 60 columns: a name too long for it loses its middle,
+// never a part of a character.
+TEST(OneLinePlaceTest, ShortensALongFileNameInItsMiddle) {
+    // A name of e-acutes (two bytes each) where both cuts fall.
+    std::string acutes;
+    for (int k = 0; k < 29; ++k) acutes += "\xC3\xA9";
+    const std::string utf8_name = "..\\" + std::string(19, 'a') + acutes + "b.mod";
+    const std::vector<std::pair<rzolt::CardPlace, std::string>> cases = {
+        {{"..\\slab.mod", 39}, " IN ..\\slab.mod, LINE 39"},
+        {{"..\\" + std::string(40, 's') + ".mod", 39}, " IN ..\\" + std::string(40, 's') + ".mod, LINE 39"},
+        {{"..\\slab_heated_at_one_face_steel_bar_100_degrees.mod", 39},
+         " IN ..\\slab_heated_at_one_...el_bar_100_degrees.mod, LINE 39"},
+        {{"..\\slab_heated_at_one_face_steel_bar_100_degrees.mod", 0},
+         " IN ..\\slab_heated_at_one..._bar_100_degrees.mod, AT ITS END"},
+        {{utf8_name, 7}, " IN ..\\" + std::string(19, 'a') + "..." + acutes.substr(0, 16) + "b.mod, LINE 7"},
+    };
+    for (const auto& [place, line] : cases) {
+        EXPECT_EQ(rzolt::one_line_place(place), line) << place.file;
+        EXPECT_LE(rzolt::one_line_place(place).size(), 60u) << place.file;
+    }
+}
+
 // The whole part of a number as the user wrote it, exact where single
 // precision is not: plain digits, E, D and sign-only exponents, held at
 // 10^18 beyond; none for what is no decimal number.

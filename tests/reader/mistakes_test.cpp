@@ -51,6 +51,36 @@ const UserProject STRIP_LONG_NAMES{"mistakes2d",
                                    {"strip.prj", "strip.msh", "strip.mod", "strip.plt"},
                                    "RzoltT2",
                                    {{"strip.mod", "strip_" + LONG_NAME + ".mod"}}};
+// A name that the place line carries on just past its "IN": the name
+// starts on the line of "IN" all the same.
+const UserProject BAR_NAMED_AT_LENGTH{"mistakes",
+                                      {"bar.prj", "bar.msh", "bar.mod", "bar.plt"},
+                                      "RzoltT3",
+                                      {{"bar.mod", "bar_heated_at_one_end_of_the_steel_bar_second_try.mod"},
+                                       {"bar.msh", "bar_heated_at_one_end_of_the_steel_bar_second_try.msh"},
+                                       {"bar.plt", "bar_heated_at_one_end_of_the_steel_bar_second_try.plt"}}};
+// The examples under such names, short of a line and long past two.
+UserProject renamed(const UserProject& project, const std::string& file, const std::string& new_name) {
+    UserProject named = project;
+    named.renamed = {{file, new_name}};
+    return named;
+}
+const UserProject SLAB_NAMED_AT_LENGTH =
+    renamed(SLAB_3D, "slab.mod", "slab_heated_at_one_face_steel_bar_100_degrees.mod");
+const UserProject SLAB_NAMED_AT_GREAT_LENGTH =
+    renamed(SLAB_3D, "slab.mod",
+            "slab_heated_at_one_face_steel_bar_100_degrees_in_air_of_20_degrees_with_a_film_coefficient_of_10_"
+            "second_variant.mod");
+const UserProject BLOCK_NAMED_AT_LENGTH =
+    renamed(BLOCK_3D, "block.mod", "block_cooled_by_water_in_a_pipe_along_its_axis_v2a.mod");
+const UserProject BLOCK_NAMED_AT_GREAT_LENGTH =
+    renamed(BLOCK_3D, "block.mod",
+            "block_cooled_by_water_in_a_pipe_along_its_axis_and_by_air_on_its_top_face_second_variant_with_"
+            "finer_mesh.mod");
+const UserProject QUENCH_MESH_NAMED_AT_GREAT_LENGTH =
+    renamed(QUENCH_2D, "quench.msh",
+            "quench_of_a_steel_cylinder_in_water_from_850_degrees_mesh_of_42_nodes_along_the_radius_second_"
+            "variant.msh");
 
 // The edits that remove the lines `lines` of `file` (its comments, say),
 // with the edits `more`; each line as numbered in the file as it stands.
@@ -384,16 +414,35 @@ INSTANTIATE_TEST_SUITE_P(
                 "  CARD GROUP 3.1: FIELD 5 IS NOT A NUMBER",
                 "  IN ..\\bar_model_of_the_heated_steel_bar_second_variant_wit", &BAR_LONG_NAMES,
                 "  h_a_long_name.mod, LINE 5"},
+        // In the field-count block the place stays one line, the name
+        // shortened in its middle: the block keeps its "Card Group No:" line
+        // and the line after it saying what the count promised.
         Mistake{"long_model_file_name_in_a_field_count_block", {{"bar.mod", 5, "20 1 1 0 0.001 0 0 1.0 9"}}, 300,
                 " Card Group No: 3.1         requires     8 data entry",
-                " IN ..\\bar_model_of_the_heated_steel_bar_second_variant_with", &BAR_LONG_NAMES,
-                "  _a_long_name.mod, LINE 5"},
-        // Carried on, the place takes the line that would say what the
-        // count promised: the block keeps its "Card Group No:" line.
+                " IN ..\\bar_model_of_the_hea...t_with_a_long_name.mod, LINE 5", &BAR_LONG_NAMES},
         Mistake{"long_model_file_name_in_a_field_count_block_of_a_counted_series",
                 {{"bar.mod", 20, "1\nPipe\n1 2"}}, 300, " Card Group No: 9.2.2.2-1   requires     5 data entry",
-                " IN ..\\bar_model_of_the_heated_steel_bar_second_variant_with", &BAR_LONG_NAMES,
-                "  _a_long_name.mod, LINE 22"},
+                " IN ..\\bar_model_of_the_he...t_with_a_long_name.mod, LINE 22", &BAR_LONG_NAMES,
+                "  CARD 9.2.1 GIVES 1 PIPES, EACH AFTER A HEADING LINE"},
+        // A name that would fit a carried line of its own starts on the
+        // line of "IN" all the same, and in a field-count block is shortened.
+        Mistake{"model_file_name_carried_just_past_in", {{"bar.mod", 5, "0 1 1 0 0.001 0 0 1.0"}}, 100,
+                "  CARD GROUP 3.1: NSTEP 0 NOT IN 1 TO 2147483646",
+                "  IN ..\\bar_heated_at_one_end_of_the_steel_bar_second_try.mo", &BAR_NAMED_AT_LENGTH,
+                "  d, LINE 5"},
+        Mistake{"model_file_name_carried_just_past_in_at_its_end",
+                {{"bar.mod", 39, "", true}, {"bar.mod", 38, "", true}}, 100,
+                "  CARD GROUP 10.4.1: THE FILE ENDS BEFORE THIS CARD",
+                "  IN ..\\bar_heated_at_one_end_of_the_steel_bar_second_try.mo", &BAR_NAMED_AT_LENGTH,
+                "  d, AT ITS END"},
+        Mistake{"mesh_file_name_carried_just_past_in_at_the_node_limit", {{"bar.msh", 4, "100000 4 0 0"}}, 100,
+                "  MAX. NUMBER OF NODES IS LIMITED TO 99990",
+                "  IN ..\\bar_heated_at_one_end_of_the_steel_bar_second_try.ms", &BAR_NAMED_AT_LENGTH,
+                "  h, LINE 4"},
+        Mistake{"model_file_name_of_53_characters_in_a_field_count_block",
+                {{"bar.mod", 20, "1\nPipe\n1 2"}}, 300, " Card Group No: 9.2.2.2-1   requires     5 data entry",
+                " IN ..\\bar_heated_at_one_e...eel_bar_second_try.mod, LINE 22", &BAR_NAMED_AT_LENGTH,
+                "  CARD 9.2.1 GIVES 1 PIPES, EACH AFTER A HEADING LINE"},
         Mistake{"long_mesh_file_name_past_the_node_limit", {{"bar.msh", 4, "100000 4 0 0"}}, 100,
                 "  MAX. NUMBER OF NODES IS LIMITED TO 99990",
                 "  IN ..\\bar_model_of_the_heated_steel_bar_second_variant_wit", &BAR_LONG_NAMES,
@@ -986,13 +1035,14 @@ struct RunOnBlock {
     const char* name;
     std::vector<LineEdit> edits;
     std::vector<std::string> shown;  // MESSAGE.INP after its count, unpadded
+    const UserProject* project = &BAR_3D;
 };
 void PrintTo(const RunOnBlock& c, std::ostream* os) { *os << c.name; }
 
 class RunOnBlockTest : public BarProject, public ::testing::WithParamInterface<RunOnBlock> {};
 
 TEST_P(RunOnBlockTest, MessageInpShowsHowFarTheListRan) {
-    write_project(GetParam().edits);
+    write_project(GetParam().edits, *GetParam().project);
     const testsupport::RunResult result = run_reader();
     EXPECT_NE(result.exit_status, 0);
     const std::string count = std::to_string(GetParam().shown.size());
@@ -1000,6 +1050,12 @@ TEST_P(RunOnBlockTest, MessageInpShowsHowFarTheListRan) {
     for (const std::string& line : GetParam().shown) expected.push_back(padded(line, 60));
     expected.resize(9, std::string(60, ' '));
     EXPECT_EQ(work_lines("MESSAGE.INP"), expected) << result.err;
+    // The card deck ends with the lines the dialog shows.
+    std::vector<std::string> deck = work_lines("MESSAGE.TMP");
+    ASSERT_GE(deck.size(), GetParam().shown.size());
+    deck.erase(deck.begin(), deck.end() - static_cast<std::ptrdiff_t>(GetParam().shown.size()));
+    for (std::string& line : deck) line.erase(line.find_last_not_of(' ') + 1);
+    EXPECT_EQ(deck, GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1046,6 +1102,85 @@ INSTANTIATE_TEST_SUITE_P(
                     " Please check the following listing of input data", " IN ..\\bar.mod, LINE 26",
                     " -----------------", " 1.0E9 1.0 1.0 1.0", " -----------------",
                     "  CARD 9.4.1 AT LINE 24 GIVES 1 ROWS, LINE 26 READS AS A ROW"}}),
+    [](const ::testing::TestParamInfo<RunOnBlock>& info) { return std::string(info.param.name); });
+
+// The field-count block keeps its lines from "Card Group No:" on, and the
+// line after it, whatever the length of the file's name: the place stays
+// one line of the dialog, a long name shortened in its middle.  Each case
+// as the examples give it, and under a name of about 50 and of over 100
+// characters.
+INSTANTIATE_TEST_SUITE_P(
+    FileNames, RunOnBlockTest,
+    ::testing::Values(
+        RunOnBlock{"slab_history_node_count_above_its_list",
+                   {{"slab.mod", 35, "3"}},
+                   {" Card Group No: 10.4.1      requires     1 data entry", " But user input contains     3 data",
+                    " Please check the following listing of input data", " IN ..\\slab.mod, LINE 39",
+                    " ------------------", " 100.0 500.0 1000.0", " ------------------",
+                    "  CARD 10.3.1 AT LINE 35 GIVES 3 NODES, RAN ON TO LINE 38"},
+                   &SLAB_3D},
+        RunOnBlock{"slab_history_node_count_above_its_list_under_a_long_name",
+                   {{"slab.mod", 35, "3"}},
+                   {" Card Group No: 10.4.1      requires     1 data entry", " But user input contains     3 data",
+                    " Please check the following listing of input data",
+                    " IN ..\\slab_heated_at_one_...el_bar_100_degrees.mod, LINE 39", " ------------------",
+                    " 100.0 500.0 1000.0", " ------------------",
+                    "  CARD 10.3.1 AT LINE 35 GIVES 3 NODES, RAN ON TO LINE 38"},
+                   &SLAB_NAMED_AT_LENGTH},
+        RunOnBlock{"slab_history_node_count_above_its_list_under_a_very_long_name",
+                   {{"slab.mod", 35, "3"}},
+                   {" Card Group No: 10.4.1      requires     1 data entry", " But user input contains     3 data",
+                    " Please check the following listing of input data",
+                    " IN ..\\slab_heated_at_one_..._10_second_variant.mod, LINE 39", " ------------------",
+                    " 100.0 500.0 1000.0", " ------------------",
+                    "  CARD 10.3.1 AT LINE 35 GIVES 3 NODES, RAN ON TO LINE 38"},
+                   &SLAB_NAMED_AT_GREAT_LENGTH},
+        RunOnBlock{"quench_node_count_above_the_mesh",
+                   {{"quench.mod", 11, "43"}},
+                   {" Card Group No: 4.3         requires     7 data entry", " But user input contains     2 data",
+                    " Please check the following listing of input data", " IN ..\\quench.msh, LINE 49",
+                    " -------------", " Element cards", " -------------",
+                    "  CARD 4.1 GIVES 43 NODES, THE MESH FILE HOLDS 42"},
+                   &QUENCH_2D},
+        RunOnBlock{"quench_node_count_above_the_mesh_under_a_very_long_name",
+                   {{"quench.mod", 11, "43"}},
+                   {" Card Group No: 4.3         requires     7 data entry", " But user input contains     2 data",
+                    " Please check the following listing of input data",
+                    " IN ..\\quench_of_a_steel_c...ius_second_variant.msh, LINE 49", " -------------",
+                    " Element cards", " -------------", "  CARD 4.1 GIVES 43 NODES, THE MESH FILE HOLDS 42"},
+                   &QUENCH_MESH_NAMED_AT_GREAT_LENGTH},
+        RunOnBlock{"block_pipe_count_above_its_pipes",
+                   {{"block.mod", 24, "3 1"}},
+                   {" Card Group No: 9.2.2.2-1   requires     5 data entry", " But user input contains    11 data",
+                    " Please check the following listing of input data", " IN ..\\block.mod, LINE 31",
+                    " ---------------------------------------------", " Top: convection to air, h = 25 W/(m2 K), 20 C",
+                    " ---------------------------------------------",
+                    "  CARD 9.2.1 GIVES 3 PIPES, EACH AFTER A HEADING LINE"},
+                   &BLOCK_3D},
+        RunOnBlock{"block_pipe_count_above_its_pipes_under_a_very_long_name",
+                   {{"block.mod", 24, "3 1"}},
+                   {" Card Group No: 9.2.2.2-1   requires     5 data entry", " But user input contains    11 data",
+                    " Please check the following listing of input data",
+                    " IN ..\\block_cooled_by_wat...nt_with_finer_mesh.mod, LINE 31",
+                    " ---------------------------------------------", " Top: convection to air, h = 25 W/(m2 K), 20 C",
+                    " ---------------------------------------------",
+                    "  CARD 9.2.1 GIVES 3 PIPES, EACH AFTER A HEADING LINE"},
+                   &BLOCK_NAMED_AT_GREAT_LENGTH},
+        RunOnBlock{"block_material_card_split",
+                   {{"block.mod", 17, "1 0 50.0 500.0\n7800.0 -100.0 1000.0 300.0"}},
+                   {" Card Group No: 5.2.2.2     requires     8 data entry", " But user input contains     4 data",
+                    " Please check the following listing of input data", " IN ..\\block.mod, LINE 17",
+                    " --------------", " 1 0 50.0 500.0", " --------------",
+                    "  CARD 5.2.1 GIVES 1 MATERIALS, EACH AFTER A HEADING LINE"},
+                   &BLOCK_3D},
+        RunOnBlock{"block_material_card_split_under_a_long_name",
+                   {{"block.mod", 17, "1 0 50.0 500.0\n7800.0 -100.0 1000.0 300.0"}},
+                   {" Card Group No: 5.2.2.2     requires     8 data entry", " But user input contains     4 data",
+                    " Please check the following listing of input data",
+                    " IN ..\\block_cooled_by_wat...along_its_axis_v2a.mod, LINE 17", " --------------",
+                    " 1 0 50.0 500.0", " --------------",
+                    "  CARD 5.2.1 GIVES 1 MATERIALS, EACH AFTER A HEADING LINE"},
+                   &BLOCK_NAMED_AT_LENGTH}),
     [](const ::testing::TestParamInfo<RunOnBlock>& info) { return std::string(info.param.name); });
 
 // A list that shows no sign of running on gets no such line: its values on
@@ -1114,7 +1249,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{"bar.mod", 24, "1 2 1"}, {"bar.mod", 25, "", true}, {"bar.mod", 26, "", true}},
                                 {" AT CARD GROUP 9.4.1", " IN ..\\bar_model_of_the_heated_steel_bar_second_variant_with",
                                  "  _a_long_name.mod, LINE 24"},
-                                "TimeFunction.dat", &BAR_LONG_NAMES}),
+                                "TimeFunction.dat", &BAR_LONG_NAMES},
+                      FileFault{"time_function_file_missing_for_a_model_file_name_carried_past_in",
+                                {{"bar.mod", 24, "1 2 1"}, {"bar.mod", 25, "", true}, {"bar.mod", 26, "", true}},
+                                {" AT CARD GROUP 9.4.1", " IN ..\\bar_heated_at_one_end_of_the_steel_bar_second_try.mo",
+                                 "  d, LINE 24"},
+                                "TimeFunction.dat", &BAR_NAMED_AT_LENGTH}),
     [](const ::testing::TestParamInfo<FileFault>& info) { return std::string(info.param.name); });
 
 // A relaxation factor between 0 and 2, either side of the preset 1.0, runs
