@@ -24,6 +24,13 @@ PromisedList PROMISED_LIST;
 
 namespace {
 
+// The card read before the card in read: a list's count may stand there (a
+// surface's element count, before the card of its multipliers).
+CardInRead& card_before() {
+    static CardInRead card;
+    return card;
+}
+
 struct Copy {
     std::string user_file;
     std::vector<CopiedLine> lines;  // in record order, ascending offsets
@@ -164,12 +171,10 @@ CardPlace NEXT_PLACE(int IU, bool* overlong) {
 }
 
 void START_CARD(int IU, std::string_view label) {
+    card_before() = std::move(CURRENT_CARD);
+    CURRENT_CARD = CardInRead{};
     CURRENT_CARD.label = label;
     CURRENT_CARD.place = NEXT_PLACE(IU, &CURRENT_CARD.overlong);
-    CURRENT_CARD.fields = -1;
-    CURRENT_CARD.lines.clear();
-    CURRENT_CARD.values = 0;
-    CURRENT_CARD.integer_taken = 0;
 }
 
 void note_card_read(std::vector<std::string> lines, long long values) {
@@ -327,11 +332,13 @@ std::optional<long long> whole_part(std::string_view text) {
     return negative ? -whole : whole;
 }
 
-std::optional<WrittenInteger> written_integer(long long value) {
+std::optional<WrittenInteger> written_integer(long long value) { return written_integer(CURRENT_CARD, value); }
+
+std::optional<WrittenInteger> written_integer(const CardInRead& card, long long value) {
     if (value > -kWholeInSingle && value < kWholeInSingle) return std::nullopt;
-    const std::vector<std::string> written = written_values(CURRENT_CARD.lines, CURRENT_CARD.values);
+    const std::vector<std::string> written = written_values(card.lines, card.values);
     // The field CARD_INT took last is the one a check refuses right after it.
-    const int taken = CURRENT_CARD.integer_taken;
+    const int taken = card.integer_taken;
     if (taken >= 1 && taken <= static_cast<int>(written.size()))
         if (std::optional<WrittenInteger> found = written_as(written[static_cast<std::size_t>(taken - 1)], value))
             return found;
@@ -355,6 +362,13 @@ std::string shown_integer(long long value, bool card_in_read) {
     if (value >= INT_MAX) return "ABOVE " + std::to_string(INT_MAX);
     if (value <= INT_MIN) return "BELOW " + std::to_string(-INT_MAX);
     return std::to_string(value);
+}
+
+std::string shown_list_count(long long count) {
+    for (const CardInRead* card : {&CURRENT_CARD, &card_before()})
+        if (const std::optional<WrittenInteger> written = written_integer(*card, count))
+            return integer_words(written->written);
+    return shown_integer(count, false);
 }
 
 std::vector<std::string> held_integer_line(long long value, long long lowest, long long highest) {
@@ -395,16 +409,18 @@ void CHECK_INTEGER_FIELDS(std::initializer_list<int> fields) {
         const float value = VALUES(field);
         if (value < 2147483648.0f && value >= -2147483648.0f) continue;
         // A number written within the range that single precision took
-        // past its end (2147483600 and 2147483647 arrive as 2147483648).
-        std::vector<std::string> more;
+        // past its end (2147483600 and 2147483647 arrive as 2147483648) is
+        // shown with its digits, as held beyond the range, and the line
+        // after the place says how.
         const std::vector<std::string> written = written_values(CURRENT_CARD.lines, CURRENT_CARD.values);
         if (field >= 1 && field <= static_cast<int>(written.size()))
             if (const std::optional<WrittenInteger> number = written_as(written[static_cast<std::size_t>(field - 1)],
                                                                         truncate_to_int(value));
                 number && number->written >= INT_MIN && number->written <= INT_MAX)
-                more.push_back(single_precision_line(value));
-        CARD_ERROR(" FIELD " + std::to_string(field) + " VALUE " + SHOWN_VALUE(value) + " BEYOND THE INTEGER RANGE",
-                   more);
+                CARD_ERROR(" FIELD " + std::to_string(field) + " VALUE " + std::to_string(number->written) +
+                               " HELD BEYOND THE INTEGER RANGE",
+                           {single_precision_line(value)});
+        CARD_ERROR(" FIELD " + std::to_string(field) + " VALUE " + SHOWN_VALUE(value) + " BEYOND THE INTEGER RANGE");
     }
 }
 
@@ -457,6 +473,7 @@ void RESET_CARD_PLACES() {
     later_numbers().clear();
     list_in_read() = ListInRead{};
     CURRENT_CARD = CardInRead{};
+    card_before() = CardInRead{};
     COUNTED_CARDS = CountedCards{};
     PROMISED_LIST = PromisedList{};
 }

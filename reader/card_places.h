@@ -132,6 +132,8 @@ struct WrittenInteger {
 // value); none where single precision holds `value` exactly, or where the
 // card's text cannot tell it.
 std::optional<WrittenInteger> written_integer(long long value);
+// The same of a card read earlier.
+std::optional<WrittenInteger> written_integer(const CardInRead& card, long long value);
 // The whole part of a decimal number as written ("2147483600",
 // "2.1474836E9", "-3E9"), toward zero and exact, held at +-10^18; none for
 // a text that is no decimal number.
@@ -142,6 +144,10 @@ std::optional<long long> whole_part(std::string_view text);
 // beyond the 32-bit range as "ABOVE 2147483647" or "BELOW -2147483647",
 // which are true of it, never as the range's end it arrived as.
 std::string shown_integer(long long value, bool card_in_read = true);
+// The count of a list as the messages show it: as written on the card in
+// read or on the card read before it, where the count may stand (a
+// surface's element count, read before the card of its multipliers).
+std::string shown_list_count(long long count);
 // The line after a refusal of an integer that the user wrote within
 // lowest..highest and that single precision took outside them: "  THE
 // READER HOLDS IT IN SINGLE PRECISION, AS 2147483648"; none otherwise.

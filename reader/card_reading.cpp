@@ -246,8 +246,8 @@ void READ_VALUE_LIST(int IU, std::string_view LABEL, int N, platform::View1<floa
     // A list a count promised notes its lines: whether it ran on past them.
     const bool promised = LIST_READ_STARTS(IU, LABEL, N);
     if (N > VALUES.size()) list_too_long(LABEL, VALUES.size());
-    // A count below 0 is shown as the card in read until now, which gave it, wrote it.
-    const std::string count_shown = N < 0 ? shown_integer(N) : std::string();
+    // A count below 0 is shown as the card that gave it wrote it.
+    const std::string count_shown = N < 0 ? shown_list_count(N) : std::string();
     START_CARD(IU, LABEL);
 
     // The lines the read will take: as many as it needs for N values, and

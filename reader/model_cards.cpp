@@ -28,18 +28,24 @@ namespace {
 constexpr int CH_INITIAL_TEMP = 67;
 constexpr std::string_view PROJECT_INITIAL_TEMP = "..\\InitialTemp.dat";
 
-// An element number: negative marks an inactive element.  A number out of
-// range is shown as written, without that sign.
-void check_element(std::string_view label, int number) {
+// A number whose sign says what it is (an inactive element, an element's
+// mark), checked without it: `what` of `number`'s magnitude must lie in
+// lowest..highest.  A number out of range is shown as written, without
+// that sign.
+void check_magnitude(std::string_view label, std::string_view what, int number, int lowest, int highest) {
     const int magnitude = number == INT_MIN ? INT_MAX : (number < 0 ? -number : number);
-    if (number >= 0 || (1 <= magnitude && magnitude <= COUNTS.NCONT)) {
-        CHECK_RANGE(label, "ELEMENT", magnitude, 1, COUNTS.NCONT);
+    if (number >= 0 || (lowest <= magnitude && magnitude <= highest)) {
+        CHECK_RANGE(label, what, magnitude, lowest, highest);
         return;
     }
     std::string shown = shown_integer(number);
     shown = shown.starts_with("BELOW") ? "ABOVE " + std::to_string(INT_MAX) : shown.substr(1);
-    refuse_card_value(label, " ELEMENT " + shown + " NOT IN 1 TO " + std::to_string(COUNTS.NCONT));
+    refuse_card_value(label, " " + std::string(what) + " " + shown + " NOT IN " + std::to_string(lowest) + " TO " +
+                                 std::to_string(highest));
 }
+
+// An element number: negative marks an inactive element.
+void check_element(std::string_view label, int number) { check_magnitude(label, "ELEMENT", number, 1, COUNTS.NCONT); }
 
 // Slot numbers as a message names them: "3", "4 AND 8", "2, 3 AND 4".
 std::string slot_numbers(const std::vector<int>& slots) {
@@ -343,7 +349,7 @@ ModelPassEnd read_element_cards(const ReaderEdition& edition) {
 
         if (marking) {
             const int mark = idh == INT_MIN ? INT_MAX : -idh;
-            CHECK_RANGE("5.3", "MARK", mark, 1, MAXIDF);
+            check_magnitude("5.3", "MARK", idh, 1, MAXIDF);
             CHECK_LATER(LaterBound::TimeFunctions, "MARK", mark, 1);
             if (PASSCTL.IPASS == 0) {
                 ++PASSCTL.NMARK;

@@ -63,8 +63,10 @@ void read_pipes(const std::vector<FluidFlow>& flows) {
     WDEBUG(9.0f, 1);
     VALUES(2) = 0.0f;
     CKNVAR(CH_CARDS, "9.2.1", 1, 2, VALUES);
+    // The count is taken last, so that its check and the promise of its
+    // pipes show it as written, not the second field's number.
+    DECK(DeckRecord::PipeCount, CARD_INT(1), CARD_INT(2));
     COUNTS.NPIPE = CARD_INT(1);
-    DECK(DeckRecord::PipeCount, COUNTS.NPIPE, CARD_INT(2));
     CHECK_COUNT("9.2.1", COUNTS.NPIPE);
     COUNTS.MAXNODP = 0;
     if (COUNTS.NPIPE == 0) return;
