@@ -1,6 +1,7 @@
 #include "reader/plot_cards.h"
 
 #include "platform/io.h"
+#include "reader/card_places.h"
 #include "reader/card_reading.h"
 #include "reader/echo_formats.h"
 #include "reader/reader_state.h"
@@ -8,11 +9,16 @@
 
 namespace rzolt {
 
+int write_plot_place(std::string_view lead) {
+    if (CURRENT_CARD.label.empty()) return 0;
+    return write_place_line(std::string(lead) + PLACE_LINE(CURRENT_CARD.place));
+}
+
 void PLOT_VALUE_STOP(std::string_view group_line, std::string_view value_format, int value, int stop_code) {
     platform::write_list(CH_DECK, ERROR_HEADER);
     platform::write_list(CH_DECK, group_line);
     platform::write_fmt(CH_DECK, value_format, value);
-    REPORTED_ERROR_STOP(3, stop_code);
+    REPORTED_ERROR_STOP(3 + write_plot_place(" "), stop_code);
 }
 
 int PLOT_COUNT_CARD(std::string_view label) {

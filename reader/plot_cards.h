@@ -7,11 +7,16 @@
 namespace rzolt {
 
 // A plot-request value the preprocessor cannot take: the error header, the
-// card group line, the value line written with `value_format`, the dialog of
-// these three lines and the stop.  The card's own record already stands in
-// the card deck just before them.
+// card group line, the value line written with `value_format`, the line
+// naming the card's file and line, the dialog of these lines and the stop.
+// The card's own record already stands in the card deck just before them.
 [[noreturn]] void PLOT_VALUE_STOP(std::string_view group_line, std::string_view value_format, int value,
                                   int stop_code);
+
+// After a plot-request refusal's own lines: the line naming the file and
+// line of the card in read (`lead` before its "IN"), in as many of the
+// dialog's lines as it needs; none before any card.  Returns how many.
+int write_plot_place(std::string_view lead);
 
 // One card of exactly one field, echoed as an integer record; returns it.
 int PLOT_COUNT_CARD(std::string_view label);

@@ -85,7 +85,7 @@ void contour_plot_request() {
         platform::write_list(CH_DECK, ERROR_HEADER);
         platform::write_list(CH_DECK, " ERROR IN CARD GROUP 11.3.4 ");
         platform::write_list(CH_DECK, " NLSTEP is less than 1 ");
-        REPORTED_ERROR_STOP(3, 1174);
+        REPORTED_ERROR_STOP(3 + write_plot_place(" "), 1174);
     }
     ECHO_VALUE_LIST(CH_CARDS, CH_DECK, "11.3.4", nlstep, 'c');
 

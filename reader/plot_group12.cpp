@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/io.h"
+#include "reader/card_places.h"
 #include "reader/card_reading.h"
 #include "reader/debug_trace.h"
 #include "reader/echo_formats.h"
@@ -75,7 +76,10 @@ int count_record_card(std::string_view label) {
 // looked up in its output list.
 void listed_numbers(ListedItem kind, std::string_view label, int count) {
     ECHO_VALUE_LIST(CH_CARDS, CH_DECK, label, count, 'I');
-    for (int k = 1; k <= count; ++k) CK_CARD12(kind, label, CARD_INT(k), 0.0f);
+    for (int k = 1; k <= count; ++k) {
+        at_list_value(k);
+        CK_CARD12(kind, label, CARD_INT(k), 0.0f);
+    }
 }
 
 }  // namespace
@@ -104,7 +108,7 @@ void CK_CARD12(ListedItem KIND, std::string_view NAME, int ID, float VALUE) {
         platform::write_fmt(CH_DECK, NODE_NOT_LISTED, name, ID);
     else
         platform::write_fmt(CH_DECK, TIME_NOT_LISTED, name, VALUE);
-    REPORTED_ERROR_STOP(4, 300);
+    REPORTED_ERROR_STOP(4 + write_plot_place(""), 300);
 }
 
 void XY_CURVE_REQUEST(const XyRequestType& type) {

@@ -35,7 +35,8 @@ enum class ListedItem { Element = 1, Node = 2, Time = 3 };
 
 // Returns when the element or node `id` (or the time `value`) stands in its
 // output list of card group 10; otherwise writes the message naming the card
-// `name` and ends the run (stop code 300).
+// `name`, then the file and line of the card in read, and ends the run (stop
+// code 300).
 void CK_CARD12(ListedItem KIND, std::string_view NAME, int ID, float VALUE);
 
 // Writes the numbers VALUES(1..K) of a free list as segments: explicit runs

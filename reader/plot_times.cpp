@@ -42,7 +42,10 @@ struct Segment {
 // then each looked up in output list 10.4.
 void listed_times(std::string_view label, int count) {
     ECHO_VALUE_LIST(CH_CARDS, CH_DECK, label, count, 'R');
-    for (int k = 1; k <= count; ++k) CK_CARD12(ListedItem::Time, label, 0, CARD_REAL(k));
+    for (int k = 1; k <= count; ++k) {
+        at_list_value(k);
+        CK_CARD12(ListedItem::Time, label, 0, CARD_REAL(k));
+    }
 }
 
 // `count` one-field cards, each echoed as an integer record.
