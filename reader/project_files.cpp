@@ -19,22 +19,40 @@ constexpr int BACKSLASH_COLUMNS = 30;  // a backslash here marks a name with a p
 constexpr int KEPT_COLUMNS = 129;      // columns of a bare name that are kept
 constexpr std::string_view MESH_HEADER_FORM = "  TWO HEADING LINES, THEN FOUR WHOLE NUMBERS, NODES FIRST";
 
-// The next line of the project file that is not a comment; the end of the
-// file ends the run, naming the file whose name was still to come.
-void next_project_line(int IU, CardColumns& line, std::string_view file_kind) {
+// The next line of the project file that is not a comment, whole, and where
+// it stands; the end of the file ends the run, naming the file whose name
+// was still to come.
+std::string next_project_line(int IU, std::string_view file_kind, CardPlace& place) {
+    std::string line;
     do {
-        if (READ_CARD_COLUMNS(IU, line) != platform::IoStatus::Ok)
+        place = NEXT_PLACE(IU);
+        if (platform::try_read_record(IU, line) != platform::IoStatus::Ok)
             EARLY_END_STOP(file_name_of(platform::channel_name(IU)),
                            " THE PROJECT FILE ENDS BEFORE THE " + std::string(file_kind) + " FILE NAME");
-    } while (line[0] == '*');
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+    } while (!line.empty() && line[0] == '*');
+    return line;
+}
+
+// A name that runs past the columns FILEPATH keeps (129, or all 132 of a
+// name with a path) would lose its end, and another file would be read, or
+// none found: it is refused at its line, with the limit.
+void check_name_length(std::string_view line, std::string_view file_kind, const CardPlace& place) {
+    const bool with_path = line.substr(0, BACKSLASH_COLUMNS).find('\\') != std::string_view::npos;
+    const auto kept = static_cast<std::size_t>(with_path ? CARD_COLUMNS : KEPT_COLUMNS);
+    const std::size_t end = line.find_last_not_of(' ');
+    if (end == std::string_view::npos || end < kept) return;
+    size_limit_stop_at(place, " A FILE NAME IS LIMITED TO " + std::to_string(kept) + " COLUMNS: THE " +
+                                  std::string(file_kind) + " FILE NAME RUNS TO COLUMN " + std::to_string(end + 1));
 }
 
 // One pair of the project file: a heading line, then the line holding the name.
 std::string read_name_pair(int IU, std::string_view file_kind) {
-    CardColumns line;
-    next_project_line(IU, line, file_kind);  // heading, its text is not used
-    next_project_line(IU, line, file_kind);
-    std::string name(line.data(), line.size());
+    CardPlace place;
+    next_project_line(IU, file_kind, place);  // heading, its text is not used
+    const std::string line = next_project_line(IU, file_kind, place);
+    check_name_length(line, file_kind, place);
+    std::string name = columns_132(line);
     FILEPATH(name);
     return name;
 }

@@ -59,6 +59,11 @@ const UserProject BAR_NAMED_AT_LENGTH{"mistakes",
                                       {{"bar.mod", "bar_heated_at_one_end_of_the_steel_bar_second_try.mod"},
                                        {"bar.msh", "bar_heated_at_one_end_of_the_steel_bar_second_try.msh"},
                                        {"bar.plt", "bar_heated_at_one_end_of_the_steel_bar_second_try.plt"}}};
+// File names of the most columns the project file's lines keep: 129 for a
+// name without a path, 132 with one.
+const std::string NAME_OF_129 = std::string(125, 'm') + ".mod";
+const UserProject BAR_NAMED_AT_THE_LIMIT{
+    "mistakes", {"bar.prj", "bar.msh", "bar.mod", "bar.plt"}, "RzoltT3", {{"bar.mod", NAME_OF_129}}};
 // The examples under such names, short of a line and long past two.
 UserProject renamed(const UserProject& project, const std::string& file, const std::string& new_name) {
     UserProject named = project;
@@ -145,6 +150,27 @@ TEST_F(BarProject, TheBarAsItStandsRunsThrough) {
     const testsupport::RunResult result = run_reader();
     EXPECT_EQ(result.exit_status, 0) << result.err;
     EXPECT_EQ(status(), 0);
+}
+
+// A file name of the columns the project file keeps runs through: 129
+// without a path, 132 with one ("..\" and 129 more).  One column more is
+// refused, though a file of the name cut to 129 columns stands there: that
+// file is not read in its place.
+TEST_F(BarProject, AFileNameOfTheColumnsTheProjectFileKeepsRunsThrough) {
+    expect_runs_through({}, BAR_NAMED_AT_THE_LIMIT);
+
+    set_status(1);
+    write_project({{"bar.prj", 5, "..\\" + NAME_OF_129}});
+    std::filesystem::rename(run.project() / "bar.mod", run.project() / NAME_OF_129);
+    testsupport::RunResult result = run_reader();
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(status(), 0);
+
+    write_project({{"bar.prj", 5, NAME_OF_129 + "d"}});
+    std::filesystem::rename(run.project() / "bar.mod", run.project() / NAME_OF_129);
+    result = run_reader();
+    EXPECT_EQ(result.exit_status, 100) << result.err;
+    EXPECT_EQ(status(), 1);
 }
 
 TEST_F(BarProject, TheStripAsItStandsRunsThrough) {
@@ -443,6 +469,21 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"bar.mod", 20, "1\nPipe\n1 2"}}, 300, " Card Group No: 9.2.2.2-1   requires     5 data entry",
                 " IN ..\\bar_heated_at_one_e...eel_bar_second_try.mod, LINE 22", &BAR_NAMED_AT_LENGTH,
                 "  CARD 9.2.1 GIVES 1 PIPES, EACH AFTER A HEADING LINE"},
+        // A file name longer than the project file keeps is refused at its
+        // line, with the limit, not cut to another name.
+        Mistake{"model_file_name_of_130_columns", {{"bar.prj", 5, std::string(126, 'm') + ".mod"}}, 100,
+                "  A FILE NAME IS LIMITED TO 129 COLUMNS: THE MODEL FILE NAME", "  IN ..\\bar.prj, LINE 5", &BAR_3D,
+                "  RUNS TO COLUMN 130"},
+        Mistake{"mesh_file_name_after_blanks_past_column_129", {{"bar.prj", 3, "  " + std::string(124, 'm') + ".msh"}},
+                100, "  A FILE NAME IS LIMITED TO 129 COLUMNS: THE MESH FILE NAME", "  IN ..\\bar.prj, LINE 3",
+                &BAR_3D, "  RUNS TO COLUMN 130"},
+        Mistake{"plot_request_file_name_with_a_path_past_column_132",
+                {{"bar.prj", 7, "..\\" + std::string(126, 'p') + ".plt"}}, 100,
+                "  A FILE NAME IS LIMITED TO 132 COLUMNS: THE PLOT-REQUEST", "  IN ..\\bar.prj, LINE 7", &BAR_3D,
+                "  FILE NAME RUNS TO COLUMN 133"},
+        Mistake{"model_file_name_past_column_132", {{"bar.prj", 5, "bar.mod" + std::string(130, ' ') + "x"}}, 100,
+                "  A FILE NAME IS LIMITED TO 129 COLUMNS: THE MODEL FILE NAME", "  IN ..\\bar.prj, LINE 5", &BAR_3D,
+                "  RUNS TO COLUMN 138"},
         // The plot-request values the preprocessor cannot take name their
         // card's file and line after the lines they always had.
         Mistake{"plot_type_5", {{"bar.plt", 2, "5"}}, 1101, "  ERROR IN CARD GROUP 11.1 ", "  IN ..\\bar.plt, LINE 2",
