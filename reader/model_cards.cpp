@@ -30,13 +30,13 @@ constexpr std::string_view PROJECT_INITIAL_TEMP = "..\\InitialTemp.dat";
 
 // A number whose sign says what it is (an inactive element, an element's
 // mark), checked without it: `what` of `number`'s magnitude must lie in
-// lowest..highest.  A number out of range is shown as written, without
-// that sign.
-void check_magnitude(std::string_view label, std::string_view what, int number, int lowest, int highest) {
+// lowest..highest; returns that magnitude.  A number out of range is shown
+// as written, without that sign.
+int check_magnitude(std::string_view label, std::string_view what, int number, int lowest, int highest) {
     const int magnitude = number == INT_MIN ? INT_MAX : (number < 0 ? -number : number);
     if (number >= 0 || (lowest <= magnitude && magnitude <= highest)) {
         CHECK_RANGE(label, what, magnitude, lowest, highest);
-        return;
+        return magnitude;
     }
     std::string shown = shown_integer(number);
     shown = shown.starts_with("BELOW") ? "ABOVE " + std::to_string(INT_MAX) : shown.substr(1);
@@ -348,8 +348,7 @@ ModelPassEnd read_element_cards(const ReaderEdition& edition) {
         }
 
         if (marking) {
-            const int mark = idh == INT_MIN ? INT_MAX : -idh;
-            check_magnitude("5.3", "MARK", idh, 1, MAXIDF);
+            const int mark = check_magnitude("5.3", "MARK", idh, 1, MAXIDF);
             CHECK_LATER(LaterBound::TimeFunctions, "MARK", mark, 1);
             if (PASSCTL.IPASS == 0) {
                 ++PASSCTL.NMARK;

@@ -19,6 +19,12 @@ constexpr int BACKSLASH_COLUMNS = 30;  // a backslash here marks a name with a p
 constexpr int KEPT_COLUMNS = 129;      // columns of a bare name that are kept
 constexpr std::string_view MESH_HEADER_FORM = "  TWO HEADING LINES, THEN FOUR WHOLE NUMBERS, NODES FIRST";
 
+// Whether a name of the project file carries a path: a backslash in its
+// first 30 columns.  FILEPATH then uses it as it stands.
+bool names_a_path(std::string_view name) {
+    return name.substr(0, BACKSLASH_COLUMNS).find('\\') != std::string_view::npos;
+}
+
 // The next line of the project file that is not a comment, whole, and where
 // it stands; the end of the file ends the run, naming the file whose name
 // was still to come.
@@ -38,8 +44,7 @@ std::string next_project_line(int IU, std::string_view file_kind, CardPlace& pla
 // name with a path) would lose its end, and another file would be read, or
 // none found: it is refused at its line, with the limit.
 void check_name_length(std::string_view line, std::string_view file_kind, const CardPlace& place) {
-    const bool with_path = line.substr(0, BACKSLASH_COLUMNS).find('\\') != std::string_view::npos;
-    const auto kept = static_cast<std::size_t>(with_path ? CARD_COLUMNS : KEPT_COLUMNS);
+    const auto kept = static_cast<std::size_t>(names_a_path(line) ? CARD_COLUMNS : KEPT_COLUMNS);
     const std::size_t end = line.find_last_not_of(' ');
     if (end == std::string_view::npos || end < kept) return;
     size_limit_stop_at(place, " A FILE NAME IS LIMITED TO " + std::to_string(kept) + " COLUMNS: THE " +
@@ -105,7 +110,7 @@ std::string file_name_of(std::string_view name) {
 
 void FILEPATH(std::string& NAME) {
     NAME = columns_132(NAME);
-    if (NAME.substr(0, BACKSLASH_COLUMNS).find('\\') != std::string::npos) return;
+    if (names_a_path(NAME)) return;
 
     const std::size_t leading_blanks = std::min(NAME.find_first_not_of(' '), NAME.size());
     std::string kept;
